@@ -1,0 +1,36 @@
+# Front door for a fresh Debian machine: `make run` and `make test`.
+# Each target installs what is missing, configures, builds, then runs.
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: run test server perf sanitize deps configure-% build-% clean format
+
+run: build-release
+	./build/release/src/app/tarvik $(ARGS)
+
+test: build-debug
+	ctest --preset debug -j $(JOBS)
+
+sanitize: build-sanitize
+	ctest --preset sanitize -j $(JOBS)
+
+server: build-release
+	./build/release/src/app/tarvik --headless --server $(ARGS)
+
+perf: build-release
+	./build/release/perf/tarvik_perf $(ARGS)
+
+deps:
+	@./scripts/install-deps
+
+configure-%: deps
+	@[ -f build/$*/build.ninja ] || cmake --preset $*
+
+build-%: configure-%
+	cmake --build --preset $* -j $(JOBS)
+
+format:
+	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

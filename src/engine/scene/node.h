@@ -1,0 +1,205 @@
+// Node: a named element of the scene tree. It owns its children, belongs to groups, carries
+// metadata, receives enter / ready / exit notifications and per-frame and physics callbacks, and
+// can be paused or disabled through its process mode.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/variant.h"
+#include "engine/object/object.h"
+#include "engine/signal/signal.h"
+
+namespace tarvik {
+
+class SceneGraph;
+
+enum class ProcessMode : uint8_t {
+    INHERIT = 0,   ///< as the parent (the root counts as PAUSABLE)
+    PAUSABLE,      ///< runs while the graph is not paused
+    WHEN_PAUSED,   ///< runs only while the graph is paused
+    ALWAYS,        ///< runs paused or not
+    DISABLED,      ///< never runs; physics objects leave the space
+};
+
+/// Notification codes passed to Node::_notification.
+enum Notification : int {
+    NOTIFICATION_ENTER_TREE = 10,
+    NOTIFICATION_EXIT_TREE = 11,
+    NOTIFICATION_READY = 13,
+    NOTIFICATION_PAUSED = 14,    ///< the node stopped running because the graph paused
+    NOTIFICATION_UNPAUSED = 15,  ///< the node runs again after a pause
+    NOTIFICATION_DISABLED = 28,  ///< the node's effective mode became DISABLED
+    NOTIFICATION_ENABLED = 29,   ///< the node's effective mode stopped being DISABLED
+    NOTIFICATION_PARENTED = 18,
+    NOTIFICATION_UNPARENTED = 19,
+    NOTIFICATION_PREDELETE = 1,
+    NOTIFICATION_APPLICATION_FOCUS_OUT = 2005,
+    NOTIFICATION_APPLICATION_FOCUS_IN = 2004,
+    NOTIFICATION_APPLICATION_PAUSED = 2015,   ///< sent to the background
+    NOTIFICATION_APPLICATION_RESUMED = 2014,  ///< back from the background
+    NOTIFICATION_WM_CLOSE_REQUEST = 1006,
+};
+
+class Node : public Object {
+    TARVIK_CLASS(Node, Object)
+
+public:
+    Node();
+    explicit Node(std::string name);
+    ~Node() override;
+
+    static void bind(ClassBuilder<Node>& b);
+
+    // --- names and paths -------------------------------------------------------------------
+    const std::string& name() const { return _name; }
+    /// Renames the node; in a parent, a clash with a sibling gets an automatic "@" name.
+    void set_name(std::string_view name);
+    /// Path from the graph root ("/root/Level/Player"), or from the topmost ancestor when the
+    /// node is not in a graph.
+    std::string path() const;
+    /// Relative path from this node to `target` ("Sprite", "../Gun", "."); empty when the two
+    /// are in different trees.
+    std::string path_to(const Node* target) const;
+    /// Looks a node up by a path relative to this one ("A/B", "../C", ".") or absolute
+    /// ("/root/Level"). Returns nullptr when nothing is there.
+    Node* get_node(std::string_view path) const;
+    template <class T>
+    T* get_node_as(std::string_view path) const {
+        return dynamic_cast<T*>(get_node(path));
+    }
+    bool has_node(std::string_view path) const { return get_node(path) != nullptr; }
+    /// First descendant (depth first, in child order) whose name matches `pattern` ("*" and "?"
+    /// wildcards), optionally only among direct children.
+    Node* find_child(std::string_view pattern, bool recursive = true) const;
+
+    // --- hierarchy ----------------------------------------------------------------------------
+    Node* parent() const { return _parent; }
+    size_t child_count() const { return _children.size(); }
+    Node* child(size_t index) const { return _children[index].get(); }
+    /// The children in order (the vector owns them).
+    const std::vector<std::unique_ptr<Node>>& children() const { return _children; }
+    /// Index among the parent's children, -1 without a parent.
+    int index() const;
+    /// Adds a child at the end and returns it. An unnamed child, or one whose name a sibling
+    /// already has, gets an automatic name beginning with "@". When this node is in a graph,
+    /// the child enters it (and is ready) before add_child returns.
+    Node* add_child(std::unique_ptr<Node> child);
+    template <class T>
+    T* add_child(std::unique_ptr<T> child) {
+        return static_cast<T*>(add_child(std::unique_ptr<Node>(std::move(child))));
+    }
+    /// Creates a T, adds it and returns it.
+    template <class T, class... A>
+    T* add_new_child(A&&... args) {
+        return add_child(std::make_unique<T>(std::forward<A>(args)...));
+    }
+    /// Detaches a child (exiting the graph first) and hands ownership back.
+    std::unique_ptr<Node> remove_child(Node* child);
+    /// Moves a child to another index (tree order follows).
+    void move_child(Node* child, int to_index);
+    /// Detaches this node from its parent and adds it under `new_parent`.
+    void reparent(Node* new_parent);
+    bool is_ancestor_of(const Node* node) const;
+
+    // --- graph membership ----------------------------------------------------------------------
+    bool is_inside_tree() const { return _graph != nullptr; }
+    bool is_ready() const { return _ready_done; }
+    SceneGraph* graph() const { return _graph; }
+    /// Frees the node and its subtree at the end of the frame (flushed after deferred calls).
+    void queue_free();
+    bool is_queued_for_deletion() const { return _queued_free; }
+
+    // --- groups and metadata -------------------------------------------------------------------
+    void add_to_group(std::string_view group);
+    void remove_from_group(std::string_view group);
+    bool is_in_group(std::string_view group) const;
+    const std::vector<std::string>& groups() const { return _groups; }
+
+    void set_meta(std::string_view key, Variant value);
+    Variant get_meta(std::string_view key, const Variant& fallback = {}) const;
+    bool has_meta(std::string_view key) const;
+    void remove_meta(std::string_view key);
+
+    // --- processing ------------------------------------------------------------------------------
+    ProcessMode process_mode() const { return _process_mode; }
+    /// Switchable at run time; descendants that inherit follow at once.
+    void set_process_mode(ProcessMode mode);
+    /// The mode after resolving INHERIT up the tree.
+    ProcessMode effective_process_mode() const;
+    /// Whether the node runs now, given the graph's pause state and the effective mode.
+    bool can_process() const;
+    bool is_disabled() const { return effective_process_mode() == ProcessMode::DISABLED; }
+
+    /// Per-frame callback (`_process`) on or off; off by default, on when a subclass asks.
+    void set_process(bool enabled);
+    bool is_processing() const { return _process_enabled; }
+    /// Fixed-step callback (`_physics_process`) on or off.
+    void set_physics_process(bool enabled);
+    bool is_physics_processing() const { return _physics_enabled; }
+    /// Lower priorities run first, across the whole tree; ties run in tree order.
+    void set_process_priority(int priority);
+    int process_priority() const { return _process_priority; }
+    void set_physics_process_priority(int priority);
+    int physics_process_priority() const { return _physics_priority; }
+
+    // --- instancing ----------------------------------------------------------------------------
+    /// The scene path this node was instanced from ("scenes/player/player"), empty otherwise.
+    const std::string& scene_file_path() const { return _scene_file_path; }
+    void set_scene_file_path(std::string path) { _scene_file_path = std::move(path); }
+    /// The root of the scene that created this node (scene files group nodes by owner); null
+    /// for nodes added in code.
+    Node* owner() const { return _owner.get(); }
+    void set_owner(Node* owner) { _owner = owner; }
+
+    // --- signals ---------------------------------------------------------------------------------
+    Signal<> tree_entered;
+    Signal<> ready_signal;
+    Signal<> tree_exiting;
+    Signal<> tree_exited;
+    Signal<Node*> child_entered_tree;
+    Signal<Node*> child_exiting_tree;
+
+protected:
+    /// Overridable callbacks. `_ready` runs once, after the children are ready.
+    virtual void _enter_tree() {}
+    virtual void _ready() {}
+    virtual void _exit_tree() {}
+    virtual void _process(double /*delta*/) {}
+    virtual void _physics_process(double /*delta*/) {}
+    /// Every notification, including the ones above (which the callbacks mirror).
+    virtual void _notification(int /*what*/) {}
+
+private:
+    friend class SceneGraph;
+    friend class SceneGraphAccess;
+
+    void _propagate_enter(SceneGraph* graph);
+    void _propagate_ready();
+    void _propagate_exit();
+    void _propagate_notification(int what);
+    void _propagate_mode_change(bool was_disabled, bool was_running);
+    std::string _unique_child_name(std::string_view wanted, const Node* for_child) const;
+
+    std::string _name;
+    Node* _parent = nullptr;
+    std::vector<std::unique_ptr<Node>> _children;
+    SceneGraph* _graph = nullptr;
+    std::vector<std::string> _groups;
+    Dictionary _meta;
+    std::string _scene_file_path;
+    Ref<Node> _owner;
+    ProcessMode _process_mode = ProcessMode::INHERIT;
+    int _process_priority = 0;
+    int _physics_priority = 0;
+    bool _process_enabled = false;
+    bool _physics_enabled = false;
+    bool _ready_done = false;
+    bool _ready_pending = false;
+    bool _queued_free = false;
+};
+
+}  // namespace tarvik
