@@ -25,14 +25,18 @@ public:
     static void print(const char* fmt, ...) TARVIK_PRINTF(1, 2);
 
     /// Replaces where lines go (nullptr restores stdout/stderr); returns the previous sink.
+    /// A sink receives the message without its level tag.
     static Sink set_sink(Sink sink);
+    /// Sends one finished line: to the sink if one is set, else printed with its tag
+    /// ("ERROR: ", "WARNING: ", nothing for info).
     static void write(LogLevel level, std::string_view line);
 };
 
 /// Formats like printf into a std::string.
 std::string format(const char* fmt, ...) TARVIK_PRINTF(1, 2);
 
-/// Test helper: collects every line logged while it lives, then restores the previous sink.
+/// Test helper: collects every line logged while it lives, as it would have been printed
+/// (with its level tag), then restores the previous sink.
 class LogCapture {
 public:
     LogCapture();

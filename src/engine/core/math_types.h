@@ -21,10 +21,26 @@ struct Vector2 {
     constexpr Vector2 operator*(Vector2 o) const { return {x * o.x, y * o.y}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vector2 operator/(Vector2 o) const { return {x / o.x, y / o.y}; }
-    constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    constexpr Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    constexpr Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    constexpr Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector2&) const = default;
 
     constexpr float dot(Vector2 o) const { return x * o.x + y * o.y; }
@@ -58,16 +74,21 @@ struct Vector2 {
     /// The component of this vector along the plane with the given unit normal removed.
     constexpr Vector2 slide(Vector2 normal) const { return *this - normal * dot(normal); }
     constexpr Vector2 bounce(Vector2 normal) const { return -reflect(normal); }
-    constexpr Vector2 reflect(Vector2 normal) const { return normal * (2.0f * dot(normal)) - *this; }
+    constexpr Vector2 reflect(Vector2 normal) const {
+        return normal * (2.0f * dot(normal)) - *this;
+    }
     bool is_equal_approx(Vector2 o, float eps = 1e-5f) const {
         return std::fabs(x - o.x) <= eps && std::fabs(y - o.y) <= eps;
     }
     static Vector2 from_angle(float radians) { return {std::cos(radians), std::sin(radians)}; }
 };
 
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
-/// Axis-aligned rectangle: top-left corner and size (size may be zero, never negative by convention).
+/// Axis-aligned rectangle: top-left corner and size (size may be zero, never negative by
+/// convention).
 struct Rect2 {
     Vector2 position;
     Vector2 size;
@@ -89,8 +110,8 @@ struct Rect2 {
                position.y < o.position.y + o.size.y && o.position.y < position.y + size.y;
     }
     constexpr bool encloses(const Rect2& o) const {
-        return o.position.x >= position.x && o.position.y >= position.y &&
-               o.end().x <= end().x && o.end().y <= end().y;
+        return o.position.x >= position.x && o.position.y >= position.y && o.end().x <= end().x &&
+               o.end().y <= end().y;
     }
     constexpr Rect2 grown(float by) const {
         return {position - Vector2{by, by}, size + Vector2{by * 2.0f, by * 2.0f}};
@@ -137,7 +158,8 @@ struct Transform2D {
     Vector2 origin;
 
     constexpr Transform2D() = default;
-    constexpr Transform2D(Vector2 px, Vector2 py, Vector2 porigin) : x(px), y(py), origin(porigin) {}
+    constexpr Transform2D(Vector2 px, Vector2 py, Vector2 porigin)
+        : x(px), y(py), origin(porigin) {}
     /// Scale first, then rotate, then translate: the order nodes compose their local transform in.
     static Transform2D from_parts(Vector2 position, float rotation, Vector2 scale) {
         const float c = std::cos(rotation), s = std::sin(rotation);

@@ -2,7 +2,9 @@
 // records, signal reflection and the network all move values through it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,7 +93,7 @@ public:
     Variant(Dictionary v);
     Variant(Bytes v);
     Variant(ObjectHandle v) : _v(v) {}
-    /// Stores a weak handle to the object (null for nullptr).
+    /// Stores a weak handle to the object (an OBJECT value with id 0 for nullptr).
     Variant(const Object* object);
 
     VariantType type() const { return static_cast<VariantType>(_v.index()); }
@@ -125,8 +127,12 @@ public:
     const Bytes& as_bytes() const { return *std::get<Box<Bytes>>(_v); }
 
     /// Strict equality: same type and same value (1 != 1.0, arrays compared element-wise).
+    /// Reals compare by value except that NaN equals NaN, so a value always equals its copy
+    /// and can serve as a dictionary key; 0.0 and -0.0 are equal.
     bool operator==(const Variant& o) const;
     bool operator!=(const Variant& o) const { return !(*this == o); }
+    /// A hash consistent with operator== and identical on every platform (not std::hash).
+    uint64_t hash() const;
 
 private:
     std::variant<std::monostate, bool, int64_t, double, std::string, Vector2, Rect2, Color,
@@ -149,10 +155,13 @@ public:
     Variant get(const Variant& key, const Variant& fallback = {}) const;
     /// Inserts or replaces; a replaced key keeps its place in the order.
     void set(const Variant& key, Variant value);
+    /// Adds the entry only when `key` is absent; returns false (changing nothing) otherwise.
+    bool insert(Variant key, Variant value);
     /// Value for `key`, inserted as nil when missing.
     Variant& operator[](const Variant& key);
+    void reserve(size_t entries) { _entries.reserve(entries); }
     bool erase(const Variant& key);
-    void clear() { _entries.clear(); }
+    void clear();
     const Variant* find(const Variant& key) const;
     Variant* find(const Variant& key);
     Array keys() const;
@@ -160,14 +169,31 @@ public:
 
     auto begin() const { return _entries.begin(); }
     auto end() const { return _entries.end(); }
-    auto begin() { return _entries.begin(); }
-    auto end() { return _entries.end(); }
+    // Mutable iteration could change keys behind the index, so it is rebuilt on next use.
+    auto begin() {
+        _index_stale = true;
+        return _entries.begin();
+    }
+    auto end() {
+        _index_stale = true;
+        return _entries.end();
+    }
 
     /// Same entries in the same order.
     bool operator==(const Dictionary& o) const { return _entries == o._entries; }
 
 private:
+    static constexpr size_t NOT_FOUND = static_cast<size_t>(-1);
+    size_t locate(const Variant& key) const;
+    void refresh_index();
+    void rebuild_index();
+    void index_entry(size_t entry);
+
     std::vector<Entry> _entries;
+    // Large dictionaries (decoded snapshots, data tables) keep an open-addressed table of
+    // entry positions + 1 (0 = empty slot) so lookups stay O(1); small ones scan.
+    std::vector<uint32_t> _index;
+    bool _index_stale = false;
 };
 
 }  // namespace tarvik

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -102,12 +103,61 @@ struct VariantCast<std::vector<std::string>> {
         return out;
     }
 };
+/// Point and colour lists (polygons, lines) travel as arrays of Vector2 or Color.
+template <>
+struct VariantCast<std::vector<Vector2>> {
+    static constexpr VariantType type = VariantType::ARRAY;
+    static std::vector<Vector2> to(const Variant& v) {
+        std::vector<Vector2> out;
+        for (const Variant& e : v.to_array()) out.push_back(e.to_vector2());
+        return out;
+    }
+    static Variant from(const std::vector<Vector2>& v) {
+        Array out;
+        out.reserve(v.size());
+        for (const Vector2& p : v) out.emplace_back(p);
+        return out;
+    }
+};
+template <>
+struct VariantCast<std::vector<Color>> {
+    static constexpr VariantType type = VariantType::ARRAY;
+    static std::vector<Color> to(const Variant& v) {
+        std::vector<Color> out;
+        for (const Variant& e : v.to_array()) out.push_back(e.to_color());
+        return out;
+    }
+    static Variant from(const std::vector<Color>& v) {
+        Array out;
+        out.reserve(v.size());
+        for (const Color& c : v) out.emplace_back(c);
+        return out;
+    }
+};
 /// Object pointers travel as weak handles; converting back checks the class.
 template <class T>
 struct VariantCast<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     static constexpr VariantType type = VariantType::OBJECT;
     static T* to(const Variant& v) { return dynamic_cast<T*>(v.to_object()); }
     static Variant from(const T* v) { return Variant(static_cast<const Object*>(v)); }
+};
+
+/// Shared resources travel as weak handles too; converting back recovers shared ownership from
+/// the object itself (Resource is enable_shared_from_this), so a property holding a
+/// std::shared_ptr keeps what it was given alive. Null for another class or a freed object.
+template <class T>
+struct VariantCast<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    static constexpr VariantType type = VariantType::OBJECT;
+    static std::shared_ptr<T> to(const Variant& v) {
+        T* object = dynamic_cast<T*>(v.to_object());
+        if constexpr (requires { object->weak_from_this(); }) {
+            if (object != nullptr) return std::dynamic_pointer_cast<T>(object->weak_from_this().lock());
+        }
+        return nullptr;
+    }
+    static Variant from(const std::shared_ptr<T>& v) {
+        return Variant(static_cast<const Object*>(v.get()));
+    }
 };
 
 template <class T>

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -34,11 +35,18 @@ public:
     Signal() = default;
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
+    /// A signal may be destroyed by one of its own listeners; the emission then stops there.
+    ~Signal() {
+        for (EmitFrame* f = _frames; f; f = f->outer) f->signal_gone = true;
+    }
 
     /// Connects a listener; with an owner the connection ends when the owner is freed.
+    /// Returns the connection's id (never 0), or 0 for an empty callback.
     ConnectionId connect(Callback callback, const Object* owner = nullptr) {
+        if (!callback) return 0;  // nothing to call, so nothing is connected
         const ConnectionId id = detail::next_connection_id();
-        _slots.push_back({id, owner ? owner->instance_id() : 0, owner != nullptr, std::move(callback)});
+        _slots.push_back({id, owner ? owner->instance_id() : 0, owner != nullptr,
+                          std::make_shared<const Callback>(std::move(callback))});
         return id;
     }
     /// Connects a member function of an object, owned by that object.
@@ -51,7 +59,7 @@ public:
             if (s.id == id && s.callback) {
                 s.callback = nullptr;
                 _dirty = true;
-                if (_emitting == 0) _compact();
+                if (!_frames) _compact();
                 return true;
             }
         }
@@ -66,12 +74,12 @@ public:
                 _dirty = true;
             }
         }
-        if (_emitting == 0) _compact();
+        if (!_frames) _compact();
     }
     void disconnect_all() {
         for (Slot& s : _slots) s.callback = nullptr;
         _dirty = true;
-        if (_emitting == 0) _compact();
+        if (!_frames) _compact();
     }
     bool is_connected(ConnectionId id) const {
         for (const Slot& s : _slots) {
@@ -85,6 +93,7 @@ public:
         for (const Slot& s : _slots) n += (s.callback && _owner_alive(s)) ? 1 : 0;
         return n;
     }
+    /// Live connections in connection order, with their owners.
     std::vector<ListenerInfo> listeners() const {
         std::vector<ListenerInfo> out;
         for (const Slot& s : _slots) {
@@ -95,8 +104,8 @@ public:
 
     /// Calls every live listener, in connection order, before returning.
     void emit(Args... args) {
+        EmitFrame frame(*this);
         const size_t count = _slots.size();  // listeners added meanwhile wait for the next emit
-        ++_emitting;
         for (size_t i = 0; i < count; ++i) {
             if (!_slots[i].callback) continue;
             if (!_owner_alive(_slots[i])) {
@@ -104,12 +113,11 @@ public:
                 _dirty = true;
                 continue;
             }
-            // A copy: the listener may disconnect itself (or grow the vector) while it runs.
-            Callback callback = _slots[i].callback;
-            callback(args...);
+            // Held while it runs: the listener may disconnect itself or grow the vector.
+            const std::shared_ptr<const Callback> callback = _slots[i].callback;
+            (*callback)(args...);
+            if (frame.signal_gone) return;
         }
-        --_emitting;
-        if (_emitting == 0 && _dirty) _compact();
     }
     void operator()(Args... args) { emit(std::forward<Args>(args)...); }
 
@@ -118,17 +126,36 @@ private:
         ConnectionId id;
         uint64_t owner_id;
         bool owned;
-        Callback callback;
+        std::shared_ptr<const Callback> callback;
     };
 
-    static bool _owner_alive(const Slot& s) { return !s.owned || ObjectDB::get(s.owner_id) != nullptr; }
+    /// One running emission; emissions nest when a listener emits the same signal again.
+    /// Slots are compacted only when the outermost one ends, so indices stay valid meanwhile.
+    struct EmitFrame {
+        explicit EmitFrame(Signal& s) : signal(s), outer(s._frames) { s._frames = this; }
+        ~EmitFrame() {
+            if (signal_gone) return;
+            signal._frames = outer;
+            if (!outer && signal._dirty) signal._compact();
+        }
+        EmitFrame(const EmitFrame&) = delete;
+        EmitFrame& operator=(const EmitFrame&) = delete;
+
+        Signal& signal;
+        EmitFrame* outer;
+        bool signal_gone = false;
+    };
+
+    static bool _owner_alive(const Slot& s) {
+        return !s.owned || ObjectDB::get(s.owner_id) != nullptr;
+    }
     void _compact() {
         std::erase_if(_slots, [](const Slot& s) { return !s.callback || !_owner_alive(s); });
         _dirty = false;
     }
 
     std::vector<Slot> _slots;
-    int _emitting = 0;
+    EmitFrame* _frames = nullptr;
     bool _dirty = false;
 };
 
