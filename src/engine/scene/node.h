@@ -1,6 +1,13 @@
 // Node: a named element of the scene tree. It owns its children, belongs to groups, carries
 // metadata, receives enter / ready / exit notifications and per-frame and physics callbacks, and
 // can be paused or disabled through its process mode.
+//
+// Order of the tree notifications when a subtree enters a graph:
+//   enter  top-down: a parent's _enter_tree runs before its children's;
+//   ready  bottom-up: children are ready before their parent, once per node for its life;
+//   exit   bottom-up, the mirror of enter: children (last child first) exit before their parent.
+// A child added to a node that is in the graph (also from inside that node's _enter_tree or
+// _ready) enters and is ready before add_child returns.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +25,11 @@ namespace tarvik {
 class SceneGraph;
 
 enum class ProcessMode : uint8_t {
-    INHERIT = 0,   ///< as the parent (the root counts as PAUSABLE)
-    PAUSABLE,      ///< runs while the graph is not paused
-    WHEN_PAUSED,   ///< runs only while the graph is paused
-    ALWAYS,        ///< runs paused or not
-    DISABLED,      ///< never runs; physics objects leave the space
+    INHERIT = 0,  ///< as the parent (the root counts as PAUSABLE)
+    PAUSABLE,     ///< runs while the graph is not paused
+    WHEN_PAUSED,  ///< runs only while the graph is paused
+    ALWAYS,       ///< runs paused or not
+    DISABLED,     ///< never runs; physics objects leave the space
 };
 
 /// Notification codes passed to Node::_notification.
@@ -85,8 +92,10 @@ public:
     /// Index among the parent's children, -1 without a parent.
     int index() const;
     /// Adds a child at the end and returns it. An unnamed child, or one whose name a sibling
-    /// already has, gets an automatic name beginning with "@". When this node is in a graph,
-    /// the child enters it (and is ready) before add_child returns.
+    /// already has, gets an automatic name "@<class>@<number>", unique among its siblings. When
+    /// this node is in a graph, the child enters it (and is ready) before add_child returns. A
+    /// child that already has a parent, or that is this node or one of its ancestors, is
+    /// refused with an error line (and not freed: its real owner still holds it).
     Node* add_child(std::unique_ptr<Node> child);
     template <class T>
     T* add_child(std::unique_ptr<T> child) {
@@ -97,7 +106,8 @@ public:
     T* add_new_child(A&&... args) {
         return add_child(std::make_unique<T>(std::forward<A>(args)...));
     }
-    /// Detaches a child (exiting the graph first) and hands ownership back.
+    /// Detaches a child (exiting the graph first) and hands ownership back; nullptr with an error
+    /// line when `child` is not a child of this node.
     std::unique_ptr<Node> remove_child(Node* child);
     /// Moves a child to another index (tree order follows).
     void move_child(Node* child, int to_index);
@@ -110,6 +120,9 @@ public:
     bool is_ready() const { return _ready_done; }
     SceneGraph* graph() const { return _graph; }
     /// Frees the node and its subtree at the end of the frame (flushed after deferred calls).
+    /// Asking again, or for a node whose ancestor is already queued, is harmless. Outside a
+    /// graph there is no frame to wait for: a node with a parent is freed at once, and a node
+    /// without one is left to whoever holds it (warning line).
     void queue_free();
     bool is_queued_for_deletion() const { return _queued_free; }
 
@@ -164,25 +177,41 @@ public:
     Signal<Node*> child_exiting_tree;
 
 protected:
-    /// Overridable callbacks. `_ready` runs once, after the children are ready.
+    /// Overridable callbacks. `_ready` runs once, after the children are ready. For enter and
+    /// ready, _notification runs first and the callback after it (engine classes set up in
+    /// _notification, so game code sees them ready); for exit the callback runs first.
     virtual void _enter_tree() {}
     virtual void _ready() {}
     virtual void _exit_tree() {}
     virtual void _process(double /*delta*/) {}
     virtual void _physics_process(double /*delta*/) {}
-    /// Every notification, including the ones above (which the callbacks mirror).
+    /// Every notification, including the ones above (which the callbacks mirror). DISABLED and
+    /// ENABLED go to each node in the graph whose effective mode starts or stops being
+    /// DISABLED; PAUSED and UNPAUSED to each node that is not disabled and stops or starts
+    /// running because the pause state (or its mode, while paused) changed. A node that enters
+    /// the graph already disabled gets neither: it asks is_disabled() when it enters.
     virtual void _notification(int /*what*/) {}
 
 private:
     friend class SceneGraph;
     friend class SceneGraphAccess;
+    friend class ProcessOrder;
 
+    // Tree membership (node_tree.cpp). See the notes at the top of that file for the order.
     void _propagate_enter(SceneGraph* graph);
     void _propagate_ready();
     void _propagate_exit();
-    void _propagate_notification(int what);
-    void _propagate_mode_change(bool was_disabled, bool was_running);
-    std::string _unique_child_name(std::string_view wanted, const Node* for_child) const;
+    /// Recomputes the cached effective mode of this subtree; records in-tree nodes whose mode
+    /// changed when `changes` is given.
+    struct ModeChange;
+    void _refresh_effective_mode(std::vector<ModeChange>* changes);
+    static bool _runs(ProcessMode effective, bool paused);
+
+    // Names (node.cpp).
+    bool _has_child_named(std::string_view name, const Node* except) const;
+    std::string _unique_child_name(std::string_view wanted, const Node* for_child);
+    void _renumber_children(size_t from);
+    void _set_name_property(std::string name) { set_name(name); }
 
     std::string _name;
     Node* _parent = nullptr;
@@ -192,13 +221,21 @@ private:
     Dictionary _meta;
     std::string _scene_file_path;
     Ref<Node> _owner;
-    ProcessMode _process_mode = ProcessMode::INHERIT;
+    uint32_t _index = 0;              ///< position among the parent's children
+    uint32_t _auto_name_counter = 0;  ///< numbers of the "@" names given to children
+    uint32_t _exit_count = 0;         ///< times the node left a graph (timers and tweens compare)
+    int32_t _process_slot = -1;       ///< index in the graph's process list, -1 when absent
+    int32_t _physics_slot = -1;
     int _process_priority = 0;
     int _physics_priority = 0;
+    ProcessMode _process_mode = ProcessMode::INHERIT;
+    /// INHERIT resolved up the tree; kept current on every add, remove and mode change so that
+    /// the per-step checks never walk the ancestors.
+    ProcessMode _effective_mode = ProcessMode::PAUSABLE;
     bool _process_enabled = false;
     bool _physics_enabled = false;
     bool _ready_done = false;
-    bool _ready_pending = false;
+    bool _exiting = false;
     bool _queued_free = false;
 };
 

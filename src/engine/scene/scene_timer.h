@@ -1,9 +1,12 @@
-// One-shot timers owned by the graph (SceneGraph::create_timer) and the Timer node.
+// One-shot timers owned by the graph (SceneGraph::create_timer). The Timer node lives in
+// timer.h, included here for the code that reaches both through this header.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/object/object.h"
 #include "engine/scene/node.h"
+#include "engine/scene/timer.h"
 #include "engine/signal/signal.h"
 
 namespace tarvik {
@@ -43,48 +46,9 @@ private:
     double _time_left = 0.0;
     TimerOptions _options;
     Ref<Node> _bound;
+    uint32_t _bound_exits = 0;  ///< the bound node's exit count when the timer was made
     bool _has_bound = false;
     bool _finished = false;
-};
-
-/// A node that counts down `wait_time` seconds (game time) and emits `timeout`; repeats unless
-/// one-shot. Pauses with its process mode.
-class Timer : public Node {
-    TARVIK_CLASS(Timer, Node)
-
-public:
-    Timer();
-    static void bind(ClassBuilder<Timer>& b);
-
-    double wait_time = 1.0;
-    bool one_shot = false;
-    bool autostart = false;
-    /// Counts in physics steps instead of frames.
-    bool process_in_physics = false;
-    /// Counts real time, unaffected by the global time scale.
-    bool ignore_time_scale = false;
-
-    /// Starts (or restarts) with `seconds`, or wait_time when negative.
-    void start(double seconds = -1.0);
-    void stop();
-    bool is_stopped() const { return !_running; }
-    double time_left() const { return _running ? _time_left : 0.0; }
-    void set_paused(bool paused) { _paused = paused; }
-    bool is_paused() const { return _paused; }
-
-    Signal<> timeout;
-
-protected:
-    void _ready() override;
-    void _process(double delta) override;
-    void _physics_process(double delta) override;
-
-private:
-    void _tick(double delta);
-
-    double _time_left = 0.0;
-    bool _running = false;
-    bool _paused = false;
 };
 
 }  // namespace tarvik

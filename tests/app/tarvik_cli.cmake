@@ -1,0 +1,21 @@
+# The game's command line, run as a real process.
+add_test(NAME Tarvik.HeadlessRunQuitsAfterFrames
+  COMMAND tarvik --headless --frames=5)
+add_test(NAME Tarvik.OpensASceneByPath
+  COMMAND tarvik --headless --frames=2 --scene=scenes/test/empty)
+add_test(NAME Tarvik.MissingSceneFailsWithAnError
+  COMMAND tarvik --headless --frames=2 --scene=scenes/test/no_such_scene)
+set_tests_properties(Tarvik.MissingSceneFailsWithAnError PROPERTIES
+  WILL_FAIL FALSE PASS_REGULAR_EXPRESSION "cannot open scene scenes/test/no_such_scene")
+add_test(NAME Tarvik.HostileScenePathIsRefused
+  COMMAND tarvik --headless --frames=2 --scene=../../etc/passwd)
+set_tests_properties(Tarvik.HostileScenePathIsRefused PROPERTIES
+  PASS_REGULAR_EXPRESSION "cannot open scene")
+set_tests_properties(Tarvik.HeadlessRunQuitsAfterFrames Tarvik.OpensASceneByPath
+  Tarvik.MissingSceneFailsWithAnError Tarvik.HostileScenePathIsRefused
+  PROPERTIES ENVIRONMENT "TARVIK_DATA_DIR=${TARVIK_DATA_DIR};TARVIK_USER_DIR=${CMAKE_BINARY_DIR}/test_user")
+# SIGTERM turns into a clean quit with exit code 0.
+add_test(NAME Tarvik.SigtermQuitsCleanly
+  COMMAND sh -c "\"$<TARGET_FILE:tarvik>\" --headless & pid=$!; sleep 1; kill -TERM $pid; wait $pid")
+set_tests_properties(Tarvik.SigtermQuitsCleanly PROPERTIES TIMEOUT 20
+  ENVIRONMENT "TARVIK_DATA_DIR=${TARVIK_DATA_DIR};TARVIK_USER_DIR=${CMAKE_BINARY_DIR}/test_user")
