@@ -3,6 +3,7 @@
 // backend and runs until a quit, a signal or --frames=<n>.
 #include <string>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/main_loop.h"
@@ -10,10 +11,25 @@
 #include "engine/resource/install_scene_loader.h"
 #include "engine/scene/scene_graph.h"
 #include "game/register_game_classes.h"
+#include "game/services/services.h"
 
 namespace {
 
 constexpr const char* MAIN_SCENE = "scenes/main";
+
+int run_game(const tarvik::CommandLine& args) {
+    using namespace tarvik;
+    SceneGraph graph;
+    install_scene_loader(graph);
+    install_game_services(graph, args);
+    const std::string scene = args.option("scene", MAIN_SCENE);
+    std::string error;
+    if (!graph.change_scene_to_file(scene, &error)) {
+        Log::error("tarvik: cannot open scene %s (%s)", scene.c_str(), error.c_str());
+        return 1;
+    }
+    return MainLoop::run_program(graph, args);
+}
 
 }  // namespace
 
@@ -23,13 +39,11 @@ int main(int argc, char** argv) {
     register_engine_classes();
     register_game_classes();
 
-    SceneGraph graph;
-    install_scene_loader(graph);
-    const std::string scene = args.option("scene", MAIN_SCENE);
-    std::string error;
-    if (!graph.change_scene_to_file(scene, &error)) {
-        Log::error("tarvik: cannot open scene %s (%s)", scene.c_str(), error.c_str());
-        return 1;
-    }
-    return MainLoop::run_program(graph, args);
+    // The room server and headless runs stay silent: no device is opened for them.
+    const bool silent = args.has_flag("headless") || args.has_flag("server");
+    if (!silent) AudioDevice::instance().open();
+    // The graph is gone before the device closes, so no voice outlives it.
+    const int exit_code = run_game(args);
+    AudioDevice::instance().close();
+    return exit_code;
 }

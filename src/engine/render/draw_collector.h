@@ -1,0 +1,67 @@
+// DrawCollector: turns the scene tree into the frame's draw list. One walk visits every node in
+// tree order, resolving what drawables inherit (visibility, `modulate`, z index, material, the
+// layer and its view transform) and calling each visible drawable's `_draw`; then the commands
+// are sorted by (layer, z index, tree order), stably, and neighbours that share a texture and
+// a material are merged into one batch.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math_types.h"
+#include "engine/render/canvas.h"
+
+namespace tarvik {
+
+class Node;
+class Material;
+struct ClassInfo;
+
+class DrawCollector {
+public:
+    /// Fills `out` (cleared first) from the tree under `root`. `world_transform` maps the world
+    /// (layer 0) to view pixels; `view_origin` is the world point at the view's top-left,
+    /// which parallax layers scroll by.
+    void collect(Node* root, const Transform2D& world_transform, Vector2 view_origin,
+                 DrawList& out);
+
+    /// Merging of neighbouring commands (on by default). Off, each node's drawing stays its own
+    /// command, which is what tests and debugging views want to look at.
+    void set_merge(bool merge) { _merge = merge; }
+    bool merge() const { return _merge; }
+
+private:
+    enum class Kind : uint8_t { PLAIN, DRAWABLE, PARALLAX_LAYER, SCREEN_LAYER };
+
+    struct State {
+        Transform2D view;
+        Color modulate;
+        const Material* material = nullptr;
+        int layer = 0;
+        int z = 0;
+        bool hidden = false;
+    };
+
+    /// What a node is to drawing. Decided once per class: a node reports the most derived
+    /// registered class it belongs to, which lies below every kind's base class it has.
+    Kind _kind_of(const Node* node);
+    void _walk(Node* node, const State& state);
+    void _walk_children(Node* node, const State& state);
+    void _sort(const DrawList& in);
+    void _assemble(DrawList& in, DrawList& out);
+
+    DrawList _unsorted;
+    std::vector<uint32_t> _sorted;        ///< command indices in draw order
+    std::vector<uint64_t> _command_keys;  ///< (layer, z) of each command
+    std::vector<uint64_t> _keys;          ///< distinct (layer, z) keys, for the bucket sort
+    std::vector<uint32_t> _bucket_start;
+    std::vector<std::pair<const ClassInfo*, Kind>> _kinds;
+    const ClassInfo* _last_class = nullptr;
+    Kind _last_kind = Kind::PLAIN;
+    Transform2D _world;
+    Vector2 _view_origin;
+    uint64_t _next_order = 0;
+    bool _merge = true;
+};
+
+}  // namespace tarvik

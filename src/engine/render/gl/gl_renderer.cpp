@@ -1,0 +1,336 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/core/log.h"
+#include "engine/platform/view_layout.h"
+#include "engine/render/image.h"
+
+namespace tarvik {
+
+namespace {
+
+// Colours travel as floats, not normalized bytes, so multipliers above 1 (overbright tints)
+// reach the shader intact.
+static_assert(sizeof(DrawVertex) == 8 * sizeof(float), "DrawVertex is uploaded as it is");
+
+constexpr const char* VERTEX_SHADER = R"(
+attribute vec2 a_position;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_projection;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+}
+)";
+
+constexpr const char* FRAGMENT_SHADER = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+uniform vec4 u_flash_color;
+uniform float u_flash_amount;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    vec4 c = texture2D(u_texture, v_uv) * v_color;
+    gl_FragColor = vec4(mix(c.rgb, u_flash_color.rgb, u_flash_amount), c.a);
+}
+)";
+
+GLuint compile_shader(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        Log::error("GlRenderer: shader does not compile (%s)", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link_program(GLuint vertex, GLuint fragment) {
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[512] = {};
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        Log::error("GlRenderer: shader does not link (%s)", log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+FlashMaterial clamped(const FlashMaterial& m) {
+    FlashMaterial out = m;
+    out.flash_amount = std::clamp(m.flash_amount, 0.0f, 1.0f);
+    return out;
+}
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+    // GL objects need the context; the owner calls shutdown() while it is current. Without it
+    // the context's own destruction frees them.
+}
+
+bool GlRenderer::init() {
+    const GLuint vertex = compile_shader(GL_VERTEX_SHADER, VERTEX_SHADER);
+    const GLuint fragment = compile_shader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+    if (vertex && fragment) _program = link_program(vertex, fragment);
+    if (vertex) glDeleteShader(vertex);
+    if (fragment) glDeleteShader(fragment);
+    if (!_program) return false;
+
+    _a_position = glGetAttribLocation(_program, "a_position");
+    _a_uv = glGetAttribLocation(_program, "a_uv");
+    _a_color = glGetAttribLocation(_program, "a_color");
+    _u_projection = glGetUniformLocation(_program, "u_projection");
+    _u_texture = glGetUniformLocation(_program, "u_texture");
+    _u_flash_color = glGetUniformLocation(_program, "u_flash_color");
+    _u_flash_amount = glGetUniformLocation(_program, "u_flash_amount");
+    glGenBuffers(1, &_buffer);
+
+    if (!_textures.init()) {
+        Log::error("GlRenderer: cannot make textures (GL error)");
+        shutdown();
+        return false;
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+std::string GlRenderer::describe_context() const {
+    const auto text = [](GLenum name) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(s ? s : "?");
+    };
+    return text(GL_VERSION) + " on " + text(GL_RENDERER);
+}
+
+void GlRenderer::shutdown() {
+    _textures.shutdown();
+    _release_target();
+    if (_buffer) glDeleteBuffers(1, &_buffer);
+    if (_program) glDeleteProgram(_program);
+    _buffer = 0;
+    _program = 0;
+    _has_frame = false;
+}
+
+bool GlRenderer::_ensure_target(int width, int height) {
+    if (_framebuffer && width == _target_width && height == _target_height) return true;
+    _release_target();
+    glGenTextures(1, &_target_texture);
+    glBindTexture(GL_TEXTURE_2D, _target_texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _target_texture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::error("GlRenderer: cannot draw into a %dx%d picture", width, height);
+        _release_target();
+        return false;
+    }
+    _target_width = width;
+    _target_height = height;
+    return true;
+}
+
+void GlRenderer::_release_target() {
+    if (_framebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &_framebuffer);
+    }
+    if (_target_texture) glDeleteTextures(1, &_target_texture);
+    _framebuffer = 0;
+    _target_texture = 0;
+    _target_width = 0;
+    _target_height = 0;
+    _has_frame = false;
+}
+
+void GlRenderer::render(const DrawList& list, int view_width, int view_height) {
+    _stats = {};
+    if (!is_ready() || view_width <= 0 || view_height <= 0) return;
+    _textures.collect_released();
+    if (!_ensure_target(view_width, view_height)) return;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glViewport(0, 0, view_width, view_height);
+    glClearColor(_clear_color.r, _clear_color.g, _clear_color.b, _clear_color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // Colour blends over what is below; the picture's alpha stays opaque where it was.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_program);
+    glUniform1i(_u_texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    // View pixels (y down) into the picture with the view's top row in the picture's row 0, so
+    // read_back gets rows top to bottom as they are.
+    _set_projection(2.0f / static_cast<float>(view_width), 2.0f / static_cast<float>(view_height),
+                    -1.0f, -1.0f);
+
+    uint32_t vertex_count = 0;
+    const DrawVertex* vertices = _build_runs(list, &vertex_count);
+    _draw_runs(vertices, vertex_count);
+    _stats.commands = static_cast<int>(list.commands.size());
+    _stats.vertices = vertex_count;
+    _has_frame = true;
+}
+
+const DrawVertex* GlRenderer::_build_runs(const DrawList& list, uint32_t* vertex_count) {
+    _runs.clear();
+    _staging.clear();
+    const size_t available = list.vertices.size();
+    // Straight from the list when every command is valid and they follow each other in it.
+    bool direct = !list.commands.empty() && list.commands.front().first_vertex == 0;
+    uint32_t cursor = 0;
+    for (const DrawCommand& c : list.commands) {
+        if (c.first_vertex != cursor || uint64_t{c.first_vertex} + c.vertex_count > available) {
+            direct = false;
+            break;
+        }
+        cursor += c.vertex_count;
+    }
+
+    uint32_t total = 0;
+    for (const DrawCommand& c : list.commands) {
+        const uint32_t count = c.vertex_count - c.vertex_count % 3;
+        if (count == 0 || uint64_t{c.first_vertex} + c.vertex_count > available) continue;
+        const uint32_t texture = _textures.gl_name(c.texture);
+        if (texture == 0) continue;
+        const FlashMaterial material = clamped(c.material);
+        const uint32_t first = direct ? c.first_vertex : total;
+        if (!direct) {
+            _staging.insert(_staging.end(), list.vertices.begin() + c.first_vertex,
+                            list.vertices.begin() + c.first_vertex + count);
+        }
+        Run* last = _runs.empty() ? nullptr : &_runs.back();
+        if (last && last->texture == texture && last->material == material &&
+            last->first + last->count == first) {
+            last->count += count;
+        } else {
+            _runs.push_back({texture, material, first, count});
+        }
+        total += count;
+    }
+    if (direct) {
+        *vertex_count = cursor;
+        return list.vertices.data();
+    }
+    *vertex_count = total;
+    return _staging.data();
+}
+
+void GlRenderer::_draw_runs(const DrawVertex* vertices, uint32_t vertex_count) {
+    if (_runs.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_count * sizeof(DrawVertex)),
+                 vertices, GL_STREAM_DRAW);
+    _bind_attributes();
+    uint32_t bound_texture = 0;
+    bool have_material = false;
+    FlashMaterial material;
+    for (const Run& run : _runs) {
+        if (run.texture != bound_texture) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            bound_texture = run.texture;
+        }
+        if (!have_material || !(run.material == material)) {
+            const Color& f = run.material.flash_color;
+            glUniform4f(_u_flash_color, f.r, f.g, f.b, f.a);
+            glUniform1f(_u_flash_amount, run.material.flash_amount);
+            material = run.material;
+            have_material = true;
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++_stats.draw_calls;
+    }
+}
+
+void GlRenderer::_bind_attributes() {
+    const auto stride = static_cast<GLsizei>(sizeof(DrawVertex));
+    glEnableVertexAttribArray(static_cast<GLuint>(_a_position));
+    glVertexAttribPointer(static_cast<GLuint>(_a_position), 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(DrawVertex, position)));
+    glEnableVertexAttribArray(static_cast<GLuint>(_a_uv));
+    glVertexAttribPointer(static_cast<GLuint>(_a_uv), 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(DrawVertex, uv)));
+    glEnableVertexAttribArray(static_cast<GLuint>(_a_color));
+    glVertexAttribPointer(static_cast<GLuint>(_a_color), 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
+}
+
+void GlRenderer::_set_projection(float scale_x, float scale_y, float offset_x, float offset_y) {
+    glUniform4f(_u_projection, scale_x, scale_y, offset_x, offset_y);
+}
+
+void GlRenderer::present_to_window(const ViewLayout& layout, int window_width, int window_height) {
+    if (!is_ready() || !_has_frame || window_width <= 0 || window_height <= 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window_width, window_height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    glUseProgram(_program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _target_texture);
+    glUniform4f(_u_flash_color, 0.0f, 0.0f, 0.0f, 0.0f);
+    glUniform1f(_u_flash_amount, 0.0f);
+    // Window pixels, y down: the window's top is at +1.
+    _set_projection(2.0f / static_cast<float>(window_width),
+                    -2.0f / static_cast<float>(window_height), -1.0f, 1.0f);
+    const float x0 = static_cast<float>(layout.dest_x);
+    const float y0 = static_cast<float>(layout.dest_y);
+    const float x1 = x0 + static_cast<float>(layout.dest_width);
+    const float y1 = y0 + static_cast<float>(layout.dest_height);
+    const Color white;
+    const DrawVertex quad[6] = {{{x0, y0}, {0, 0}, white}, {{x1, y0}, {1, 0}, white},
+                                {{x1, y1}, {1, 1}, white}, {{x0, y0}, {0, 0}, white},
+                                {{x1, y1}, {1, 1}, white}, {{x0, y1}, {0, 1}, white}};
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
+    _bind_attributes();
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+bool GlRenderer::read_back(Image& out) const {
+    if (!_has_frame) return false;
+    Image picture(_target_width, _target_height);
+    if (picture.is_empty()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _target_width, _target_height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.pixel_data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        Log::error("GlRenderer: cannot read the frame back");
+        return false;
+    }
+    out = std::move(picture);
+    return true;
+}
+
+}  // namespace tarvik

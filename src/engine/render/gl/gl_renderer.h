@@ -1,0 +1,97 @@
+// GlRenderer: draws a frame's sorted draw list with OpenGL ES 2 and one sprite shader (texture
+// times the vertex colour, then mixed toward the flash colour by the flash amount, alpha kept
+// from texture times colour). Runs of commands with the same texture and material become one
+// draw call. The frame is drawn into an offscreen picture at the logical view's size, then
+// scaled into the window, and can be read back for screenshots.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/math_types.h"
+#include "engine/render/canvas.h"
+#include "engine/render/gl/gl_texture_cache.h"
+
+namespace tarvik {
+
+class Image;
+struct ViewLayout;
+
+class GlRenderer {
+public:
+    /// What the last frame cost.
+    struct FrameStats {
+        int draw_calls = 0;
+        int commands = 0;
+        uint32_t vertices = 0;
+    };
+
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// With a GL ES 2 context current: compiles the shader and makes the buffers. False, with
+    /// an error line, when the context cannot.
+    bool init();
+    /// Frees every GL object (the context must still be current); safe to call twice.
+    void shutdown();
+    bool is_ready() const { return _program != 0; }
+    /// The current context's GL version and renderer, for the log.
+    std::string describe_context() const;
+
+    void set_clear_color(Color color) { _clear_color = color; }
+
+    /// Draws `list` into the offscreen picture of `view_width` x `view_height`.
+    void render(const DrawList& list, int view_width, int view_height);
+    /// Scales the offscreen picture into the window's back buffer as `layout` says, with
+    /// black bars around it.
+    void present_to_window(const ViewLayout& layout, int window_width, int window_height);
+    /// The offscreen picture, rows top to bottom. False before the first frame.
+    bool read_back(Image& out) const;
+
+    const FrameStats& last_frame_stats() const { return _stats; }
+    const GlTextureCache& textures() const { return _textures; }
+
+private:
+    struct Run {
+        uint32_t texture = 0;
+        FlashMaterial material;
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+
+    bool _ensure_target(int width, int height);
+    void _release_target();
+    /// Groups the commands into runs and, when their vertices are not already in draw order,
+    /// copies them into `_staging`; returns the vertices to upload.
+    const DrawVertex* _build_runs(const DrawList& list, uint32_t* vertex_count);
+    void _draw_runs(const DrawVertex* vertices, uint32_t vertex_count);
+    void _set_projection(float scale_x, float scale_y, float offset_x, float offset_y);
+    void _bind_attributes();
+
+    uint32_t _program = 0;
+    uint32_t _buffer = 0;
+    int _a_position = -1;
+    int _a_uv = -1;
+    int _a_color = -1;
+    int _u_projection = -1;
+    int _u_texture = -1;
+    int _u_flash_color = -1;
+    int _u_flash_amount = -1;
+
+    uint32_t _framebuffer = 0;
+    uint32_t _target_texture = 0;
+    int _target_width = 0;
+    int _target_height = 0;
+    bool _has_frame = false;
+
+    GlTextureCache _textures;
+    std::vector<Run> _runs;
+    std::vector<DrawVertex> _staging;
+    Color _clear_color{0.0f, 0.0f, 0.0f, 1.0f};
+    FrameStats _stats;
+};
+
+}  // namespace tarvik

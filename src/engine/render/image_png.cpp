@@ -1,0 +1,129 @@
+// PNG reading and writing for Image, through stb_image and stb_image_write. Both libraries are
+// compiled into this file alone with internal linkage, so no other module's copy can clash.
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/platform/file_system.h"
+#include "engine/render/image.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_MAX_DIMENSIONS 8192
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wcast-align"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wnull-dereference"
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace tarvik {
+
+static_assert(STBI_MAX_DIMENSIONS == Image::MAX_DIMENSION);
+
+namespace {
+
+// The largest PNG file read from disk; any picture within the pixel limits compresses below it.
+constexpr size_t MAX_PNG_FILE_BYTES = size_t{128} << 20;
+
+void set_error(std::string* error, const char* text) {
+    if (error) *error = text;
+}
+
+void append_bytes(void* context, void* data, int size) {
+    auto* out = static_cast<Bytes*>(context);
+    const auto* p = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+
+}  // namespace
+
+bool Image::load_png_from_memory(std::span<const uint8_t> bytes, std::string* error) {
+    *this = Image();
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
+        set_error(error, bytes.empty() ? "no data" : "file too large");
+        return false;
+    }
+    const int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    // The header is checked first so that no pixel buffer is made for a picture beyond limits.
+    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
+        set_error(error, stbi_failure_reason() ? stbi_failure_reason() : "not a PNG file");
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > MAX_DIMENSION || h > MAX_DIMENSION ||
+        int64_t{w} * int64_t{h} > MAX_PIXELS) {
+        set_error(error, "picture too large");
+        return false;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, CHANNELS);
+    if (!pixels) {
+        set_error(error, stbi_failure_reason() ? stbi_failure_reason() : "corrupt PNG data");
+        return false;
+    }
+    _width = w;
+    _height = h;
+    _pixels.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * CHANNELS);
+    stbi_image_free(pixels);
+    return true;
+}
+
+bool Image::load_png_file(const std::string& file) {
+    FileResult<Bytes> bytes = FileSystem::read_bytes(file, MAX_PNG_FILE_BYTES);
+    if (!bytes) {
+        *this = Image();
+        Log::error("Image: cannot read %s (%s)", file.c_str(), bytes.error.c_str());
+        return false;
+    }
+    std::string error;
+    if (!load_png_from_memory(bytes.value, &error)) {
+        Log::error("Image: cannot decode %s (%s)", file.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+Bytes Image::save_png_to_memory() const {
+    Bytes out;
+    if (is_empty()) {
+        Log::error("Image: cannot encode an empty picture as PNG");
+        return out;
+    }
+    // stb_image_write's own deflate makes the same bytes for the same pixels and settings, on
+    // every machine; the compression level is a library global, so it is set on every call.
+    stbi_write_png_compression_level = 8;
+    stbi_write_force_png_filter = -1;
+    const int ok = stbi_write_png_to_func(append_bytes, &out, _width, _height, CHANNELS,
+                                          _pixels.data(), _width * CHANNELS);
+    if (!ok) {
+        Log::error("Image: PNG encoding failed for a %dx%d picture", _width, _height);
+        out.clear();
+    }
+    return out;
+}
+
+bool Image::save_png_file(const std::string& file) const {
+    const Bytes bytes = save_png_to_memory();
+    if (bytes.empty()) return false;
+    const FileStatus status = FileSystem::write_bytes(file, bytes);
+    if (!status) {
+        Log::error("Image: cannot write %s (%s)", file.c_str(), status.error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tarvik

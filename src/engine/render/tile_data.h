@@ -1,0 +1,40 @@
+// TileData: what one tile of an atlas carries besides its picture: collision polygons, per
+// physics layer of the tile set, each optionally one-way (solid only from above).
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math_types.h"
+
+namespace tarvik {
+
+struct TileCollisionPolygon {
+    /// Vertices in px relative to the tile's centre, y down.
+    std::vector<Vector2> points;
+    /// Blocks only bodies coming down onto it from above.
+    bool one_way = false;
+};
+
+class TileData {
+public:
+    /// Physics layers a tile can address (the tile set's layer count is checked when used).
+    static constexpr int MAX_PHYSICS_LAYERS = 32;
+    /// Longest polygon accepted, so malformed data cannot make collision building explode.
+    static constexpr int MAX_POLYGON_POINTS = 64;
+
+    /// Adds a polygon on a physics layer; returns its index, or -1 (with an error line) for a
+    /// layer out of range or fewer than 3 / more than MAX_POLYGON_POINTS points.
+    int add_collision_polygon(int physics_layer, std::vector<Vector2> points, bool one_way = false);
+    int collision_polygon_count(int physics_layer) const;
+    /// The polygon, or null when there is none at that place.
+    const TileCollisionPolygon* collision_polygon(int physics_layer, int index) const;
+    void set_collision_polygon_one_way(int physics_layer, int index, bool one_way);
+    void clear_collision_polygons(int physics_layer);
+    /// One past the highest physics layer that has a polygon.
+    int used_physics_layers() const { return static_cast<int>(_polygons.size()); }
+
+private:
+    std::vector<std::vector<TileCollisionPolygon>> _polygons;  // by physics layer
+};
+
+}  // namespace tarvik

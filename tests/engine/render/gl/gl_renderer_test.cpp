@@ -1,0 +1,204 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/render/texture.h"
+#include "offscreen_display.h"
+
+namespace tarvik {
+namespace {
+
+// Appends one command: a quad over `rect` (view pixels) showing the whole texture.
+void quad(DrawList& list, const Rect2& rect, Color color, const Texture* texture = nullptr,
+          FlashMaterial material = {}) {
+    const auto first = static_cast<uint32_t>(list.vertices.size());
+    const Vector2 a = rect.position, b = rect.end();
+    list.vertices.push_back({a, {0, 0}, color});
+    list.vertices.push_back({{b.x, a.y}, {1, 0}, color});
+    list.vertices.push_back({b, {1, 1}, color});
+    list.vertices.push_back({a, {0, 0}, color});
+    list.vertices.push_back({b, {1, 1}, color});
+    list.vertices.push_back({{a.x, b.y}, {0, 1}, color});
+    DrawCommand c;
+    c.texture = texture;
+    c.material = material;
+    c.first_vertex = first;
+    c.vertex_count = 6;
+    c.order = list.commands.size();
+    list.commands.push_back(c);
+}
+
+std::shared_ptr<Texture> solid(int w, int h, Color color) {
+    return Texture::from_image(Image(w, h, color));
+}
+
+struct GlRendererTest : testing::Test {
+    void SetUp() override {
+        if (!display.open()) GTEST_SKIP() << OffscreenDisplay::NO_GL;
+    }
+    OffscreenDisplay display;
+};
+
+TEST_F(GlRendererTest, ShaderMultipliesThenMixesTowardTheFlashColour) {
+    const auto red = solid(4, 4, Color::rgba8(200, 40, 40));
+    const auto grey = solid(4, 4, Color::rgba8(100, 50, 25));
+    struct Case {
+        const char* name;
+        const Texture* texture;
+        Color color;
+        FlashMaterial material;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {"texture as it is", red.get(), Color(), {}, 200, 40, 40},
+        {"half a white flash", red.get(), Color(), {Color(1, 1, 1), 0.5f}, 228, 148, 148},
+        {"a full white flash", red.get(), Color(), {Color(1, 1, 1), 1.0f}, 255, 255, 255},
+        {"a full red flash", grey.get(), Color(), {Color(1, 0, 0), 1.0f}, 255, 0, 0},
+        {"overbright multiplier", grey.get(), Color(2, 2, 2), {}, 200, 100, 50},
+        {"overbright clamps at white", grey.get(), Color(3, 1, 1), {}, 255, 50, 25},
+        {"overbright then half flash",
+         grey.get(),
+         Color(2, 2, 2),
+         {Color(0, 0, 0), 0.5f},
+         100,
+         50,
+         25},
+        {"no texture is a white texel", nullptr, Color(0.5f, 1, 0), {}, 128, 255, 0},
+        {"flash amounts beyond 1 act as 1", red.get(), Color(), {Color(0, 0, 1), 7.0f}, 0, 0, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        quad(list, {20, 20, 8, 8}, c.color, c.texture, c.material);
+        const Image picture = display.draw(list);
+        EXPECT_TRUE(pixel_near(picture, 24, 24, c.r, c.g, c.b)) << rgba_text(picture, 24, 24);
+        EXPECT_TRUE(pixel_near(picture, 19, 24, 10, 20, 30)) << "outside the quad";
+    }
+}
+
+TEST_F(GlRendererTest, FlashKeepsTheTexturesAlpha) {
+    Image half(2, 1);
+    half.set_pixel(0, 0, Color(1, 1, 1, 1));
+    half.set_pixel(1, 0, Color(1, 1, 1, 0));  // transparent texel
+    const auto texture = Texture::from_image(half);
+    DrawList list;
+    quad(list, {0, 0, 20, 10}, Color(), texture.get(), {Color(1, 0, 0), 1.0f});
+    const Image picture = display.draw(list);
+    EXPECT_TRUE(pixel_near(picture, 5, 5, 255, 0, 0)) << rgba_text(picture, 5, 5);
+    EXPECT_TRUE(pixel_near(picture, 15, 5, 10, 20, 30)) << rgba_text(picture, 15, 5);
+}
+
+TEST_F(GlRendererTest, RunsWithOneTextureAndMaterialAreOneDrawCall) {
+    const auto a = solid(2, 2, Color(1, 0, 0));
+    const auto b = solid(2, 2, Color(0, 1, 0));
+    const FlashMaterial flash{Color(1, 1, 1), 0.5f};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const Texture*, FlashMaterial>> commands;
+        int draw_calls;
+    };
+    const Case cases[] = {
+        {"one texture throughout", {{a.get(), {}}, {a.get(), {}}, {a.get(), {}}}, 1},
+        {"texture changes", {{a.get(), {}}, {b.get(), {}}, {a.get(), {}}}, 3},
+        {"material changes", {{a.get(), {}}, {a.get(), flash}, {a.get(), flash}}, 2},
+        {"plain colour runs batch too", {{nullptr, {}}, {nullptr, {}}, {b.get(), {}}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        float x = 0.0f;
+        for (const auto& [texture, material] : c.commands) {
+            quad(list, {x, 0, 4, 4}, Color(), texture, material);
+            x += 4.0f;
+        }
+        display.draw(list);
+        EXPECT_EQ(display.backend.renderer().last_frame_stats().draw_calls, c.draw_calls);
+    }
+}
+
+TEST_F(GlRendererTest, CommandsOutOfVertexOrderDrawInCommandOrder) {
+    DrawList list;
+    quad(list, {0, 0, 10, 10}, Color(1, 0, 0));
+    quad(list, {0, 0, 10, 10}, Color(0, 0, 1));
+    std::swap(list.commands[0], list.commands[1]);  // blue's vertices first, red drawn last
+    const Image picture = display.draw(list);
+    EXPECT_TRUE(pixel_near(picture, 5, 5, 255, 0, 0)) << rgba_text(picture, 5, 5);
+}
+
+TEST_F(GlRendererTest, BrokenCommandsAreSkipped) {
+    DrawList list;
+    quad(list, {0, 0, 10, 10}, Color(0, 1, 0));
+    DrawCommand bad;
+    bad.first_vertex = 3;
+    bad.vertex_count = 600;  // past the end of the vertices
+    list.commands.push_back(bad);
+    const Image picture = display.draw(list);
+    EXPECT_TRUE(pixel_near(picture, 5, 5, 0, 255, 0));
+}
+
+TEST_F(GlRendererTest, TexturesUploadOnceAndAgainWhenTheirPixelsChange) {
+    const auto texture = solid(2, 2, Color(1, 0, 0));
+    DrawList list;
+    quad(list, {0, 0, 10, 10}, Color(), texture.get());
+    const uint64_t before = display.backend.renderer().textures().upload_count();
+    display.draw(list);
+    display.draw(list);
+    EXPECT_EQ(display.backend.renderer().textures().upload_count(), before + 1);
+
+    texture->set_image(Image(2, 2, Color(0, 0, 1)));
+    const Image picture = display.draw(list);
+    EXPECT_EQ(display.backend.renderer().textures().upload_count(), before + 2);
+    EXPECT_TRUE(pixel_near(picture, 5, 5, 0, 0, 255)) << rgba_text(picture, 5, 5);
+}
+
+TEST_F(GlRendererTest, DestroyedTexturesLeaveTheGpu) {
+    const size_t resident = display.backend.renderer().textures().resident_count();
+    {
+        const auto texture = solid(2, 2, Color(1, 0, 0));
+        DrawList list;
+        quad(list, {0, 0, 10, 10}, Color(), texture.get());
+        display.draw(list);
+        EXPECT_EQ(display.backend.renderer().textures().resident_count(), resident + 1);
+    }
+    display.draw(DrawList{});
+    EXPECT_EQ(display.backend.renderer().textures().resident_count(), resident);
+}
+
+TEST_F(GlRendererTest, TexturesOutliveTheirContext) {
+    const auto texture = solid(2, 2, Color(0, 1, 0));
+    DrawList list;
+    quad(list, {0, 0, 10, 10}, Color(), texture.get());
+    display.draw(list);
+    // A new context must not trust the name the old one gave the texture.
+    display.backend.close();
+    ASSERT_TRUE(display.open());
+    const Image picture = display.draw(list);
+    EXPECT_TRUE(pixel_near(picture, 5, 5, 0, 255, 0)) << rgba_text(picture, 5, 5);
+}
+
+TEST_F(GlRendererTest, ReadBackIsTheViewTopRowFirst) {
+    DrawList list;
+    quad(list, {0, 0, 480, 1}, Color(1, 1, 0));  // the top row only
+    const Image picture = display.draw(list);
+    ASSERT_EQ(picture.width(), 480);
+    ASSERT_EQ(picture.height(), 270);
+    EXPECT_TRUE(pixel_near(picture, 100, 0, 255, 255, 0));
+    EXPECT_TRUE(pixel_near(picture, 100, 1, 10, 20, 30));
+    EXPECT_TRUE(pixel_near(picture, 100, 269, 10, 20, 30));
+}
+
+TEST(GlRendererWindow, ViewFollowsTheWindowsAspectRatio) {
+    OffscreenDisplay display;
+    if (!display.open(1280, 540)) GTEST_SKIP() << OffscreenDisplay::NO_GL;
+    EXPECT_EQ(display.backend.view_size(), (Vector2{640.0f, 270.0f}));
+    DrawList list;
+    quad(list, {630, 260, 10, 10}, Color(1, 0, 1));
+    const Image picture = display.draw(list);
+    EXPECT_EQ(picture.width(), 640);
+    EXPECT_TRUE(pixel_near(picture, 635, 265, 255, 0, 255));
+}
+
+}  // namespace
+}  // namespace tarvik

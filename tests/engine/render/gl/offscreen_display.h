@@ -1,0 +1,66 @@
+// OffscreenDisplay: the SDL backend under SDL's offscreen driver (EGL with software GL), for
+// tests that check the pixels the renderer produces. Tests skip, saying why, only when the
+// machine has no GL ES 2 at all.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/platform/sdl_backend.h"
+#include "engine/render/image.h"
+
+namespace tarvik {
+
+class OffscreenDisplay {
+public:
+    static constexpr const char* NO_GL =
+        "no GL ES 2 context under SDL's offscreen driver (EGL with Mesa's llvmpipe: "
+        "scripts/install-deps installs libegl-mesa0, libgles2 and libgl1-mesa-dri)";
+
+    /// Opens a window of the given size; false when there is no GL.
+    bool open(int width = 480, int height = 270) {
+        // Never a real window from a test, whatever the environment says.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        DisplayOptions options;
+        options.window_width = width;
+        options.window_height = height;
+        options.vsync = false;
+        options.resizable = false;
+        options.clear_color = Color::rgba8(10, 20, 30);
+        return backend.open(options, input);
+    }
+    ~OffscreenDisplay() { backend.close(); }
+
+    /// Presents the list and reads the picture back.
+    Image draw(const DrawList& list) {
+        backend.present(list);
+        Image picture;
+        EXPECT_TRUE(backend.read_back(picture));
+        return picture;
+    }
+
+    SdlBackend backend;
+    Input input;
+};
+
+/// "r,g,b,a" of a pixel, for readable failures.
+inline std::string rgba_text(const Image& image, int x, int y) {
+    const uint32_t p = image.get_pixel_rgba32(x, y);
+    return std::to_string(p >> 24) + "," + std::to_string((p >> 16) & 0xFF) + "," +
+           std::to_string((p >> 8) & 0xFF) + "," + std::to_string(p & 0xFF);
+}
+
+/// Whether the pixel is within `tolerance` of the colour on each of r, g, b (alpha ignored:
+/// the picture is opaque).
+inline bool pixel_near(const Image& image, int x, int y, int r, int g, int b, int tolerance = 2) {
+    const uint32_t p = image.get_pixel_rgba32(x, y);
+    const int pr = static_cast<int>(p >> 24), pg = static_cast<int>((p >> 16) & 0xFF),
+              pb = static_cast<int>((p >> 8) & 0xFF);
+    return std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance &&
+           std::abs(pb - b) <= tolerance;
+}
+
+}  // namespace tarvik
