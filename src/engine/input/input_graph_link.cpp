@@ -1,0 +1,27 @@
+#include "engine/input/input_graph_link.h"
+
+#include "engine/input/input.h"
+
+namespace tarvik {
+
+InputGraphLink::InputGraphLink(SceneGraph& graph) {
+    // The graph's signals die with the graph, before its extensions, so these never run on
+    // a destroyed link.
+    graph.physics_frame.connect([this] {
+        if (_input) _input->begin_physics_step();
+    });
+    graph.process_frame.connect([this] {
+        if (_input) _input->begin_frame();
+    });
+}
+
+InputGraphLink::~InputGraphLink() {
+    if (_input) _input->_link = nullptr;
+}
+
+void InputGraphLink::attach(Input* input) {
+    if (_input && _input != input) _input->_link = nullptr;
+    _input = input;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,139 @@
+#include "engine/platform/main_loop.h"
+
+#include <charconv>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/input/default_input_map.h"
+#include "engine/input/input.h"
+#include "engine/platform/command_line.h"
+#include "engine/platform/headless_backend.h"
+#include "engine/platform/quit_signals.h"
+#include "engine/platform/sdl_backend.h"
+#include "engine/render/canvas.h"
+#include "engine/render/image.h"
+#include "engine/render/viewport.h"
+#include "engine/scene/scene_graph.h"
+
+namespace tarvik {
+
+bool MainLoopOptions::from_command_line(const CommandLine& args, MainLoopOptions& out) {
+    MainLoopOptions options;
+    options.headless = args.has_flag("headless");
+    options.screenshot_path = args.option("screenshot");
+    const std::string frames = args.option("frames");
+    if (!frames.empty()) {
+        long long n = 0;
+        const char* end = frames.data() + frames.size();
+        const auto [ptr, ec] = std::from_chars(frames.data(), end, n);
+        if (ec != std::errc() || ptr != end || n < 1 || n > MainLoop::MAX_FRAMES) {
+            Log::error("MainLoop: --frames wants a whole number from 1 to %lld, not \"%s\"",
+                       MainLoop::MAX_FRAMES, frames.c_str());
+            return false;
+        }
+        options.frames = n;
+    }
+    if (!options.screenshot_path.empty() && options.frames == 0) {
+        Log::error("MainLoop: --screenshot needs --frames=<n> to know which frame to keep");
+        return false;
+    }
+    if (!options.screenshot_path.empty() && options.headless) {
+        Log::error("MainLoop: --screenshot needs a display, and --headless has none");
+        return false;
+    }
+    out = options;
+    return true;
+}
+
+MainLoop::MainLoop(SceneGraph& graph, DisplayBackend& backend, Input& input)
+    : _graph(graph), _backend(backend), _input(input) {
+    _input.follow(_graph);
+}
+
+bool MainLoop::run_frame(double delta) {
+    if (_stopped) return false;
+    _backend.poll_events(_input);
+    _input.flush_events();
+    if (_backend.close_requested()) {
+        _graph.notify_application(NOTIFICATION_WM_CLOSE_REQUEST);
+        _stopped = true;
+        return false;
+    }
+    Viewport& viewport = _graph.extension<Viewport>();
+    viewport.set_view_size(_backend.view_size());
+    _graph.step_frame(delta);
+    if (_backend.draws()) _backend.present(viewport.collect_draw_list());
+    ++_frames_run;
+    if (_should_stop()) _stopped = true;
+    return !_stopped;
+}
+
+bool MainLoop::_should_stop() const {
+    return _graph.quit_requested() || QuitSignals::quit_requested() ||
+           (_options.frames > 0 && _frames_run >= _options.frames);
+}
+
+int MainLoop::run() {
+    const bool fixed_step = _options.frames > 0;
+    uint64_t last = Clock::ticks_usec();
+    while (!_stopped) {
+        const uint64_t start = Clock::ticks_usec();
+        double delta = SceneGraph::PHYSICS_DELTA;
+        if (!fixed_step) {
+            delta = static_cast<double>(start - last) / 1e6;
+            if (delta > MAX_FRAME_DELTA) delta = MAX_FRAME_DELTA;
+        }
+        last = start;
+        if (!run_frame(delta)) break;
+        if (!fixed_step) _pace(start);
+    }
+    if (!_options.screenshot_path.empty() && !_write_screenshot()) return 1;
+    return _graph.exit_code();
+}
+
+void MainLoop::_pace(uint64_t frame_start_usec) const {
+    if (_backend.paces_frames() || _options.max_fps <= 0) return;
+    const uint64_t frame_usec = 1'000'000ULL / static_cast<uint64_t>(_options.max_fps);
+    const uint64_t spent = Clock::ticks_usec() - frame_start_usec;
+    if (spent < frame_usec)
+        std::this_thread::sleep_for(std::chrono::microseconds(frame_usec - spent));
+}
+
+bool MainLoop::_write_screenshot() {
+    Image picture;
+    if (!_backend.read_back(picture)) {
+        Log::error("MainLoop: the %s display keeps no picture for %s", _backend.name(),
+                   _options.screenshot_path.c_str());
+        return false;
+    }
+    if (!picture.save_png_file(_options.screenshot_path)) return false;
+    Log::info("MainLoop: wrote %s (%dx%d)", _options.screenshot_path.c_str(), picture.width(),
+              picture.height());
+    return true;
+}
+
+int MainLoop::run_program(SceneGraph& graph, const CommandLine& args,
+                          const DisplayOptions& display) {
+    MainLoopOptions options;
+    if (!MainLoopOptions::from_command_line(args, options)) return 2;
+    QuitSignals::install();
+    std::unique_ptr<DisplayBackend> backend;
+    if (options.headless) {
+        backend = std::make_unique<HeadlessBackend>();
+    } else {
+        backend = std::make_unique<SdlBackend>();
+    }
+    Input& input = Input::instance();
+    DefaultInputMap::install(input);
+    if (!backend->open(display, input)) return 1;
+    MainLoop loop(graph, *backend, input);
+    loop.set_options(options);
+    const int code = loop.run();
+    backend->close();
+    return code;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,78 @@
+// MainLoop: the program's frame loop. Each frame it polls the display's events into input,
+// flushes them (actions, then the UI's routing), steps the graph by the real time that
+// passed, collects the draw list and presents it. It stops on a quit from the game, the
+// window's close button, SIGINT or SIGTERM, or after --frames frames; with --screenshot it
+// then writes the last frame's picture.
+//
+// The program's entry point is MainLoop::run_program(graph, command line).
+#pragma once
+
+#include <string>
+
+#include "engine/platform/display_backend.h"
+
+namespace tarvik {
+
+class CommandLine;
+class Input;
+class SceneGraph;
+
+struct MainLoopOptions {
+    /// Stop after this many frames (0: run until a quit). Such runs step exactly 1/60 s per
+    /// frame, as fast as they can, so the same run always gives the same picture.
+    long long frames = 0;
+    /// Written as PNG at the view's resolution when the loop ends; empty for none.
+    std::string screenshot_path;
+    /// No window, GPU or picture: the room server and tests.
+    bool headless = false;
+    /// Frames per second a run paces itself to when the display does not (headless, or
+    /// without vsync).
+    int max_fps = 60;
+
+    /// From "--frames=<n>", "--screenshot=<file.png>" and "--headless". False, with an error
+    /// line, for a value that is not usable.
+    static bool from_command_line(const CommandLine& args, MainLoopOptions& out);
+};
+
+class MainLoop {
+public:
+    /// Longest real time one frame may account for, so a stall (a breakpoint, a dragged
+    /// window) does not fast-forward the game.
+    static constexpr double MAX_FRAME_DELTA = 0.25;
+    /// --frames above this are refused.
+    static constexpr long long MAX_FRAMES = 1'000'000'000LL;
+
+    /// `backend` must be open. The loop makes `input` follow the graph's steps.
+    MainLoop(SceneGraph& graph, DisplayBackend& backend, Input& input);
+
+    void set_options(const MainLoopOptions& options) { _options = options; }
+    const MainLoopOptions& options() const { return _options; }
+
+    /// Runs frames until a stop; writes the screenshot if one is asked for. Returns the exit
+    /// code: the graph's, or 1 when the screenshot could not be written.
+    int run();
+    /// One frame of `delta` seconds. False once the loop should stop.
+    bool run_frame(double delta);
+    long long frames_run() const { return _frames_run; }
+
+    /// Picks the backend (headless with --headless, else SDL), opens it, installs the quit
+    /// signals and the default input map (actions the game set up before keep theirs) and
+    /// runs Input::instance() through it. Returns the process's exit code (2 for a bad command
+    /// line, 1 when no display could be opened).
+    static int run_program(SceneGraph& graph, const CommandLine& args,
+                           const DisplayOptions& display = {});
+
+private:
+    bool _should_stop() const;
+    bool _write_screenshot();
+    void _pace(uint64_t frame_start_usec) const;
+
+    SceneGraph& _graph;
+    DisplayBackend& _backend;
+    Input& _input;
+    MainLoopOptions _options;
+    long long _frames_run = 0;
+    bool _stopped = false;
+};
+
+}  // namespace tarvik

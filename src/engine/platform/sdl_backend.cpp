@@ -1,0 +1,214 @@
+#include "engine/platform/sdl_backend.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/image.h"
+
+namespace tarvik {
+
+namespace {
+
+bool is_locale_part(const char* text, size_t min_length, size_t max_length) {
+    size_t n = 0;
+    for (; text[n] != '\0'; ++n) {
+        const char c = text[n];
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!ok || n >= max_length) return false;
+    }
+    return n >= min_length;
+}
+
+// GL ES 2 without depth or stencil. Set before the GL library loads, since the platform picks
+// EGL or its own GL interface by the profile asked for.
+void set_gl_attributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+// SDL's video and the GL driver are started once for the process and stay until it ends:
+// reopening a display does not load the driver again, and the driver's lasting allocations
+// stay reachable instead of being orphaned by an unload (which leak checkers report).
+bool keep_video_loaded() {
+    static bool loaded = false;
+    if (loaded) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    set_gl_attributes();
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        Log::error("SdlBackend: cannot load the GL library (%s)", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    loaded = true;
+    return true;
+}
+
+}  // namespace
+
+SdlBackend::~SdlBackend() {
+    close();
+}
+
+bool SdlBackend::open(const DisplayOptions& options, Input& input) {
+    if (is_open()) return true;
+    // Touch is touch and the mouse is the mouse: the touch controls tell them apart.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::error("SdlBackend: cannot start SDL video (%s)", SDL_GetError());
+        return false;
+    }
+    _subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (!keep_video_loaded()) {
+        close();
+        return false;
+    }
+    // Without game controllers the game still plays on the keyboard.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        _subsystems |= SDL_INIT_GAMECONTROLLER;
+    } else {
+        Log::warning("SdlBackend: no game controllers (%s)", SDL_GetError());
+    }
+    if (!_create_window(options)) {
+        close();
+        return false;
+    }
+    _renderer.set_clear_color(options.clear_color);
+    if (!_renderer.init()) {
+        close();
+        return false;
+    }
+    _update_layout();
+    _close_requested = false;
+    _input = &input;
+    input.set_touchscreen_available(has_touchscreen());
+    input.set_vibration_handler([this](int ms, float amplitude) { vibrate(ms, amplitude); });
+    input.set_text_input_handler([](bool active) {
+        if (active) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    });
+    Log::info("SdlBackend: %s video, %s", SDL_GetCurrentVideoDriver(),
+              _renderer.describe_context().c_str());
+    return true;
+}
+
+bool SdlBackend::_create_window(const DisplayOptions& options) {
+    set_gl_attributes();
+    uint32_t flags = SDL_WINDOW_OPENGL;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, std::max(options.window_width, 1),
+                               std::max(options.window_height, 1), flags);
+    if (!_window) {
+        Log::error("SdlBackend: cannot open a window (%s)", SDL_GetError());
+        return false;
+    }
+    _gl_context = SDL_GL_CreateContext(_window);
+    if (!_gl_context) {
+        Log::error("SdlBackend: cannot make a GL ES 2 context (%s)", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, _gl_context);
+    // Late frames tear rather than stall when adaptive sync is there; plain vsync otherwise.
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    return true;
+}
+
+void SdlBackend::close() {
+    if (_input) {
+        _input->set_vibration_handler(nullptr);
+        _input->set_text_input_handler(nullptr);
+        _input->set_touchscreen_available(false);
+        _input = nullptr;
+    }
+    _sdl_input.close_controllers();
+    if (_gl_context) {
+        SDL_GL_MakeCurrent(_window, _gl_context);
+        _renderer.shutdown();
+        SDL_GL_DeleteContext(_gl_context);
+        _gl_context = nullptr;
+    }
+    if (_window) SDL_DestroyWindow(_window);
+    _window = nullptr;
+    if (_subsystems) SDL_QuitSubSystem(_subsystems);
+    _subsystems = 0;
+}
+
+void SdlBackend::_update_layout() {
+    SDL_GetWindowSize(_window, &_window_width, &_window_height);
+    SDL_GL_GetDrawableSize(_window, &_drawable_width, &_drawable_height);
+    _layout = ViewLayout::for_window(_drawable_width, _drawable_height);
+    _sdl_input.set_geometry(_layout, _window_width, _window_height, _drawable_width,
+                            _drawable_height);
+}
+
+void SdlBackend::poll_events(Input& input) {
+    if (!is_open()) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            _close_requested = true;
+        } else if (event.type == SDL_WINDOWEVENT) {
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) _update_layout();
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) _close_requested = true;
+        } else {
+            _translated.clear();
+            _sdl_input.translate(event, _translated);
+            for (InputEvent& e : _translated) input.push_event(std::move(e));
+        }
+    }
+}
+
+void SdlBackend::present(const DrawList& list) {
+    if (!is_open()) return;
+    _renderer.render(list, _layout.view_width, _layout.view_height);
+    _renderer.present_to_window(_layout, _drawable_width, _drawable_height);
+    SDL_GL_SwapWindow(_window);
+}
+
+bool SdlBackend::paces_frames() const {
+    return is_open() && SDL_GL_GetSwapInterval() != 0;
+}
+
+bool SdlBackend::read_back(Image& out) {
+    return is_open() && _renderer.read_back(out);
+}
+
+void SdlBackend::vibrate(int duration_ms, float amplitude) {
+    if (is_open()) _sdl_input.rumble(duration_ms, amplitude);
+}
+
+bool SdlBackend::has_touchscreen() const {
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+    }
+    return false;
+}
+
+std::string SdlBackend::system_locale() const {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    std::string result;
+    // SDL's answer comes from the system; it is used only when it has the expected shape.
+    if (locales && locales[0].language && is_locale_part(locales[0].language, 2, 3)) {
+        result = locales[0].language;
+        if (locales[0].country && is_locale_part(locales[0].country, 2, 3)) {
+            result += "_";
+            result += locales[0].country;
+        }
+    }
+    SDL_free(locales);
+    return result.empty() ? Platform::system_locale() : result;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,136 @@
+#include "engine/platform/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "engine/core/log.h"
+#include "engine/input/default_input_map.h"
+#include "engine/input/input.h"
+#include "engine/platform/command_line.h"
+#include "engine/platform/headless_backend.h"
+#include "engine/platform/quit_signals.h"
+#include "engine/scene/scene_graph.h"
+
+namespace tarvik {
+namespace {
+
+CommandLine args(std::initializer_list<const char*> list) {
+    std::vector<const char*> argv{"tarvik"};
+    argv.insert(argv.end(), list.begin(), list.end());
+    return CommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(MainLoopOptions, ReadsFramesScreenshotAndHeadless) {
+    struct Case {
+        std::vector<const char*> argv;
+        bool ok;
+        long long frames;
+        const char* screenshot;
+        bool headless;
+    };
+    const Case cases[] = {
+        {{}, true, 0, "", false},
+        {{"--headless", "--frames=30"}, true, 30, "", true},
+        {{"--frames=2", "--screenshot=out/shot.png"}, true, 2, "out/shot.png", false},
+        {{"--frames=0"}, false, 0, "", false},
+        {{"--frames=-3"}, false, 0, "", false},
+        {{"--frames=12x"}, false, 0, "", false},
+        {{"--frames=99999999999999999999"}, false, 0, "", false},
+        {{"--screenshot=a.png"}, false, 0, "", false},  // which frame?
+        {{"--headless", "--frames=1", "--screenshot=a.png"}, false, 0, "", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"tarvik"};
+        argv.insert(argv.end(), c.argv.begin(), c.argv.end());
+        SCOPED_TRACE(testing::Message() << (argv.size() > 1 ? argv[1] : "(none)"));
+        LogCapture log;
+        MainLoopOptions options;
+        const bool ok = MainLoopOptions::from_command_line(
+            CommandLine(static_cast<int>(argv.size()), argv.data()), options);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(log.lines().empty(), c.ok);
+        if (!ok) continue;
+        EXPECT_EQ(options.frames, c.frames);
+        EXPECT_EQ(options.screenshot_path, c.screenshot);
+        EXPECT_EQ(options.headless, c.headless);
+    }
+}
+
+struct HeadlessLoop : testing::Test {
+    void SetUp() override {
+        QuitSignals::clear();
+        ASSERT_TRUE(backend.open({}, input));
+        DefaultInputMap::install(input);
+    }
+    void TearDown() override { QuitSignals::clear(); }
+
+    SceneGraph graph;
+    Input input;
+    HeadlessBackend backend;
+};
+
+TEST_F(HeadlessLoop, FramesRunsThatManyFixedFrames) {
+    MainLoop loop(graph, backend, input);
+    MainLoopOptions options;
+    options.frames = 5;
+    options.headless = true;
+    loop.set_options(options);
+    EXPECT_EQ(loop.run(), 0);
+    EXPECT_EQ(loop.frames_run(), 5);
+    EXPECT_EQ(graph.frame_count(), 5u);
+    EXPECT_EQ(graph.physics_tick_count(), 5u);
+    EXPECT_EQ(backend.frames_presented(), 0);  // nothing to draw on, nothing collected
+}
+
+TEST_F(HeadlessLoop, GameQuitStopsWithItsExitCode) {
+    MainLoop loop(graph, backend, input);
+    EXPECT_TRUE(loop.run_frame(SceneGraph::PHYSICS_DELTA));
+    graph.quit(3);
+    EXPECT_FALSE(loop.run_frame(SceneGraph::PHYSICS_DELTA));
+    EXPECT_EQ(loop.run(), 3);
+}
+
+TEST_F(HeadlessLoop, TerminationSignalStopsTheLoop) {
+    ASSERT_TRUE(QuitSignals::install());
+    MainLoop loop(graph, backend, input);
+    EXPECT_TRUE(loop.run_frame(SceneGraph::PHYSICS_DELTA));
+    std::raise(SIGTERM);
+    EXPECT_FALSE(loop.run_frame(SceneGraph::PHYSICS_DELTA));
+}
+
+TEST_F(HeadlessLoop, QueuedEventsReachTheActionsBeforeTheStep) {
+    MainLoop loop(graph, backend, input);
+    input.push_event(KeyEvent{Key::SPACE, Key::SPACE, MODIFIER_NONE, true, false});
+    bool seen_in_step = false;
+    graph.physics_frame.connect(
+        [&] { seen_in_step = seen_in_step || input.is_action_pressed("jump"); });
+    loop.run_frame(SceneGraph::PHYSICS_DELTA);
+    EXPECT_TRUE(seen_in_step);
+}
+
+TEST_F(HeadlessLoop, ScreenshotWithoutAPictureFails) {
+    MainLoop loop(graph, backend, input);
+    MainLoopOptions options;
+    options.frames = 1;
+    options.screenshot_path = testing::TempDir() + "/none.png";
+    loop.set_options(options);
+    LogCapture log;
+    EXPECT_EQ(loop.run(), 1);
+    EXPECT_TRUE(log.contains("MainLoop: the headless display keeps no picture"));
+}
+
+TEST(MainLoop, RunProgramRefusesABadCommandLine) {
+    SceneGraph graph;
+    LogCapture log;
+    EXPECT_EQ(MainLoop::run_program(graph, args({"--headless", "--frames=nope"})), 2);
+}
+
+TEST(MainLoop, RunProgramHeadlessRunsTheGivenFrames) {
+    SceneGraph graph;
+    EXPECT_EQ(MainLoop::run_program(graph, args({"--headless", "--frames=3"})), 0);
+    EXPECT_EQ(graph.frame_count(), 3u);
+}
+
+}  // namespace
+}  // namespace tarvik
