@@ -17,6 +17,7 @@
 #include "engine/scene/timer.h"
 #include "engine/text/font.h"
 #include "engine/text/font_format.h"
+#include "engine/ui/ui_classes.h"
 
 namespace tarvik {
 
@@ -39,6 +40,7 @@ void register_engine_classes() {
     ClassDB::register_class<Collider>();
     ClassDB::register_class<RayCast>();
     register_audio_classes();
+    register_ui_classes();
 }
 
 }  // namespace tarvik

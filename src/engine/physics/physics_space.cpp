@@ -1,0 +1,278 @@
+#include "engine/physics/physics_space.h"
+
+#include <algorithm>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/narrowphase.h"
+#include "engine/physics/overlap_area.h"
+#include "engine/physics/physics_object.h"
+#include "engine/render/tile_layer.h"
+
+namespace tarvik {
+
+uint32_t PhysicsSpace::_new_member() {
+    if (!_free_members.empty()) {
+        const uint32_t id = _free_members.back();
+        _free_members.pop_back();
+        return id;
+    }
+    _members.emplace_back();
+    return static_cast<uint32_t>(_members.size() - 1);
+}
+
+uint32_t PhysicsSpace::_new_shape() {
+    if (!_free_shapes.empty()) {
+        const uint32_t id = _free_shapes.back();
+        _free_shapes.pop_back();
+        return id;
+    }
+    _shapes.emplace_back();
+    return static_cast<uint32_t>(_shapes.size() - 1);
+}
+
+uint32_t PhysicsSpace::add_object(PhysicsObject& object, MemberKind kind) {
+    const uint32_t id = _new_member();
+    SpaceMember& m = _members[id];
+    m = SpaceMember{};
+    m.kind = kind;
+    m.object = &object;
+    m.node = &object;
+    m.node_id = object.instance_id();
+    m.sequence = _next_sequence++;
+    m.in_use = true;
+    mark_shapes_changed(id);
+    return id;
+}
+
+uint32_t PhysicsSpace::add_tiles(TileLayer& layer) {
+    const uint32_t id = _new_member();
+    SpaceMember& m = _members[id];
+    m = SpaceMember{};
+    m.kind = MemberKind::TILES;
+    m.tiles = &layer;
+    m.node = &layer;
+    m.node_id = layer.instance_id();
+    m.sequence = _next_sequence++;
+    m.in_use = true;
+    mark_shapes_changed(id);
+    return id;
+}
+
+void PhysicsSpace::remove(uint32_t id) {
+    SpaceMember& m = _members[id];
+    _free_member_shapes(m);
+    m = SpaceMember{};
+    std::erase(_dirty, id);
+    _free_members.push_back(id);
+}
+
+void PhysicsSpace::_queue(uint32_t id) {
+    SpaceMember& m = _members[id];
+    if (m.queued) return;
+    m.queued = true;
+    _dirty.push_back(id);
+}
+
+void PhysicsSpace::mark_moved(uint32_t id) {
+    _members[id].geometry_dirty = true;
+    _queue(id);
+}
+
+void PhysicsSpace::mark_shapes_changed(uint32_t id) {
+    _members[id].structure_dirty = true;
+    _queue(id);
+}
+
+void PhysicsSpace::flush() {
+    // Refreshing never marks members dirty, so the list is stable while it is walked.
+    for (uint32_t id : _dirty) {
+        SpaceMember& m = _members[id];
+        m.queued = false;
+        if (!m.in_use) continue;
+        if (m.structure_dirty) _rebuild_shapes(id);
+        if (m.geometry_dirty) _refresh_geometry(id);
+        m.structure_dirty = m.geometry_dirty = false;
+    }
+    _dirty.clear();
+}
+
+void PhysicsSpace::_free_member_shapes(SpaceMember& m) {
+    BroadphaseGrid& grid = m.kind == MemberKind::AREA ? _area_grid : _body_grid;
+    for (uint32_t sid : m.shapes) {
+        grid.remove(sid);
+        _shapes[sid] = SpaceShape{};
+        _free_shapes.push_back(sid);
+    }
+    m.shapes.clear();
+}
+
+void PhysicsSpace::_rebuild_shapes(uint32_t id) {
+    SpaceMember& m = _members[id];
+    _free_member_shapes(m);
+    int count = 0;
+    if (m.kind == MemberKind::TILES) {
+        m.tile_shapes = TileLayerCollision::build(*m.tiles);
+        count = static_cast<int>(m.tile_shapes.size());
+    }
+    const std::vector<Collider*>* colliders = m.object ? &m.object->colliders() : nullptr;
+    if (colliders) count = static_cast<int>(colliders->size());
+    for (int i = 0, index = 0; i < count; ++i) {
+        const Collider* c = colliders ? (*colliders)[i] : nullptr;
+        if (c && c->disabled()) continue;
+        const uint32_t sid = _new_shape();
+        SpaceShape& s = _shapes[sid];
+        s = SpaceShape{};
+        s.member = id;
+        s.index = index++;
+        s.collider = c;
+        s.in_use = true;
+        if (c) {
+            s.one_way = c->one_way();
+        } else {
+            s.layer = m.tile_shapes[i].layer;
+            s.one_way = m.tile_shapes[i].one_way;
+        }
+        m.shapes.push_back(sid);
+    }
+    m.geometry_dirty = true;
+}
+
+void PhysicsSpace::_refresh_geometry(uint32_t id) {
+    SpaceMember& m = _members[id];
+    BroadphaseGrid& grid = m.kind == MemberKind::AREA ? _area_grid : _body_grid;
+    const Transform2D* layer_xform = m.tiles ? &m.tiles->global_transform() : nullptr;
+    Vector2 layer_up{0.0f, -1.0f};
+    if (layer_xform && layer_xform->y.length_squared() > 0.0f)
+        layer_up = (-layer_xform->y).normalized();
+    for (size_t i = 0; i < m.shapes.size(); ++i) {
+        SpaceShape& s = _shapes[m.shapes[i]];
+        if (s.collider) {
+            s.world = s.collider->world_shape();
+            if (s.one_way) s.up = s.collider->one_way_direction();
+        } else {
+            s.world = m.tile_shapes[i].shape.transformed(*layer_xform);
+            s.up = layer_up;
+        }
+        grid.set(m.shapes[i], s.world.aabb);
+    }
+}
+
+uint32_t PhysicsSpace::shape_layer(const SpaceShape& s) const {
+    const SpaceMember& m = _members[s.member];
+    return m.object ? m.object->collision_layer() : s.layer;
+}
+
+bool PhysicsSpace::area_detectable(uint32_t member) const {
+    const SpaceMember& m = _members[member];
+    return m.kind == MemberKind::AREA && static_cast<const OverlapArea*>(m.object)->monitorable();
+}
+
+void PhysicsSpace::gather_obstacles(uint32_t self, const Rect2& region, uint32_t mask,
+                                    std::vector<MotionObstacle>& out) {
+    flush();
+    _body_grid.query(region, [&](uint32_t sid) {
+        const SpaceShape& s = _shapes[sid];
+        if (s.member == self || (shape_layer(s) & mask) == 0) return;
+        if (!s.world.aabb.intersects(region)) return;
+        out.push_back({s.world, s.one_way, s.up, sid});
+    });
+}
+
+void PhysicsSpace::describe(uint32_t shape_id, KinematicCollision& out) const {
+    const SpaceShape& s = _shapes[shape_id];
+    const SpaceMember& m = _members[s.member];
+    out.collider = m.node;
+    out.collider_shape = s.collider;
+    out.collider_shape_index = s.index;
+}
+
+bool PhysicsSpace::_excluded(const std::vector<uint64_t>& exclude, uint32_t member) const {
+    return !exclude.empty() &&
+           std::find(exclude.begin(), exclude.end(), _members[member].node_id) != exclude.end();
+}
+
+bool PhysicsSpace::_query_accepts(const SpaceShape& s, uint32_t mask,
+                                  const std::vector<uint64_t>& exclude) const {
+    if ((shape_layer(s) & mask) == 0 || _excluded(exclude, s.member)) return false;
+    return !is_area(s) || area_detectable(s.member);
+}
+
+template <class F>
+void PhysicsSpace::_visit_query(const Rect2& region, bool bodies, bool areas, F&& visit) {
+    flush();
+    if (bodies) _body_grid.query(region, visit);
+    if (areas) _area_grid.query(region, visit);
+}
+
+RayResult PhysicsSpace::intersect_ray(const RayQuery& q) {
+    RayResult best;
+    float best_t = 2.0f;
+    const Rect2 region = Rect2(q.from, {}).expanded_to(q.to).grown(0.01f);
+    const Vector2 d = q.to - q.from;
+    _visit_query(region, q.collide_with_bodies, q.collide_with_areas, [&](uint32_t sid) {
+        const SpaceShape& s = _shapes[sid];
+        if (!s.world.aabb.intersects(region) || !_query_accepts(s, q.collision_mask, q.exclude))
+            return;
+        // One-way surfaces stop only rays coming down onto their top.
+        if (s.one_way && d.dot(s.up) >= 0.0f) return;
+        float t;
+        Vector2 n;
+        if (!narrowphase::ray(s.world, q.from, q.to, t, n) || t >= best_t) return;
+        if (s.one_way) {
+            if (n.dot(s.up) <= 0.5f) return;
+            n = s.up;
+        }
+        best_t = t;
+        best.hit = true;
+        best.position = q.from + d * t;
+        best.normal = n;
+        best.collider = _members[s.member].node;
+        best.shape = s.collider;
+        best.shape_index = s.index;
+    });
+    return best;
+}
+
+std::vector<ShapeResult> PhysicsSpace::_finish_results(std::vector<uint32_t>& found,
+                                                       int max_results) const {
+    // Reported by when the objects joined the space, then by shape, whatever the grid's
+    // history; the cap keeps the first ones.
+    std::sort(found.begin(), found.end(), [this](uint32_t a, uint32_t b) {
+        const SpaceShape& sa = _shapes[a];
+        const SpaceShape& sb = _shapes[b];
+        const uint64_t qa = _members[sa.member].sequence, qb = _members[sb.member].sequence;
+        return qa < qb || (qa == qb && sa.index < sb.index);
+    });
+    std::vector<ShapeResult> out;
+    const size_t cap = static_cast<size_t>(std::max(max_results, 0));
+    for (size_t i = 0; i < found.size() && out.size() < cap; ++i) {
+        const SpaceShape& s = _shapes[found[i]];
+        out.push_back({_members[s.member].node, s.collider, s.index});
+    }
+    return out;
+}
+
+std::vector<ShapeResult> PhysicsSpace::intersect_point(const PointQuery& q) {
+    std::vector<uint32_t> found;
+    const Rect2 region(q.position, {});
+    _visit_query(region.grown(0.01f), q.collide_with_bodies, q.collide_with_areas,
+                 [&](uint32_t sid) {
+                     const SpaceShape& s = _shapes[sid];
+                     if (!_query_accepts(s, q.collision_mask, q.exclude)) return;
+                     if (narrowphase::contains(s.world, q.position)) found.push_back(sid);
+                 });
+    return _finish_results(found, q.max_results);
+}
+
+std::vector<ShapeResult> PhysicsSpace::intersect_shape(const ShapeQuery& q) {
+    std::vector<uint32_t> found;
+    const ConvexShape probe = q.shape.place(q.transform);
+    _visit_query(probe.aabb, q.collide_with_bodies, q.collide_with_areas, [&](uint32_t sid) {
+        const SpaceShape& s = _shapes[sid];
+        if (!_query_accepts(s, q.collision_mask, q.exclude)) return;
+        if (narrowphase::overlaps(probe, s.world)) found.push_back(sid);
+    });
+    return _finish_results(found, q.max_results);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,111 @@
+// PhysicsSpace: the shapes taking part in collisions, by member (a physics object or a tile
+// layer), kept in two broadphase grids (bodies, areas). Geometry is refreshed lazily: moves and
+// edits mark a member dirty, and every query first brings the dirty members up to date.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/broadphase_grid.h"
+#include "engine/physics/convex_shape.h"
+#include "engine/physics/kinematic_collision.h"
+#include "engine/physics/motion_solver.h"
+#include "engine/physics/physics_queries.h"
+#include "engine/physics/tile_layer_collision.h"
+
+namespace tarvik {
+
+class Collider;
+class Node;
+class PhysicsObject;
+class TileLayer;
+
+enum class MemberKind : uint8_t { STATIC_BODY, KINEMATIC_BODY, AREA, TILES };
+
+struct SpaceShape {
+    uint32_t member = 0;
+    int index = 0;
+    const Collider* collider = nullptr;  ///< null for tile shapes
+    ConvexShape world;
+    uint32_t layer = 0;  ///< tile shapes only; objects' shapes use the object's live layer
+    bool one_way = false;
+    Vector2 up{0.0f, -1.0f};
+    bool in_use = false;
+};
+
+struct SpaceMember {
+    MemberKind kind = MemberKind::STATIC_BODY;
+    PhysicsObject* object = nullptr;
+    TileLayer* tiles = nullptr;
+    /// The node reported as collider, and its id.
+    Node* node = nullptr;
+    uint64_t node_id = 0;
+    /// Increases with every join: orders overlap reports by when things entered the space.
+    uint64_t sequence = 0;
+    std::vector<uint32_t> shapes;
+    std::vector<TileShape> tile_shapes;  ///< layer-local, rebuilt when the cells change
+    bool geometry_dirty = false;
+    bool structure_dirty = false;
+    bool queued = false;
+    bool in_use = false;
+};
+
+class PhysicsSpace {
+public:
+    static constexpr uint32_t NONE = 0xFFFFFFFFu;
+
+    uint32_t add_object(PhysicsObject& object, MemberKind kind);
+    uint32_t add_tiles(TileLayer& layer);
+    void remove(uint32_t member);
+    void mark_moved(uint32_t member);
+    void mark_shapes_changed(uint32_t member);
+    /// Brings every dirty member's shapes and grid cells up to date.
+    void flush();
+
+    const SpaceMember& member(uint32_t id) const { return _members[id]; }
+    const SpaceShape& shape(uint32_t id) const { return _shapes[id]; }
+    uint32_t shape_layer(const SpaceShape& s) const;
+    bool is_area(const SpaceShape& s) const { return _members[s.member].kind == MemberKind::AREA; }
+    /// For areas: whether other areas can detect it.
+    bool area_detectable(uint32_t member) const;
+
+    BroadphaseGrid& body_grid() { return _body_grid; }
+    BroadphaseGrid& area_grid() { return _area_grid; }
+
+    /// Solid shapes in `region` on `mask`, other than those of member `self`, as obstacles.
+    void gather_obstacles(uint32_t self, const Rect2& region, uint32_t mask,
+                          std::vector<MotionObstacle>& out);
+    /// Fills the "what was hit" part of a collision from an obstacle id.
+    void describe(uint32_t shape_id, KinematicCollision& out) const;
+
+    RayResult intersect_ray(const RayQuery& q);
+    std::vector<ShapeResult> intersect_point(const PointQuery& q);
+    std::vector<ShapeResult> intersect_shape(const ShapeQuery& q);
+
+    size_t shape_count() const { return _shapes.size() - _free_shapes.size(); }
+
+private:
+    uint32_t _new_member();
+    uint32_t _new_shape();
+    void _free_member_shapes(SpaceMember& m);
+    void _rebuild_shapes(uint32_t id);
+    void _refresh_geometry(uint32_t id);
+    void _queue(uint32_t id);
+    bool _excluded(const std::vector<uint64_t>& exclude, uint32_t member) const;
+    bool _query_accepts(const SpaceShape& s, uint32_t mask,
+                        const std::vector<uint64_t>& exclude) const;
+    template <class F>
+    void _visit_query(const Rect2& region, bool bodies, bool areas, F&& visit);
+    std::vector<ShapeResult> _finish_results(std::vector<uint32_t>& found, int max_results) const;
+
+    std::vector<SpaceMember> _members;
+    std::vector<uint32_t> _free_members;
+    std::vector<SpaceShape> _shapes;
+    std::vector<uint32_t> _free_shapes;
+    std::vector<uint32_t> _dirty;
+    BroadphaseGrid _body_grid;
+    BroadphaseGrid _area_grid;
+    uint64_t _next_sequence = 1;
+};
+
+}  // namespace tarvik
