@@ -17,6 +17,7 @@
 #include "engine/render/image.h"
 #include "engine/render/viewport.h"
 #include "engine/scene/scene_graph.h"
+#include "engine/ui/gui_router.h"
 
 namespace tarvik {
 
@@ -51,6 +52,7 @@ bool MainLoopOptions::from_command_line(const CommandLine& args, MainLoopOptions
 MainLoop::MainLoop(SceneGraph& graph, DisplayBackend& backend, Input& input)
     : _graph(graph), _backend(backend), _input(input) {
     _input.follow(_graph);
+    GuiRouter::of(_graph).attach(_input);
 }
 
 bool MainLoop::run_frame(double delta) {

@@ -1,0 +1,19 @@
+// DefaultTheme: the engine's built-in look (flat boxes, the bundled font at 10 px), so that
+// every control draws sensibly before a game supplies its own theme.
+#pragma once
+
+#include <memory>
+
+namespace tarvik {
+
+class Theme;
+
+class DefaultTheme {
+public:
+    static constexpr const char* FONT_PATH = "assets/fonts/dejavu_sans";
+    static constexpr int FONT_SIZE = 10;
+
+    static std::shared_ptr<Theme> create();
+};
+
+}  // namespace tarvik
