@@ -5,7 +5,8 @@ ARGS ?=
 
 .PHONY: run test server perf sanitize deps configure-% build-% clean format
 
-run: build-release
+run: configure-release
+	cmake --build --preset release -j $(JOBS) --target tarvik
 	./build/release/src/app/tarvik $(ARGS)
 
 test: build-debug
@@ -14,10 +15,12 @@ test: build-debug
 sanitize: build-sanitize
 	ctest --preset sanitize -j $(JOBS)
 
-server: build-release
+server: configure-release
+	cmake --build --preset release -j $(JOBS) --target tarvik
 	./build/release/src/app/tarvik --headless --server $(ARGS)
 
-perf: build-release
+perf: configure-release
+	cmake --build --preset release -j $(JOBS) --target tarvik_perf
 	./build/release/perf/tarvik_perf $(ARGS)
 
 deps:

@@ -1,9 +1,73 @@
 #include "game/register_game_classes.h"
 
+#include "engine/object/class_db.h"
+#include "game/components/health_component.h"
+#include "game/components/hitbox_component.h"
+#include "game/components/hurtbox_component.h"
+#include "game/core/state.h"
+#include "game/core/state_machine.h"
+#include "game/data/haptic_profile.h"
+#include "game/data/haptic_pulse.h"
+#include "game/data/level_data.h"
+#include "game/data/weapon_data.h"
+#include "game/fx/haptic_manager.h"
+#include "game/fx/hit_flash.h"
+#include "game/fx/screen_flash.h"
+#include "game/fx/shaker.h"
+#include "game/net/net_client.h"
+#include "game/net/net_server.h"
+#include "game/net/net_session.h"
+#include "game/services/audio_manager.h"
+#include "game/services/events.h"
+#include "game/services/game_feel.h"
+#include "game/services/game_state.h"
+#include "game/services/net.h"
+#include "game/services/pools.h"
+#include "game/services/save_manager.h"
+#include "game/services/scene_loader.h"
+#include "game/services/service.h"
+
 namespace tarvik {
 
 void register_game_classes() {
     // Each game area adds its ClassDB::register_class<T>(ClassKind::GAME) calls here.
+
+    // State machines.
+    ClassDB::register_class<State>(ClassKind::GAME);
+    ClassDB::register_class<StateMachine>(ClassKind::GAME);
+
+    // Data records.
+    ClassDB::register_class<LevelData>(ClassKind::GAME);
+    ClassDB::register_class<WeaponData>(ClassKind::GAME);
+    ClassDB::register_class<HapticPulse>(ClassKind::GAME);
+    ClassDB::register_class<HapticProfile>(ClassKind::GAME);
+
+    // Services.
+    ClassDB::register_class<Service>(ClassKind::GAME);
+    ClassDB::register_class<Events>(ClassKind::GAME);
+    ClassDB::register_class<GameState>(ClassKind::GAME);
+    ClassDB::register_class<Net>(ClassKind::GAME);
+    ClassDB::register_class<SaveManager>(ClassKind::GAME);
+    ClassDB::register_class<Pools>(ClassKind::GAME);
+    ClassDB::register_class<SceneLoader>(ClassKind::GAME);
+    ClassDB::register_class<GameFeel>(ClassKind::GAME);
+    ClassDB::register_class<HapticManager>(ClassKind::GAME);
+    ClassDB::register_class<AudioManager>(ClassKind::GAME);
+
+    // Damage pipeline.
+    ClassDB::register_class<HealthComponent>(ClassKind::GAME);
+    ClassDB::register_class<HitboxComponent>(ClassKind::GAME);
+    ClassDB::register_class<HurtboxComponent>(ClassKind::GAME);
+
+    // Network nodes.
+    ClassDB::register_class<NetSession>(ClassKind::GAME);
+    ClassDB::register_class<NetServer>(ClassKind::GAME);
+    ClassDB::register_class<NetClient>(ClassKind::GAME);
+
+    // Feedback effects.
+    ClassDB::register_class<HitFlash>(ClassKind::GAME);
+    ClassDB::register_class<ScreenFlash>(ClassKind::GAME);
+    ClassDB::register_class<Shaker>(ClassKind::GAME);
 }
 
 }  // namespace tarvik

@@ -1,0 +1,136 @@
+// Net: the network service. It decides at start which role the process plays (alone, the room
+// server or an online player) and answers the three questions every subsystem asks instead of
+// reading the role: is_authority, is_online and renders. It counts the global physics tick,
+// knows the room's slots and shared frame width, spawns the entities that the room server
+// replicates, and relays sound requests and custom events to the clients.
+//
+// The room operations (creating, joining and leaving rooms, the lobby, hosting) plug in here
+// through adopt_server / adopt_client and configure_room; they belong to the online co-op work.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math_types.h"
+#include "engine/core/variant.h"
+#include "engine/platform/command_line.h"
+#include "engine/signal/signal.h"
+#include "game/services/service.h"
+
+namespace tarvik {
+
+class NetClient;
+class NetServer;
+class NetSession;
+class SceneAsset;
+
+class Net : public Service {
+    TARVIK_CLASS(Net, Service)
+
+public:
+    enum class Mode : uint8_t { SOLO, SERVER, CLIENT };
+
+    /// Most player slots in a room; the upper bound of slot_count().
+    static constexpr int MAX_SLOTS = 2;
+    /// Metadata under which a node spawned on the room server keeps its spawn properties.
+    static constexpr const char* PROPS_META = "_net_props";
+    /// The player options that travel from each client to the room server at login.
+    static constexpr std::array<const char*, 1> SLOT_OPTIONS = {"screen_bomb_on_respawn"};
+    static constexpr const char* SERVER_SCENE = "scenes/net/server_main";
+    static constexpr const char* CLIENT_SCENE = "scenes/net/client_main";
+    /// Runs before every game body (0) and later stage; only the test autopilot runs earlier.
+    static constexpr int PHYSICS_PRIORITY = -1000;
+
+    Net();
+    ~Net() override;
+    static void bind(ClassBuilder<Net>& b);
+
+    /// Keeps the program's options for arg(), then makes the start-up role switch.
+    void start(const CommandLine& args) override;
+
+    Mode mode = Mode::SOLO;
+    /// 0 alone, the login reply's slot on a client, -1 on the room server.
+    int local_slot = 0;
+    /// Physics steps run so far; only grows, also across scene changes and rooms.
+    int64_t tick = 0;
+    /// Code of the current room, upper case.
+    std::string room_code;
+    /// Slot tag put on every relayed sound request (-1: heard by every client).
+    int audio_slot = -1;
+
+    // --- queries (cheap; called every frame by many nodes) ---------------------------------
+    /// False only on an online client: alone and on the room server the real game logic runs.
+    bool is_authority() const { return mode != Mode::CLIENT; }
+    bool is_online() const { return mode != Mode::SOLO; }
+    /// False only on the room server, which draws and plays nothing.
+    bool renders() const { return mode != Mode::SERVER; }
+    /// The room's slot count when online, else 1.
+    int slot_count() const { return is_online() ? _slot_count : 1; }
+    /// The room's shared frame width when online and set, else the local view's width.
+    float frame_width() const;
+
+    // --- the nodes this service drives -----------------------------------------------------
+    NetSession* session() const;
+    NetServer* server() const;
+    NetClient* client() const;
+    /// Adds a room-server node as a child and makes it the one this service drives (any
+    /// client node is freed first: at most one of the two exists).
+    NetServer* adopt_server(std::unique_ptr<NetServer> server);
+    /// Adds a client node as a child (any room-server node is freed first).
+    NetClient* adopt_client(std::unique_ptr<NetClient> client);
+    /// The room's slot count, clamped to 1 .. MAX_SLOTS, and shared frame width (0: unset).
+    void configure_room(int count, float width);
+
+    // --- operations --------------------------------------------------------------------------
+    /// Creates the scene at `scene`, sets `props` by name through the class's registered
+    /// properties (before it enters the tree), keeps them as PROPS_META on the room server,
+    /// places a 2D node at the world position `at` and adds it as the parent's last child.
+    /// Null, with an error line, when the scene cannot be made or there is no parent.
+    Node* spawn_entity(std::string_view scene, Node* parent, Vector2 at,
+                       const Dictionary& props = {});
+    Node* spawn_entity(const std::shared_ptr<SceneAsset>& scene, Node* parent, Vector2 at,
+                       const Dictionary& props = {});
+    /// On the room server, queues a sound request for the clients tagged with audio_slot.
+    void relay_audio(const std::string& method, const Array& args);
+    /// On the room server, queues a custom event for every client (re-emitted as net_event).
+    void send_event(const std::string& kind, const Array& args);
+    /// Toggles the pause of GameState.
+    void request_pause();
+    /// The option as the slot's client sent it at login, else the local option.
+    Variant slot_option(int slot, const std::string& key) const;
+    int64_t net_id_of(const Node* node) const;
+    Node* node_of_net_id(int64_t id) const;
+    /// The room server's or the client's counters; empty alone.
+    Dictionary stats() const;
+
+    /// The text after "--<name>=" of the first of the program's options that begins so, else
+    /// `fallback`. Needs no reference to the service; before it starts, always `fallback`.
+    static std::string arg(std::string_view name, std::string_view fallback = "");
+
+    Signal<> lobby_changed;
+    Signal<int64_t, const Dictionary&> prediction_ack;   ///< tick, state
+    Signal<const std::string&, const Array&> net_event;  ///< kind, args
+
+protected:
+    void _enter_tree() override;
+    void _exit_tree() override;
+    void _physics_process(double delta) override;
+
+private:
+    void _switch_role_next_frame(const char* scene);
+    void _print_exit_stats();
+
+    CommandLine _args;
+    Ref<NetSession> _session;
+    Ref<NetServer> _server;
+    Ref<NetClient> _client;
+    int _slot_count = 1;
+    float _frame_width = 0.0f;
+    bool _started = false;
+    bool _exit_stats_printed = false;
+};
+
+}  // namespace tarvik
