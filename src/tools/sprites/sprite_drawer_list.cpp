@@ -1,0 +1,85 @@
+#include "tools/sprites/sprite_drawer_list.h"
+
+#include "tools/sprites/art_palette.h"
+#include "tools/sprites/drawers/color_map_art.h"
+#include "tools/sprites/drawers/color_map_drawer.h"
+#include "tools/sprites/drawers/explosion_drawer.h"
+#include "tools/sprites/drawers/flame_puff_drawer.h"
+#include "tools/sprites/drawers/impact_drawer.h"
+#include "tools/sprites/drawers/knife_slash_drawer.h"
+#include "tools/sprites/drawers/mini_tank_drawer.h"
+#include "tools/sprites/drawers/muzzle_flash_drawer.h"
+#include "tools/sprites/drawers/pickup_drawer.h"
+#include "tools/sprites/drawers/player_legs_drawer.h"
+#include "tools/sprites/drawers/player_torso_drawer.h"
+#include "tools/sprites/drawers/weapon_picture_drawer.h"
+#include "tools/sprites/weapon_sprite_painter.h"
+
+namespace tarvik {
+
+std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
+    namespace art = color_map_art;
+    using P = ArtPalette;
+    using W = WeaponSpritePainter;
+    std::vector<std::unique_ptr<SpriteDrawer>> drawers;
+    const auto add = [&](auto drawer) {
+        drawers.push_back(std::make_unique<decltype(drawer)>(std::move(drawer)));
+    };
+    const auto still = [](const char* name, ColorMapDrawer::Rows rows) {
+        return ColorMapDrawer(name, {rows}, "default", 5.0f, true);
+    };
+
+    // The soldier and the knife's slash.
+    add(PlayerLegsDrawer());
+    add(PlayerTorsoDrawer());
+    add(KnifeSlashDrawer());
+
+    // The mini tank; its barrel turns, so it is a picture of its own.
+    add(MiniTankDrawer());
+    add(ColorMapDrawer("vehicles/mini_tank_cannon", art::TANK_CANNON));
+
+    // Shots. Grenades, casings and shells spin by their node's rotation.
+    add(still("projectiles/bullet", art::BULLET));
+    add(still("projectiles/heavy_bullet", art::HEAVY_BULLET));
+    add(still("projectiles/pellet", art::PELLET));
+    add(ColorMapDrawer("projectiles/rocket", {art::ROCKET, art::ROCKET_FLICKER}, "default", 12.0f,
+                       true));
+    add(FlamePuffDrawer());
+    add(ColorMapDrawer("projectiles/laser_beam", art::LASER_BEAM));
+    add(still("projectiles/tank_shell", art::TANK_SHELL));
+    add(still("projectiles/tank_lob", art::TANK_LOB));
+    add(still("projectiles/grenade", art::GRENADE));
+    add(still("weapons/casing", art::CASING));
+
+    // Muzzle flashes, impacts and blasts.
+    add(MuzzleFlashDrawer("fx/muzzle_flash", 12, 8));
+    add(MuzzleFlashDrawer("fx/muzzle_flash_large", 20, 14));
+    add(ImpactDrawer("fx/bullet_impact", 12, {P::HOT_WHITE, P::FLAME_YELLOW, P::FLAME_RED}));
+    add(ImpactDrawer("projectiles/laser_impact", 14, {P::LASER_CORE, P::LASER, P::LASER_DEEP}));
+    add(ExplosionDrawer());
+
+    // Pickups.
+    add(PickupDrawer("pickups/armor", art::ARMOR_PICKUP));
+    add(PickupDrawer("pickups/grenades", art::GRENADE_PICKUP));
+    add(PickupDrawer("pickups/weapon_crate", art::WEAPON_CRATE));
+
+    // Weapon icons for the HUD and the weapon pickups.
+    add(ColorMapDrawer("weapons/pistol_icon", art::PISTOL_ICON));
+    add(ColorMapDrawer("weapons/heavy_machine_gun_icon", art::HEAVY_MACHINE_GUN_ICON));
+    add(ColorMapDrawer("weapons/shotgun_icon", art::SHOTGUN_ICON));
+    add(ColorMapDrawer("weapons/flamethrower_icon", art::FLAMETHROWER_ICON));
+    add(ColorMapDrawer("weapons/laser_icon", art::LASER_ICON));
+    add(ColorMapDrawer("weapons/rocket_launcher_icon", art::ROCKET_LAUNCHER_ICON));
+    add(ColorMapDrawer("weapons/grenade_icon", art::GRENADE_ICON));
+
+    // The special weapons' pictures, exactly as their painter makes them.
+    add(WeaponPictureDrawer("spread_shot", &W::spread_shot));
+    add(WeaponPictureDrawer("bouncer_ball", &W::bouncer_ball));
+    add(WeaponPictureDrawer("spread_gun_icon", &W::spread_icon));
+    add(WeaponPictureDrawer("bouncer_icon", &W::bouncer_icon));
+    add(WeaponPictureDrawer("disc_blade", &W::disc_sheet));
+    add(WeaponPictureDrawer("disc_icon", &W::disc_icon));
+    return drawers;
+}
+
+}  // namespace tarvik

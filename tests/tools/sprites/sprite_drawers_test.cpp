@@ -1,0 +1,214 @@
+// The registered drawers as a whole: every sheet draws without a fault, the same bytes come out
+// on every run (pinned by a hash per sheet), the art checked into data/ is what they draw now,
+// and the frame sets hold the animations the game plays.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/core/string_hash.h"
+#include "engine/platform/file_system.h"
+#include "engine/register_engine_classes.h"
+#include "engine/render/sprite_frames.h"
+#include "engine/render/texture.h"
+#include "engine/resource/resource_loader.h"
+#include "tools/sprites/drawers/player_torso_drawer.h"
+#include "tools/sprites/sprite_drawer_list.h"
+#include "tools/sprites/sprite_tool.h"
+
+namespace tarvik {
+namespace {
+
+SpriteFiles render_all() {
+    SpriteFiles files;
+    EXPECT_TRUE(SpriteTool::render(all_sprite_drawers(), files));
+    return files;
+}
+
+// One hash over a sheet's picture and, when it has one, its frame set.
+uint64_t sheet_hash(const SpriteFiles& files, const std::string& name) {
+    uint64_t hash = FNV1A_64_BASIS;
+    for (const std::string& suffix : {std::string(".png"), std::string("_frames.json")}) {
+        const auto it = files.find("assets/" + name + suffix);
+        if (it != files.end()) hash = fnv1a_64_bytes(it->second.data(), it->second.size(), hash);
+    }
+    return hash;
+}
+
+TEST(SpriteDrawers, EverySheetMatchesItsPinnedHash) {
+    struct Case {
+        const char* name;
+        uint64_t hash;
+    };
+    // A change of art changes these on purpose: regenerate the assets and update the value.
+    const Case cases[] = {
+        {"player/legs", 0x617130eb48f222faull},
+        {"player/torso", 0xb003bf16c36766adull},
+        {"player/knife_slash", 0x637bdb072f5de521ull},
+        {"vehicles/mini_tank", 0xd4147de21bc8ec52ull},
+        {"vehicles/mini_tank_cannon", 0xb94c39d53ea52f7aull},
+        {"projectiles/bullet", 0x6a1670ae23c7591dull},
+        {"projectiles/heavy_bullet", 0x2ee48aade2a07497ull},
+        {"projectiles/pellet", 0xd8739c742b9b5a83ull},
+        {"projectiles/rocket", 0x853b157a0f6641e2ull},
+        {"projectiles/flame", 0x3d1f1aec1c644096ull},
+        {"projectiles/laser_beam", 0x415b4598235241fdull},
+        {"projectiles/tank_shell", 0x6496535031157cfcull},
+        {"projectiles/tank_lob", 0x95879bb9dc4f4adfull},
+        {"projectiles/grenade", 0x192be34ed88259d1ull},
+        {"weapons/casing", 0x303453b61e605ddcull},
+        {"fx/muzzle_flash", 0x93cac1fb95ac0465ull},
+        {"fx/muzzle_flash_large", 0xbf9d8e745642c7cdull},
+        {"fx/bullet_impact", 0xc279fed9d0de9ed1ull},
+        {"projectiles/laser_impact", 0xfd78815164455cd0ull},
+        {"fx/explosion", 0xa29b80f90e5ba075ull},
+        {"pickups/armor", 0x9fe23527099a9a2cull},
+        {"pickups/grenades", 0xdf99df01bce649dfull},
+        {"pickups/weapon_crate", 0x7961cf276a8fb653ull},
+        {"weapons/pistol_icon", 0xc5a64c9d63387d01ull},
+        {"weapons/heavy_machine_gun_icon", 0xd2c5cefffa9d0a63ull},
+        {"weapons/shotgun_icon", 0xe6507eb898f28811ull},
+        {"weapons/flamethrower_icon", 0x3f5f2c02334428e8ull},
+        {"weapons/laser_icon", 0x42bff6df61b8b565ull},
+        {"weapons/rocket_launcher_icon", 0x44905cc37f1f144dull},
+        {"weapons/grenade_icon", 0xc2f0ede39ba05807ull},
+        {"weapons/spread_shot", 0x66115295b143dc4aull},
+        {"weapons/bouncer_ball", 0xd69fc56e72f44b00ull},
+        {"weapons/spread_gun_icon", 0x16138876d5d5abb9ull},
+        {"weapons/bouncer_icon", 0x4e52cca33219d73eull},
+        {"weapons/disc_blade", 0x412802d195677beull},
+        {"weapons/disc_icon", 0xc1cd2631d6992bc4ull},
+    };
+    const SpriteFiles files = render_all();
+    std::set<std::string> pinned;
+    for (const Case& c : cases) {
+        pinned.insert(c.name);
+        EXPECT_EQ(sheet_hash(files, c.name), c.hash)
+            << "    {\"" << c.name << "\", 0x" << std::hex << sheet_hash(files, c.name) << "ull},";
+    }
+    // Every drawer's sheet is pinned.
+    for (const auto& drawer : all_sprite_drawers()) {
+        EXPECT_TRUE(pinned.count(drawer->name()))
+            << "    {\"" << drawer->name() << "\", 0x" << std::hex
+            << sheet_hash(files, drawer->name()) << "ull},";
+    }
+}
+
+TEST(SpriteDrawers, TwoRunsGiveTheSameBytes) {
+    EXPECT_EQ(render_all(), render_all());
+}
+
+TEST(SpriteDrawers, TheArtInTheDataFolderIsUpToDate) {
+    const std::filesystem::path root = ResourceLoader::data_root();
+    for (const auto& [relative, bytes] : render_all()) {
+        const FileResult<Bytes> stored = FileSystem::read_bytes((root / relative).string());
+        ASSERT_TRUE(stored.ok()) << relative << " is missing: run tarvik_sprites";
+        EXPECT_TRUE(stored.value == bytes) << relative << " is stale: run tarvik_sprites";
+    }
+}
+
+TEST(SpriteDrawers, NamesAreUniqueAndEveryDrawerMakesAFrame) {
+    std::set<std::string> names;
+    for (const auto& drawer : all_sprite_drawers()) {
+        EXPECT_TRUE(names.insert(drawer->name()).second) << drawer->name();
+        SpriteFiles files;
+        EXPECT_TRUE(SpriteTool::render_one(*drawer, files)) << drawer->name();
+        EXPECT_TRUE(files.count("assets/" + drawer->name() + ".png")) << drawer->name();
+    }
+}
+
+class SpriteDrawerFrames : public ::testing::Test {
+protected:
+    void SetUp() override { register_engine_classes(); }
+
+    std::shared_ptr<SpriteFrames> load(const std::string& name) {
+        return ResourceLoader::load_as<SpriteFrames>("assets/" + name + "_frames");
+    }
+};
+
+TEST_F(SpriteDrawerFrames, ActorsHaveTheAnimationsTheGamePlays) {
+    struct Case {
+        const char* sheet;
+        const char* animation;
+        bool loops;
+    };
+    const Case cases[] = {
+        {"player/legs", "idle", true},
+        {"player/legs", "run", true},
+        {"player/legs", "jump", false},
+        {"player/legs", "fall", true},
+        {"player/legs", "crouch_walk", true},
+        {"player/legs", "crouch_walk_aim", true},
+        {"player/legs", "prone", true},
+        {"player/legs", "prone_fire", false},
+        {"player/legs", "dead", false},
+        {"player/legs", "respawn", false},
+        {"player/legs", "knife", false},
+        {"player/legs", "knife_2", false},
+        {"player/torso", "aim_0", true},
+        {"player/torso", "aim_0_fire", false},
+        {"player/knife_slash", "default", false},
+        {"vehicles/mini_tank", "idle", true},
+        {"vehicles/mini_tank", "move", true},
+        {"vehicles/mini_tank", "jump", true},
+        {"vehicles/mini_tank", "fall", true},
+        {"vehicles/mini_tank", "empty", true},
+        {"vehicles/mini_tank", "destroyed", true},
+        {"fx/muzzle_flash", "flash", false},
+        {"fx/muzzle_flash_large", "flash", false},
+        {"fx/bullet_impact", "default", false},
+        {"fx/explosion", "default", false},
+        {"projectiles/flame", "default", true},
+        {"projectiles/laser_impact", "default", false},
+        {"projectiles/grenade", "default", true},
+        {"pickups/armor", "default", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sheet) + " " + c.animation);
+        const auto frames = load(c.sheet);
+        ASSERT_TRUE(frames);
+        EXPECT_GT(frames->frame_count(c.animation), 0);
+        EXPECT_EQ(frames->loops(c.animation), c.loops);
+    }
+}
+
+TEST_F(SpriteDrawerFrames, TorsoHasEveryAimPoseWithItsFirePose) {
+    const auto frames = load("player/torso");
+    ASSERT_TRUE(frames);
+    const char* names[] = {"aim_u900", "aim_u825", "aim_u75", "aim_0",
+                           "aim_d75",  "aim_d450", "aim_d900"};
+    for (const char* name : names) {
+        EXPECT_TRUE(frames->has_animation(name)) << name;
+        EXPECT_TRUE(frames->has_animation(std::string(name) + "_fire")) << name;
+    }
+    EXPECT_EQ(frames->animation_names().size(), 50u);
+    EXPECT_EQ(PlayerTorsoDrawer::pose_name(-75), "aim_u75");
+    EXPECT_EQ(PlayerTorsoDrawer::pose_name(450), "aim_d450");
+}
+
+TEST_F(SpriteDrawerFrames, EveryFrameLiesInsideItsSheet) {
+    for (const auto& drawer : all_sprite_drawers()) {
+        const std::string name = drawer->name();
+        if (!ResourceLoader::exists("assets/" + name + "_frames")) continue;
+        SCOPED_TRACE(name);
+        const auto frames = load(name);
+        ASSERT_TRUE(frames);
+        for (const std::string& animation : frames->animation_names()) {
+            for (int f = 0; f < frames->frame_count(animation); ++f) {
+                const Texture* texture = frames->frame_texture(animation, f);
+                ASSERT_NE(texture, nullptr) << animation;
+                const Rect2 r = frames->frame_region(animation, f);
+                EXPECT_GT(r.size.x, 0.0f) << animation;
+                EXPECT_LE(r.end().x, static_cast<float>(texture->width())) << animation;
+                EXPECT_LE(r.end().y, static_cast<float>(texture->height())) << animation;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvik
