@@ -10,8 +10,14 @@
 #include "game/data/haptic_pulse.h"
 #include "game/data/level_data.h"
 #include "game/data/weapon_data.h"
+#include "game/fx/debris.h"
+#include "game/fx/explosion.h"
+#include "game/fx/explosion_chain.h"
+#include "game/fx/fx_director.h"
 #include "game/fx/haptic_manager.h"
 #include "game/fx/hit_flash.h"
+#include "game/fx/pooled_effect.h"
+#include "game/fx/score_popup.h"
 #include "game/fx/screen_flash.h"
 #include "game/fx/shaker.h"
 #include "game/net/net_client.h"
@@ -68,6 +74,14 @@ void register_game_classes() {
     ClassDB::register_class<HitFlash>(ClassKind::GAME);
     ClassDB::register_class<ScreenFlash>(ClassKind::GAME);
     ClassDB::register_class<Shaker>(ClassKind::GAME);
+
+    // Pooled effects and the effects director.
+    ClassDB::register_class<PooledEffect>(ClassKind::GAME);
+    ClassDB::register_class<Explosion>(ClassKind::GAME);
+    ClassDB::register_class<ExplosionChain>(ClassKind::GAME);
+    ClassDB::register_class<Debris>(ClassKind::GAME);
+    ClassDB::register_class<ScorePopup>(ClassKind::GAME);
+    ClassDB::register_class<FxDirector>(ClassKind::GAME);
 }
 
 }  // namespace tarvik

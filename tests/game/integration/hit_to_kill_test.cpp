@@ -3,9 +3,9 @@
 // the shooter's slot, the death sound plays through the SFX bus into OpenAL Soft's wave file
 // writer at the option's volume, and a hit-stop slows time until its real-time end.
 //
-// The enemy here is a stand-in doing what the enemy base does with its components; the blast
-// and score popup that the effects director takes from the pools join this test with the
-// effects themselves.
+// The enemy here is a stand-in doing what the enemy base does with its components. The effects
+// director answers the score with a popup from the pools, and a damaging blast from the pools
+// hurts the next enemy and brings its muted visual double.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,8 +33,13 @@
 #include "game/components/hitbox_component.h"
 #include "game/components/hurtbox_component.h"
 #include "game/core/layers.h"
+#include "game/fx/explosion.h"
+#include "game/fx/fx.h"
+#include "game/fx/fx_director.h"
+#include "game/fx/score_popup.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_feel.h"
+#include "game/services/pools.h"
 
 namespace tarvik {
 namespace {
@@ -162,7 +167,11 @@ struct Rig : ServiceRig {
     Rig() {
         register_engine_classes();
         graph.set_clock([this] { return now_usec; });
+        const std::filesystem::path game_data = ResourceLoader::data_root();
         data_root = user.path() + "/data";
+        std::filesystem::create_directories(data_root + "/scenes");
+        std::filesystem::copy(game_data / "scenes/fx", data_root + "/scenes/fx",
+                              std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(data_root + "/assets/audio/sfx");
         std::ofstream(data_root + "/assets/audio/sfx/explosion.wav", std::ios::binary)
             << sine_wav(0.25, input_rms);
@@ -170,8 +179,20 @@ struct Rig : ServiceRig {
         save->set_option("sfx_volume", 0.5, false);
         audio = graph.root()->add_child(std::make_unique<AudioManager>());
         feel = graph.root()->add_child(std::make_unique<GameFeel>());
+        pools = graph.root()->add_child(std::make_unique<Pools>());
         audio->start(CommandLine());
         feel->start(CommandLine());
+        pools->start(CommandLine());
+        director = graph.root()->add_child(std::make_unique<FxDirector>());
+    }
+    template <class T>
+    std::vector<T*> active() const {
+        std::vector<T*> out;
+        for (const auto& child : pools->children()) {
+            auto* node = dynamic_cast<T*>(child.get());
+            if (node != nullptr && Pools::is_active(node)) out.push_back(node);
+        }
+        return out;
     }
     ~Rig() { ResourceLoader::reset_data_root(); }
 
@@ -180,6 +201,8 @@ struct Rig : ServiceRig {
     double input_rms = 0.0;
     AudioManager* audio = nullptr;
     GameFeel* feel = nullptr;
+    Pools* pools = nullptr;
+    FxDirector* director = nullptr;
 };
 
 TEST(HitToKill, AShotKillsAnEnemyAndEveryServiceAnswersInOrder) {
@@ -217,6 +240,25 @@ TEST(HitToKill, AShotKillsAnEnemyAndEveryServiceAnswersInOrder) {
                               }));
     EXPECT_EQ(rig.state->players[0].score, 100);
     EXPECT_EQ(rig.state->enemies_killed, 1);
+
+    // The director's popup for the score comes from the pools, above the kill.
+    rig.graph.step_physics(1);
+    const auto popups = rig.active<ScorePopup>();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->text(), "+100");
+
+    // A player's grenade blast from the pools hurts a second soldier once, and the director
+    // answers its explosion event with a muted visual double.
+    Soldier second(rig, *rig.audio);
+    second.body->set_position({300.0f, 0.0f});
+    rig.graph.step_physics(1);
+    Explosion* grenade = Fx::explosion({300.0f, 0.0f}, Fx::Size::MEDIUM, 1, Damage::Team::PLAYER);
+    ASSERT_NE(grenade, nullptr);
+    rig.graph.step_physics(2);
+    EXPECT_EQ(second.health->current(), 1);
+    int muted = 0;
+    for (Explosion* blast : rig.active<Explosion>()) muted += blast->feedback_muted ? 1 : 0;
+    EXPECT_EQ(muted, 1);
 
     // A big blast asks for a hit-stop; game time crawls until its end on the real-time clock.
     rig.events->hit_stop.emit(0.1f);
