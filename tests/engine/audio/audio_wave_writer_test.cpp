@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../support/wave_writer_device.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/audio_server.h"
@@ -59,51 +60,7 @@ double rms(const std::vector<int16_t>& samples, size_t first, size_t end, size_t
     return std::sqrt(sum / static_cast<double>(end - first));
 }
 
-/// Points OpenAL Soft at its wave writer for the object's life, then closes the device (which
-/// finishes the file) and puts the environment back, whatever the test's outcome. OpenAL Soft
-/// reads its configuration once per process, so every test here writes the same file.
-class WaveWriterDevice {
-public:
-    WaveWriterDevice()
-        : _dir(std::filesystem::temp_directory_path() /
-               ("tarvik_wave_writer_" + std::to_string(getpid()))),
-          _out(_dir / "mix.wav") {
-        std::filesystem::create_directories(_dir);
-        std::filesystem::remove(_out);
-        std::ofstream(_dir / "alsoft.conf") << "[general]\n"
-                                               "drivers = wave\n"
-                                               "channels = stereo\n"
-                                               "sample-type = int16\n"
-                                               "frequency = 44100\n"
-                                               "dither = false\n"
-                                               "[wave]\n"
-                                               "file = "
-                                            << _out.string() << "\n";
-        setenv("ALSOFT_CONF", (_dir / "alsoft.conf").c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "wave", 1);
-    }
-    ~WaveWriterDevice() {
-        AudioDevice::instance().close();
-        unsetenv("ALSOFT_CONF");
-        unsetenv("ALSOFT_DRIVERS");
-        std::filesystem::remove_all(_dir);
-    }
-    WaveWriterDevice(const WaveWriterDevice&) = delete;
-    WaveWriterDevice& operator=(const WaveWriterDevice&) = delete;
-
-    /// Closes the device and reads back what it wrote; false when there is no usable file.
-    bool recording(PcmSound& out) {
-        AudioDevice::instance().close();
-        std::ifstream in(_out, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-        std::string error;
-        return WavDecoder::decode(bytes, out, error);
-    }
-
-private:
-    std::filesystem::path _dir;
-    std::filesystem::path _out;
-};
+using testing::WaveWriterDevice;
 
 /// Plays `player`'s sound to its end. The writer mixes on OpenAL's own thread at the pace of
 /// real time, so this waits for it rather than stepping a clock; the bound only stops a hang.
@@ -147,7 +104,7 @@ std::shared_ptr<AudioStreamWav> stream_of(const std::string& file) {
 }
 
 TEST(AudioDevice, WaveWriterRecordsAnEffectAtItsVolumeAndPitch) {
-    WaveWriterDevice device;
+    WaveWriterDevice device("tarvik_wave_writer");
     if (!AudioDevice::instance().open()) {
         GTEST_SKIP() << "OpenAL Soft cannot open even its wave file writer";
     }
@@ -177,7 +134,7 @@ TEST(AudioDevice, WaveWriterRecordsAnEffectAtItsVolumeAndPitch) {
 }
 
 TEST(AudioDevice, WaveWriterRecordsALongLoopedStreamWithoutGaps) {
-    WaveWriterDevice device;
+    WaveWriterDevice device("tarvik_wave_writer");
     if (!AudioDevice::instance().open()) {
         GTEST_SKIP() << "OpenAL Soft cannot open even its wave file writer";
     }

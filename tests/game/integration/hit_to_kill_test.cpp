@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../support/wave_writer_device.h"
 #include "../support/service_rig.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_player.h"
@@ -73,41 +74,19 @@ std::string sine_wav(double seconds, double& rms) {
     return "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body;
 }
 
-/// Points OpenAL Soft at its wave writer while it lives (it reads the configuration once per
-/// process), and closes the device at the end whatever the outcome.
-class WaveWriterDevice {
+/// The shared wave-writer fixture, opened at once (before the audio service starts, as the
+/// game opens it), measuring what sounded.
+class WaveWriterDevice : public testing::WaveWriterDevice {
 public:
-    WaveWriterDevice()
-        : _dir(std::filesystem::temp_directory_path() /
-               ("tarvik_game_wave_" + std::to_string(getpid()))),
-          _out(_dir / "mix.wav") {
-        std::filesystem::create_directories(_dir);
-        std::ofstream(_dir / "alsoft.conf") << "[general]\ndrivers = wave\nchannels = stereo\n"
-                                               "sample-type = int16\nfrequency = 44100\n"
-                                               "dither = false\n[wave]\nfile = "
-                                            << _out.string() << "\n";
-        setenv("ALSOFT_CONF", (_dir / "alsoft.conf").c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "wave", 1);
+    WaveWriterDevice() : testing::WaveWriterDevice("tarvik_game_wave") {
         opened = AudioDevice::instance().open();
     }
-    ~WaveWriterDevice() {
-        AudioDevice::instance().close();
-        unsetenv("ALSOFT_CONF");
-        unsetenv("ALSOFT_DRIVERS");
-        std::filesystem::remove_all(_dir);
-    }
-    WaveWriterDevice(const WaveWriterDevice&) = delete;
-    WaveWriterDevice& operator=(const WaveWriterDevice&) = delete;
 
     /// Closes the device (which finishes the file) and reads back the left channel's RMS over
     /// the frames that sound; false when nothing usable was written.
     bool sounding_rms(double& rms) {
-        AudioDevice::instance().close();
-        std::ifstream in(_out, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
         PcmSound mix;
-        std::string error;
-        if (!WavDecoder::decode(bytes, mix, error) || mix.channels != 2) return false;
+        if (!recording(mix) || mix.channels != 2) return false;
         size_t first = 0, end = 0;
         for (size_t i = 0; i < static_cast<size_t>(mix.frame_count()); ++i) {
             if (std::abs(mix.samples[2 * i]) <= 327) continue;
@@ -122,10 +101,6 @@ public:
     }
 
     bool opened = false;
-
-private:
-    std::filesystem::path _dir;
-    std::filesystem::path _out;
 };
 
 // A soldier as the enemy base wires it: its hurtbox forwards to its health, every damage is
