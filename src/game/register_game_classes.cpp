@@ -32,6 +32,9 @@
 #include "game/services/save_manager.h"
 #include "game/services/scene_loader.h"
 #include "game/services/service.h"
+#include "game/weapons/weapon_casing.h"
+#include "game/weapons/weapon_handler.h"
+#include "game/weapons/weapon_muzzle_flash.h"
 
 namespace tarvik {
 
@@ -82,6 +85,11 @@ void register_game_classes() {
     ClassDB::register_class<Debris>(ClassKind::GAME);
     ClassDB::register_class<ScorePopup>(ClassKind::GAME);
     ClassDB::register_class<FxDirector>(ClassKind::GAME);
+
+    // Weapons.
+    ClassDB::register_class<WeaponHandler>(ClassKind::GAME);
+    ClassDB::register_class<WeaponMuzzleFlash>(ClassKind::GAME);
+    ClassDB::register_class<WeaponCasing>(ClassKind::GAME);
 }
 
 }  // namespace tarvik
