@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "../../support/temp_data_root.h"
 #include "engine/core/log.h"
 #include "engine/register_engine_classes.h"
 #include "engine/render/animated_sprite.h"
@@ -23,20 +25,12 @@ class SpriteFramesFile : public ::testing::Test {
 protected:
     void SetUp() override {
         register_engine_classes();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _root = std::filesystem::temp_directory_path() /
-                ("tarvik_frames_" + std::to_string(::getpid()) + "_" + info->name());
-        std::filesystem::remove_all(_root);
-        ResourceLoader::set_data_root(_root);
+        _data = std::make_unique<testing::TempDataRoot>("tarvik_frames");
+        _root = _data->path();
     }
-    void TearDown() override {
-        ResourceLoader::reset_data_root();
-        std::filesystem::remove_all(_root);
-    }
+    void TearDown() override { _data.reset(); }
     void write(const std::string& relative, const std::string& text) {
-        const std::filesystem::path file = _root / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
+        _data->write(relative, text);
     }
     /// A 64x32 sheet of 16x16 cells (4 columns, 2 rows).
     void write_sheet(const std::string& relative) {
@@ -44,6 +38,7 @@ protected:
                         .save_png_file((_root / relative).string()));
     }
 
+    std::unique_ptr<testing::TempDataRoot> _data;
     std::filesystem::path _root;
 };
 

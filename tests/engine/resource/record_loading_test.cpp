@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "../../support/temp_data_root.h"
 #include "engine/core/log.h"
 #include "engine/object/class_db.h"
 #include "engine/resource/resource_loader.h"
@@ -66,22 +68,15 @@ protected:
         ClassDB::register_class<RecordTestWeapon>();
         ClassDB::register_class<RecordTestEnemy>();
         ClassDB::register_class<RecordTestNode>();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _root = std::filesystem::temp_directory_path() /
-                ("tarvik_records_" + std::to_string(::getpid()) + "_" + info->name());
-        std::filesystem::remove_all(_root);
-        ResourceLoader::set_data_root(_root);
+        _data = std::make_unique<testing::TempDataRoot>("tarvik_records");
+        _root = _data->path();
     }
-    void TearDown() override {
-        ResourceLoader::reset_data_root();
-        std::filesystem::remove_all(_root);
-    }
+    void TearDown() override { _data.reset(); }
     void write(const std::string& relative, const std::string& text) {
-        const std::filesystem::path file = _root / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
+        _data->write(relative, text);
     }
 
+    std::unique_ptr<testing::TempDataRoot> _data;
     std::filesystem::path _root;
 };
 

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "../../support/temp_data_root.h"
 #include "engine/core/log.h"
 #include "engine/object/class_db.h"
 #include "engine/resource/install_scene_loader.h"
@@ -61,11 +63,8 @@ protected:
         ClassDB::register_class<Node>();
         ClassDB::register_class<SceneTestActor>();
         ClassDB::register_class<SceneTestData>();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _root = std::filesystem::temp_directory_path() /
-                ("tarvik_scenes_" + std::to_string(::getpid()) + "_" + info->name());
-        std::filesystem::remove_all(_root);
-        ResourceLoader::set_data_root(_root);
+        _data = std::make_unique<testing::TempDataRoot>("tarvik_scenes");
+        _root = _data->path();
         write("scenes/enemy", R"({"format": 1, "nodes": [
             {"name": "Enemy", "type": "SceneTestActor", "groups": ["enemy"],
              "properties": {"speed": 2.5, "health": 10, "target": "Visual"}},
@@ -74,17 +73,13 @@ protected:
              "properties": {"label": "gun"}}]})");
         write("resources/data/one", R"({"type": "SceneTestData", "value": 1})");
     }
-    void TearDown() override {
-        ResourceLoader::reset_data_root();
-        std::filesystem::remove_all(_root);
-    }
+    void TearDown() override { _data.reset(); }
     void write(const std::string& path, const std::string& text) {
-        const std::filesystem::path file = _root / (path + ".json");
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
+        _data->write(path + ".json", text);
     }
     static SceneTestActor* actor(Node* node) { return dynamic_cast<SceneTestActor*>(node); }
 
+    std::unique_ptr<testing::TempDataRoot> _data;
     std::filesystem::path _root;
 };
 

@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "../../support/temp_data_root.h"
 #include "engine/core/log.h"
 #include "engine/core/variant_json.h"
 #include "engine/object/class_db.h"
@@ -115,11 +117,8 @@ protected:
         ClassDB::register_class<PackTestBody>();
         ClassDB::register_class<PackTestData>();
         ClassDB::register_class<PackTestGradient>();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _root = std::filesystem::temp_directory_path() /
-                ("tarvik_packing_" + std::to_string(::getpid()) + "_" + info->name());
-        std::filesystem::remove_all(_root);
-        ResourceLoader::set_data_root(_root);
+        _data = std::make_unique<testing::TempDataRoot>("tarvik_packing");
+        _root = _data->path();
         write("scenes/enemy", R"({"format": 1, "nodes": [
             {"name": "Enemy", "type": "PackTestBody", "groups": ["enemy"],
              "properties": {"speed": 2.5, "target": "Visual"}},
@@ -127,14 +126,9 @@ protected:
             {"name": "Gun", "parent": "Visual", "type": "PackTestBody"}]})");
         write("resources/data/one", R"({"type": "PackTestData", "value": 1})");
     }
-    void TearDown() override {
-        ResourceLoader::reset_data_root();
-        std::filesystem::remove_all(_root);
-    }
+    void TearDown() override { _data.reset(); }
     void write(const std::string& path, const std::string& text) {
-        const std::filesystem::path file = _root / (path + ".json");
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
+        _data->write(path + ".json", text);
     }
 
     /// A level as a builder makes it: plain nodes, an instance with a changed property and
@@ -171,6 +165,7 @@ protected:
         return level;
     }
 
+    std::unique_ptr<testing::TempDataRoot> _data;
     std::filesystem::path _root;
     std::vector<std::shared_ptr<PackTestGradient>> _gradients;  // the levels hold weak handles
 };
