@@ -90,6 +90,15 @@ void register_game_classes() {
     ClassDB::register_class<WeaponHandler>(ClassKind::GAME);
     ClassDB::register_class<WeaponMuzzleFlash>(ClassKind::GAME);
     ClassDB::register_class<WeaponCasing>(ClassKind::GAME);
+
+    // Areas that keep their own lists.
+    register_player_classes();
+    register_projectile_classes();
+    register_explosive_classes();
+    register_enemy_classes();
+    register_level_classes();
+    register_vehicle_classes();
+    register_pickup_classes();
 }
 
 }  // namespace tarvik

@@ -1,0 +1,8 @@
+#include "engine/object/class_db.h"
+#include "game/register_game_classes.h"
+
+namespace tarvik {
+
+void register_vehicle_classes() {}
+
+}  // namespace tarvik
