@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/core/damage.h"
+
 namespace tarvik {
 
 class Layers {
@@ -29,6 +31,16 @@ public:
     static constexpr uint32_t PLAYER_ATTACK_TARGETS = ENEMY_HURTBOX | HOSTAGE | DESTRUCTIBLE;
     /// The mask of enemy-side attacks.
     static constexpr uint32_t ENEMY_ATTACK_TARGETS = PLAYER_HURTBOX;
+
+    /// The layer of an attack (shot, beam, blast) of `team`: the player's side or any other.
+    static constexpr uint32_t attack_layer(Damage::Team team) {
+        return team == Damage::Team::PLAYER ? PLAYER_PROJECTILE : ENEMY_PROJECTILE;
+    }
+    /// What an attack of `team` can hit: enemies, props and hostages for the player's side,
+    /// the players for any other.
+    static constexpr uint32_t attack_targets(Damage::Team team) {
+        return team == Damage::Team::PLAYER ? PLAYER_ATTACK_TARGETS : ENEMY_ATTACK_TARGETS;
+    }
 };
 
 }  // namespace tarvik

@@ -37,10 +37,6 @@ bool net_is_online() {
     const Net* net = Services::net();
     return net && net->is_online();
 }
-bool net_is_authority() {
-    const Net* net = Services::net();
-    return !net || net->is_authority();
-}
 
 }  // namespace
 
@@ -316,7 +312,7 @@ void GameState::_notification(int what) {
 // --- kills, options, translations ---------------------------------------------------------------
 
 void GameState::_on_enemy_killed() {
-    if (net_is_authority()) enemies_killed += 1;
+    if (Services::is_authority()) enemies_killed += 1;
 }
 
 void GameState::_on_option_changed(const std::string& key) {

@@ -25,11 +25,6 @@ std::shared_ptr<SceneAsset> load_scene(std::string_view path) {
     return scene;
 }
 
-bool renders() {
-    const Net* net = Services::net();
-    return net == nullptr || net->renders();
-}
-
 }  // namespace
 
 Pools::Pools() = default;
@@ -114,11 +109,11 @@ Node* Pools::spawn(const std::shared_ptr<SceneAsset>& scene, Vector2 position) {
 }
 
 Node* Pools::spawn_visual(std::string_view scene, Vector2 position) {
-    return renders() ? spawn(scene, position) : nullptr;
+    return Services::renders() ? spawn(scene, position) : nullptr;
 }
 
 Node* Pools::spawn_visual(const std::shared_ptr<SceneAsset>& scene, Vector2 position) {
-    return renders() ? spawn(scene, position) : nullptr;
+    return Services::renders() ? spawn(scene, position) : nullptr;
 }
 
 void Pools::release(Node* node) {

@@ -28,20 +28,26 @@ Service* add_service(Node& root) {
 
 }  // namespace
 
+bool Services::is_authority() {
+    const Net* network = net();
+    return network == nullptr || network->is_authority();
+}
+
+bool Services::renders() {
+    const Net* network = net();
+    return network == nullptr || network->renders();
+}
+
 void install_game_services(SceneGraph& graph, const CommandLine& args) {
     Node& root = *graph.root();
     // Registration order, which is also start-up order. Events comes first; SaveManager loads
     // the save file before AudioManager and GameState read options as they start. Add a service
     // by inserting its line where its start-up belongs.
     const std::vector<Service*> services = {
-        add_service<Events>(root),
-        add_service<SaveManager>(root),
-        add_service<Net>(root),
-        add_service<AudioManager>(root),
-        add_service<GameState>(root),
-        add_service<Pools>(root),
-        add_service<SceneLoader>(root),
-        add_service<GameFeel>(root),
+        add_service<Events>(root),        add_service<SaveManager>(root),
+        add_service<Net>(root),           add_service<AudioManager>(root),
+        add_service<GameState>(root),     add_service<Pools>(root),
+        add_service<SceneLoader>(root),   add_service<GameFeel>(root),
         add_service<HapticManager>(root),
     };
     for (Service* service : services) service->start(args);

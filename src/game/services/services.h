@@ -29,6 +29,12 @@ public:
     static GameFeel* game_feel() { return _slot<GameFeel>(); }
     static HapticManager* haptic_manager() { return _slot<HapticManager>(); }
 
+    /// Whether this process decides hits, deaths and events: alone and on the room server
+    /// (also when no Net runs, as in tests that build only some services).
+    static bool is_authority();
+    /// Whether this process draws: everywhere but on the room server (also without a Net).
+    static bool renders();
+
     /// Called by a service from its _enter_tree.
     template <class T>
     static void attach(T* service) {

@@ -27,16 +27,6 @@ namespace {
 
 constexpr float SHAKE_DURATION = 0.08f;
 
-bool is_authority() {
-    const Net* net = Services::net();
-    return net == nullptr || net->is_authority();
-}
-
-bool renders() {
-    const Net* net = Services::net();
-    return net == nullptr || net->renders();
-}
-
 }  // namespace
 
 WeaponHandler::ShotRelay WeaponHandler::shot_relay;
@@ -80,7 +70,7 @@ void WeaponHandler::advance(double delta) {
 }
 
 bool WeaponHandler::_emits_global() const {
-    return emit_global_events && !muted && is_authority();
+    return emit_global_events && !muted && Services::is_authority();
 }
 
 void WeaponHandler::equip(std::shared_ptr<WeaponData> new_weapon, int ammo_amount) {
@@ -94,7 +84,7 @@ void WeaponHandler::equip(std::shared_ptr<WeaponData> new_weapon, int ammo_amoun
     }
     _cooldown = 0.0;
     if (muted) return;
-    if (emit_global_events && _weapon != nullptr && renders() && graph() != nullptr) {
+    if (emit_global_events && _weapon != nullptr && Services::renders() && graph() != nullptr) {
         graph()->call_deferred(
             [this, w = _weapon] {
                 if (w != nullptr) _prewarm(*w);
@@ -163,7 +153,7 @@ bool WeaponHandler::try_fire(Vector2 origin, Vector2 direction, bool just_presse
     if (!muted) {
         const Vector2 unit = direction.normalized();
         spawn_shot(*w, origin, unit, team, owner_slot, index, pass_x);
-        if (emit_global_events && is_authority()) {
+        if (emit_global_events && Services::is_authority()) {
             if (GameState* state = Services::game_state()) {
                 for (int i = 0; i < std::max(w->pellets, 1); ++i) state->register_shot(owner_slot);
             }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/register_engine_classes.h"
 #include "engine/resource/resource_loader.h"
 #include "game/data/level_data.h"
 #include "game/data/weapon_data.h"
@@ -13,7 +14,10 @@ namespace {
 
 class Records : public ::testing::Test {
 protected:
-    void SetUp() override { register_game_classes(); }
+    void SetUp() override {
+        register_engine_classes();
+        register_game_classes();
+    }
 };
 
 TEST_F(Records, LevelRecordsLoadWithTheirFields) {
