@@ -1,8 +1,17 @@
 #include "engine/object/class_db.h"
+#include "game/projectiles/disc_projectile.h"
+#include "game/projectiles/flame_projectile.h"
+#include "game/projectiles/laser_beam.h"
+#include "game/projectiles/projectile.h"
 #include "game/register_game_classes.h"
 
 namespace tarvik {
 
-void register_projectile_classes() {}
+void register_projectile_classes() {
+    ClassDB::register_class<Projectile>(ClassKind::GAME);
+    ClassDB::register_class<DiscProjectile>(ClassKind::GAME);
+    ClassDB::register_class<FlameProjectile>(ClassKind::GAME);
+    ClassDB::register_class<LaserBeam>(ClassKind::GAME);
+}
 
 }  // namespace tarvik
