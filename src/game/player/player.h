@@ -29,6 +29,7 @@ class HealthComponent;
 class HurtboxComponent;
 class HitboxComponent;
 class PlayerInput;
+class Pools;
 class SceneAsset;
 class StateMachine;
 class Transformable;
@@ -176,6 +177,10 @@ public:
     void update_invincibility(double delta);
     /// What the Dead state asks when its wait ends: respawn, or the end of the slot's run.
     void finish_death(bool fell, bool has_lives);
+    /// The Dead state's entry: the body goes limp, is launched by `launch` (px/s, x mirrored by
+    /// the facing; ignored for a fall) and, on the authority, loses a life. True while the
+    /// slot has lives left (always true off the authority).
+    bool begin_death(Damage::Type type, Vector2 launch);
     double invincible_timer() const { return _invincible_timer; }
 
 protected:
@@ -188,6 +193,8 @@ private:
     void _tick_timers(double delta);
     void _play_jump_sound(const char* key);
     bool _world_hit_below(Vector2 offset, double distance);
+    bool _is_down_held() const;
+    void _apply_hurt_shapes();
 
     // player_aim.cpp
     void _on_fired(WeaponData* weapon, Vector2 origin, Vector2 direction);
@@ -200,6 +207,10 @@ private:
     void _on_died(const HitRef& hit);
     void _on_continue_used(int slot);
     void _screen_bomb();
+    /// The camera frame's centre, or the body's position in a level without one.
+    Vector2 _screen_bomb_centre() const;
+    /// Removes every enemy shot in flight without its impact.
+    static void _clear_enemy_fire(Pools& pools);
 
     std::array<Collider*, 3> _body_shapes{};
     std::array<Collider*, 3> _hurt_shapes{};

@@ -1,0 +1,133 @@
+#include "game/weapons/blast_area.h"
+
+#include <algorithm>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/shape_def.h"
+#include "engine/render/canvas.h"
+#include "game/core/layers.h"
+#include "game/services/audio_manager.h"
+#include "game/services/events.h"
+#include "game/services/pools.h"
+#include "game/services/services.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr double GROW_FROM = 0.55;
+constexpr double GROW_BY = 0.45;
+constexpr double CORE_SHARE = 0.5;
+/// Share of the lifetime after which the core disc has shrunk away.
+constexpr double CORE_END = 0.6;
+
+}  // namespace
+
+BlastArea::BlastArea() {
+    set_z_index(DRAW_ORDER);
+}
+
+void BlastArea::bind(ClassBuilder<BlastArea>& b) {
+    b.property("radius", &BlastArea::radius)
+        .property("active_time", &BlastArea::active_time)
+        .property("lifetime", &BlastArea::lifetime)
+        .property("shake_intensity", &BlastArea::shake_intensity)
+        .property("shake_duration", &BlastArea::shake_duration)
+        .property("hit_stop_duration", &BlastArea::hit_stop_duration)
+        .property("sound_key", &BlastArea::sound_key)
+        .property("draw_placeholder", &BlastArea::draw_placeholder)
+        .property("outer_color", &BlastArea::outer_color)
+        .property("core_color", &BlastArea::core_color);
+}
+
+void BlastArea::_ready() {
+    HitboxComponent::_ready();
+    _remember_default_damage();
+}
+
+void BlastArea::_remember_default_damage() {
+    if (_default_damage == NO_DEFAULT_DAMAGE) _default_damage = damage;
+}
+
+void BlastArea::setup(Damage::Team p_team, int damage_amount) {
+    // A fresh node is set up before it is ready, so this may be the first look at the scene's
+    // damage.
+    _remember_default_damage();
+    team = p_team;
+    owner_slot = -1;
+    damage = damage_amount < 0 ? _default_damage : damage_amount;
+}
+
+void BlastArea::on_pool_spawn() {
+    _age = 0.0;
+    _ended = false;
+    active = true;
+    damage_type = Damage::Type::EXPLOSION;
+    if (Collider* shape = _shape()) {
+        shape->set_shape_kind(ShapeKind::CIRCLE);
+        shape->set_radius(static_cast<float>(radius));
+    }
+    // No WORLD in either mask: a blast hurts through walls.
+    set_collision_layer(Layers::attack_layer(team));
+    set_collision_mask(Layers::attack_targets(team));
+    _announce();
+}
+
+Collider* BlastArea::_shape() {
+    for (const auto& child : children()) {
+        if (auto* collider = dynamic_cast<Collider*>(child.get())) return collider;
+    }
+    // Every blast needs its own circle; a scene without one gets it here.
+    auto* made = add_new_child<Collider>(ShapeDef::circle(static_cast<float>(radius)));
+    made->set_name("Shape");
+    return made;
+}
+
+void BlastArea::_announce() {
+    if (Events* events = Services::events()) {
+        events->explosion.emit(global_position(), static_cast<float>(radius),
+                               static_cast<int>(team));
+        if (shake_intensity > 0.0) {
+            events->screen_shake.emit(static_cast<float>(shake_intensity),
+                                      static_cast<float>(shake_duration));
+        }
+        if (hit_stop_duration > 0.0) {
+            events->hit_stop.emit(static_cast<float>(hit_stop_duration));
+        }
+    }
+    if (AudioManager* audio = Services::audio_manager(); audio != nullptr && !sound_key.empty()) {
+        audio->play_sfx(sound_key);
+    }
+}
+
+void BlastArea::_physics_process(double delta) {
+    HitboxComponent::_physics_process(delta);
+    if (_ended) return;
+    _age += delta;
+    if (_age >= active_time) active = false;
+    if (_age >= lifetime) _end();
+}
+
+void BlastArea::_end() {
+    _ended = true;
+    active = false;
+    if (Pools* pools = Services::pools()) {
+        pools->release(this);
+    } else {
+        queue_free();
+    }
+}
+
+void BlastArea::_draw(Canvas& canvas) {
+    if (!draw_placeholder) return;
+    const double t = std::clamp(lifetime > 0.0 ? _age / lifetime : 1.0, 0.0, 1.0);
+    Color outer = outer_color;
+    outer.a *= static_cast<float>(1.0 - t);
+    canvas.draw_circle(Vector2(), static_cast<float>(radius * (GROW_FROM + GROW_BY * t)), outer);
+    if (t < CORE_END) {
+        canvas.draw_circle(
+            Vector2(), static_cast<float>(radius * CORE_SHARE * (1.0 - t / CORE_END)), core_color);
+    }
+}
+
+}  // namespace tarvik
