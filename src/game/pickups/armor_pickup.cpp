@@ -1,0 +1,20 @@
+#include "game/pickups/armor_pickup.h"
+
+#include "game/player/player.h"
+#include "game/services/events.h"
+#include "game/services/services.h"
+
+namespace tarvik {
+
+void ArmorPickup::bind(ClassBuilder<ArmorPickup>& b) {
+    b.property("amount", &ArmorPickup::amount);
+}
+
+bool ArmorPickup::_apply(Player& player) {
+    if (player.armor >= player.max_armor) return false;
+    player.add_armor(amount);
+    if (Events* events = Services::events()) events->announce.emit(ANNOUNCEMENT);
+    return true;
+}
+
+}  // namespace tarvik
