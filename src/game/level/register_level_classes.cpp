@@ -1,8 +1,13 @@
 #include "engine/object/class_db.h"
+#include "game/level/camera_frame.h"
+#include "game/level/player_sandbox.h"
 #include "game/register_game_classes.h"
 
 namespace tarvik {
 
-void register_level_classes() {}
+void register_level_classes() {
+    ClassDB::register_class<CameraFrame>(ClassKind::GAME);
+    ClassDB::register_class<PlayerSandbox>(ClassKind::GAME);
+}
 
 }  // namespace tarvik

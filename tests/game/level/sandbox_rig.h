@@ -1,0 +1,57 @@
+// SandboxRig: the game's services and scene loader over a fresh user folder, with the soldier
+// sandbox opened as the current scene, as `tarvik --scene=scenes/test/player_sandbox` does.
+// The live controls are the process-wide input with the default map.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "../support/event_log.h"
+#include "../support/temp_user_dir.h"
+#include "engine/input/default_input_map.h"
+#include "engine/input/input.h"
+#include "engine/input/input_graph_link.h"
+#include "engine/platform/command_line.h"
+#include "engine/register_engine_classes.h"
+#include "engine/resource/install_scene_loader.h"
+#include "engine/scene/scene_graph.h"
+#include "game/level/player_sandbox.h"
+#include "game/register_game_classes.h"
+#include "game/services/events.h"
+#include "game/services/services.h"
+
+namespace tarvik::testing {
+
+class SandboxRig {
+public:
+    static constexpr const char* SCENE = "scenes/test/player_sandbox";
+
+    SandboxRig() {
+        register_engine_classes();
+        register_game_classes();
+        DefaultInputMap::install(Input::instance());
+        InputGraphLink::of(graph).attach(&Input::instance());
+        install_scene_loader(graph);
+        install_game_services(graph, CommandLine());
+        log.emplace(*Services::events());
+        EXPECT_TRUE(graph.change_scene_to_file(SCENE));
+        graph.step_physics();
+        sandbox = dynamic_cast<PlayerSandbox*>(graph.current_scene());
+    }
+    ~SandboxRig() { release_all(); }
+
+    static void release_all() {
+        for (const char* action :
+             {"move_left", "move_right", "move_up", "move_down", "jump", "fire", "grenade"}) {
+            Input::instance().action_release(action);
+        }
+    }
+
+    TempUserDir user;
+    std::optional<EventLog> log;  // before the graph, so it outlives every emitter
+    SceneGraph graph;
+    PlayerSandbox* sandbox = nullptr;
+};
+
+}  // namespace tarvik::testing
