@@ -15,6 +15,7 @@
 #include "game/core/layers.h"
 #include "game/core/player_input.h"
 #include "game/level/camera_frame.h"
+#include "game/pickups/weapon_pickup.h"
 #include "game/player/player.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
@@ -80,7 +81,8 @@ void PlayerSandbox::bind(ClassBuilder<PlayerSandbox>& b) {
         .property("top_strip_height", &PlayerSandbox::top_strip_height)
         .property("ledge_thickness", &PlayerSandbox::ledge_thickness)
         .property("pit_depth", &PlayerSandbox::pit_depth)
-        .property("camera_offset", &PlayerSandbox::camera_offset);
+        .property("camera_offset", &PlayerSandbox::camera_offset)
+        .property("restock_delay", &PlayerSandbox::restock_delay);
 }
 
 Player* PlayerSandbox::player() const {
@@ -159,8 +161,50 @@ void PlayerSandbox::_ready() {
     if (Events* events = Services::events()) {
         events->player_out.connect([this](int slot) { _on_player_out(slot); }, this);
     }
+    _remember_pickups();
     _spawn_player();
     _follow();
+}
+
+void PlayerSandbox::_remember_pickups() {
+    Node* shelf = get_node("Entities/Pickups");
+    if (shelf == nullptr) return;
+    for (const auto& child : shelf->children()) {
+        const auto* placed = dynamic_cast<const Transformable*>(child.get());
+        if (placed == nullptr || placed->scene_file_path().empty()) continue;
+        Stock stock;
+        stock.pickup = child.get();
+        stock.scene_path = placed->scene_file_path();
+        stock.name = placed->name();
+        stock.position = placed->position();
+        if (const auto* weapon_pickup = dynamic_cast<const WeaponPickup*>(placed)) {
+            stock.weapon = weapon_pickup->weapon();
+        }
+        _stock.push_back(std::move(stock));
+    }
+}
+
+void PlayerSandbox::_restock(double delta) {
+    Node* shelf = get_node("Entities/Pickups");
+    if (shelf == nullptr || restock_delay <= 0.0) return;
+    for (Stock& stock : _stock) {
+        if (stock.pickup) {
+            stock.countdown = restock_delay;
+            continue;
+        }
+        stock.countdown -= delta;
+        if (stock.countdown > 0.0) continue;
+        auto scene = ResourceLoader::load_as<SceneAsset>(stock.scene_path);
+        std::unique_ptr<Node> node = scene ? scene->create() : nullptr;
+        auto* placed = dynamic_cast<Transformable*>(node.get());
+        if (placed == nullptr) continue;
+        placed->set_name(stock.name);
+        placed->set_position(stock.position);
+        if (auto* weapon_pickup = dynamic_cast<WeaponPickup*>(placed)) {
+            weapon_pickup->set_weapon(stock.weapon);
+        }
+        stock.pickup = shelf->add_child(std::move(node));
+    }
 }
 
 void PlayerSandbox::_spawn_player() {
@@ -182,11 +226,12 @@ void PlayerSandbox::_spawn_player() {
     add_child(std::move(node));
 }
 
-void PlayerSandbox::_physics_process(double /*delta*/) {
+void PlayerSandbox::_physics_process(double delta) {
     Player* soldier = _player.get();
     if (soldier != nullptr && soldier->is_alive() && soldier->global_position().y > kill_y()) {
         soldier->kill(Damage::Type::FALL);
     }
+    _restock(delta);
     _follow();
 }
 

@@ -1,7 +1,8 @@
 // PlayerSandbox: the root of the soldier's test ground (scenes/test/player_sandbox). It lays
 // out its "Tiles" layer from a text map, puts one soldier for slot 0 on the live controls at
 // "PlayerSpawn", keeps "Camera" (and so "CameraFrame") on the soldier, kills a soldier who
-// falls into a pit, and never lets the run end: a slot that runs out of lives continues at once.
+// falls into a pit, never lets the run end (a slot that runs out of lives continues at once),
+// and puts every pickup under "Entities/Pickups" back a while after it was collected.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,7 @@ class Camera;
 class Player;
 class SceneAsset;
 class TileLayer;
+class WeaponData;
 
 class PlayerSandbox : public Transformable {
     TARVIK_CLASS(PlayerSandbox, Transformable)
@@ -49,6 +51,8 @@ public:
     double pit_depth = 24.0;
     /// The camera looks at the soldier's feet plus this.
     Vector2 camera_offset{0.0f, -40.0f};
+    /// Seconds before a collected pickup is back in its place; 0 or less: never.
+    double restock_delay = 6.0;
 
     /// The soldier of slot 0, or null before ready or when its scene failed.
     Player* player() const;
@@ -65,7 +69,20 @@ private:
     void _spawn_player();
     void _follow();
     void _on_player_out(int slot);
+    void _remember_pickups();
+    void _restock(double delta);
 
+    /// A pickup of the scene as placed, to be put back once it is gone.
+    struct Stock {
+        Ref<Node> pickup;
+        std::string scene_path;
+        std::string name;
+        Vector2 position;
+        std::shared_ptr<WeaponData> weapon;
+        double countdown = 0.0;
+    };
+
+    std::vector<Stock> _stock;
     Ref<Player> _player;
     Ref<Camera> _camera;
     Ref<TileLayer> _tiles;

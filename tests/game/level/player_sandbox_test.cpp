@@ -1,12 +1,14 @@
 // PlayerSandbox: the test ground starts a run with one soldier for slot 0 on the live controls
 // at its spawn (the checkpoint), lays a ground of world and one-way tiles that bodies stand on,
 // keeps the camera and the camera frame on the soldier, kills a soldier who falls into the pit
-// and continues a slot that runs out of lives, so the run never reaches game over.
+// and continues a slot that runs out of lives, so the run never reaches game over; collected
+// pickups come back, and a mortar lobs grenades at a soldier who comes near it.
 #include "game/level/player_sandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,7 +20,9 @@
 #include "game/core/player_input.h"
 #include "game/data/weapon_data.h"
 #include "game/enemies/enemy.h"
+#include "game/explosives/enemy_grenade.h"
 #include "game/level/camera_frame.h"
+#include "game/level/sandbox_mortar.h"
 #include "game/pickups/armor_pickup.h"
 #include "game/pickups/grenade_pickup.h"
 #include "game/pickups/weapon_pickup.h"
@@ -167,6 +171,85 @@ TEST(PlayerSandbox, ASoldierInThePitIsKilledAndTheRunNeverEnds) {
     EXPECT_FALSE(logged(rig, "game_over("));
     EXPECT_EQ(state->run_state(0)->lives, state->start_lives);
     EXPECT_TRUE(player->is_alive());
+}
+
+TEST(PlayerSandbox, ACollectedPickupIsBackInItsPlaceAfterTheDelay) {
+    SandboxRig rig;
+    ASSERT_NE(rig.sandbox, nullptr);
+    rig.graph.step_physics(60);  // the pickups settle
+    auto* armour = rig.sandbox->get_node_as<ArmorPickup>("Entities/Pickups/Armor");
+    ASSERT_NE(armour, nullptr);
+    const Vector2 place = armour->position();
+    Player* player = rig.sandbox->player();
+    ASSERT_NE(player, nullptr);
+    player->set_global_position(armour->global_position());
+    rig.graph.step_physics(2);
+    EXPECT_EQ(player->armor, 3);
+    EXPECT_EQ(rig.sandbox->get_node("Entities/Pickups/Armor"), nullptr);
+
+    player->set_global_position(SPAWN);
+    const int steps = static_cast<int>(rig.sandbox->restock_delay * 60.0);
+    rig.graph.step_physics(steps - 10);
+    EXPECT_EQ(rig.sandbox->get_node("Entities/Pickups/Armor"), nullptr);
+    rig.graph.step_physics(20);
+    auto* back = rig.sandbox->get_node_as<ArmorPickup>("Entities/Pickups/Armor");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->position(), place);
+}
+
+TEST(SandboxMortar, LobsALowArcThatLandsAtTheTargetsDistance) {
+    constexpr double SPEED = 200.0, GRAVITY = 600.0;
+    struct Case {
+        float dx;
+        bool reachable;
+    };
+    const Case cases[] = {{40.0f, true},  {-40.0f, true},  {60.0f, true},
+                          {-66.0f, true}, {200.0f, false}, {-500.0f, false}};
+    for (const Case& c : cases) {
+        const Vector2 d = SandboxMortar::lob_direction({0.0f, 0.0f}, {c.dx, 0.0f}, SPEED, GRAVITY);
+        EXPECT_NEAR(d.length(), 1.0f, 1e-5f);
+        EXPECT_EQ(d.x > 0.0f, c.dx > 0.0f) << c.dx;
+        EXPECT_LT(d.y, 0.0f) << c.dx;  // always upward
+        if (c.reachable) {
+            // Flight over level ground: range = 2 v^2 cos(a) sin(a) / g.
+            const double range = 2.0 * SPEED * SPEED * std::fabs(d.x) * -d.y / GRAVITY;
+            EXPECT_NEAR(range, std::fabs(c.dx), 0.01) << c.dx;
+        } else {
+            EXPECT_NEAR(std::fabs(d.x), -d.y, 1e-5f) << c.dx;  // 45 degrees
+        }
+    }
+    const Vector2 flat = SandboxMortar::lob_direction({0.0f, 0.0f}, {30.0f, 0.0f}, SPEED, 0.0);
+    EXPECT_NEAR(flat.x, -flat.y, 1e-5f);
+}
+
+TEST(SandboxMortar, FiresOnlyAtASoldierInRange) {
+    SandboxRig rig;
+    ASSERT_NE(rig.sandbox, nullptr);
+    auto* mortar = rig.sandbox->get_node_as<SandboxMortar>("Entities/Mortar");
+    ASSERT_NE(mortar, nullptr);
+    Player* player = rig.sandbox->player();
+    ASSERT_NE(player, nullptr);
+    auto grenades_in_flight = [&] {
+        int count = 0;
+        for (Node* node : all_below(rig.graph.root())) {
+            const auto* grenade = dynamic_cast<EnemyGrenade*>(node);
+            count += grenade != nullptr && grenade->is_armed() ? 1 : 0;
+        }
+        return count;
+    };
+    // Over one whole interval at a time: the most grenades in flight at any step.
+    const int interval_steps = static_cast<int>(mortar->interval * 60.0);
+    auto most_in_flight = [&] {
+        int most = 0;
+        for (int i = 0; i <= interval_steps; ++i) {
+            rig.graph.step_physics(1);
+            most = std::max(most, grenades_in_flight());
+        }
+        return most;
+    };
+    EXPECT_EQ(most_in_flight(), 0);  // the soldier waits at the spawn, far away
+    player->set_global_position(mortar->global_position() + Vector2{-120.0f, 0.0f});
+    EXPECT_EQ(most_in_flight(), 1);
 }
 
 }  // namespace
