@@ -118,9 +118,9 @@ TEST(PlayerSandbox, HoldsAPickupOfEachPlayerWeaponATankAndTargets) {
         grenades += dynamic_cast<GrenadePickup*>(node) != nullptr ? 1 : 0;
         targets += dynamic_cast<Enemy*>(node) != nullptr ? 1 : 0;
     }
-    const std::set<std::string> expected{"disc",    "flamethrower", "heavy_machine_gun",
-                                         "laser",   "pistol",       "rocket_launcher",
-                                         "shotgun", "spread_gun"};
+    const std::set<std::string> expected{"bouncer",           "disc",    "flamethrower",
+                                         "heavy_machine_gun", "laser",   "pistol",
+                                         "rocket_launcher",   "shotgun", "spread_gun"};
     EXPECT_EQ(weapons, expected);
     EXPECT_EQ(armour, 1);
     EXPECT_EQ(grenades, 1);
