@@ -4,6 +4,7 @@
 
 #include "engine/register_engine_classes.h"
 #include "engine/resource/resource_loader.h"
+#include "engine/resource/translation_server.h"
 #include "game/data/level_data.h"
 #include "game/data/weapon_data.h"
 #include "game/data/weapon_records.h"
@@ -96,6 +97,22 @@ TEST_F(Records, WeaponDefaultsAndDerivedValues) {
     EXPECT_EQ(fresh.id, "pistol");
     EXPECT_EQ(fresh.pattern, WeaponData::SINGLE);
     EXPECT_EQ(fresh.max_ammo, -1);
+}
+
+TEST_F(Records, EveryPackagedWeaponNameIsTranslated) {
+    TranslationServer& translations = TranslationServer::instance();
+    translations.load_translations();
+    const std::string previous = translations.locale();
+    for (const char* locale : {"en", "fr"}) {
+        translations.set_locale(locale);
+        for (const std::string& path : WeaponRecords::known_paths()) {
+            const auto weapon = WeaponRecords::find(path);
+            ASSERT_NE(weapon, nullptr) << path;
+            EXPECT_NE(translations.translate(weapon->display_name), weapon->display_name)
+                << locale << " " << path;
+        }
+    }
+    translations.set_locale(previous);
 }
 
 }  // namespace
