@@ -149,12 +149,17 @@ public:
     /// graph (nodes may unregister from them while the tree is torn down).
     template <class T>
     T& extension() {
-        static const char key = 0;
-        for (auto& [k, ext] : _extensions) {
-            if (k == &key) return static_cast<T&>(*ext);
-        }
-        _extensions.emplace_back(&key, std::make_unique<T>(*this));
+        if (T* existing = find_extension<T>()) return *existing;
+        _extensions.emplace_back(_extension_key<T>(), std::make_unique<T>(*this));
         return static_cast<T&>(*_extensions.back().second);
+    }
+    /// The graph's instance of T if one was made, else null (never creates one).
+    template <class T>
+    T* find_extension() const {
+        for (const auto& [k, ext] : _extensions) {
+            if (k == _extension_key<T>()) return static_cast<T*>(ext.get());
+        }
+        return nullptr;
     }
 
     // --- application -----------------------------------------------------------------------------
@@ -177,6 +182,13 @@ private:
     friend class SceneGraphAccess;
 
     static constexpr int MAX_END_OF_FRAME_ROUNDS = 16;
+
+    /// One address per extension type identifies it in _extensions.
+    template <class T>
+    static const void* _extension_key() {
+        static const char key = 0;
+        return &key;
+    }
 
     void _run_frame(int physics_steps, double real_delta);
     void _physics_step();

@@ -4,8 +4,7 @@
 
 #include "game/components/hurtbox_component.h"
 #include "game/core/hit_data.h"
-#include "game/services/net.h"
-#include "game/services/services.h"
+#include "game/core/role.h"
 
 namespace tarvik {
 
@@ -33,8 +32,7 @@ void HitboxComponent::_physics_process(double delta) {
 
 void HitboxComponent::apply_hit(HurtboxComponent* hurtbox) {
     if (hurtbox == nullptr) return;
-    const Net* net = Services::net();
-    if (net != nullptr && !net->is_authority()) return;  // a client's hits are cosmetic
+    if (!Role::of(this).is_authority()) return;  // a client's hits are cosmetic
     const HitRef hit = HitData::create(damage, damage_type, team, global_position(),
                                        _hit_direction(*hurtbox), knockback, this, owner_slot);
     if (hurtbox->receive_hit(hit)) hit_landed.emit(hurtbox);

@@ -3,8 +3,7 @@
 #include "engine/render/transformable.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/player_body.h"
-#include "game/services/net.h"
-#include "game/services/services.h"
+#include "game/core/role.h"
 
 namespace tarvik {
 
@@ -52,8 +51,7 @@ Transformable* Players::nearest_alive(const SceneGraph& tree, Vector2 from) {
 }
 
 Transformable* Players::local(const SceneGraph& tree) {
-    const Net* net = Services::net();
-    return by_slot(tree, net ? net->local_slot : 0);
+    return by_slot(tree, Role::of(tree).local_slot);
 }
 
 Transformable* Players::by_slot(const SceneGraph& tree, int slot) {

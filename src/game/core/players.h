@@ -16,6 +16,8 @@ class Transformable;
 class Players {
 public:
     static constexpr const char* GROUP = "player";
+    /// Most player slots in a room.
+    static constexpr int MAX_SLOTS = 2;
 
     /// Every player in scene order.
     static std::vector<Transformable*> all(const SceneGraph& tree);

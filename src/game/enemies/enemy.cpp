@@ -55,9 +55,10 @@ void Enemy::set_facing(int direction) {
     }
 }
 
-Node* Enemy::spawn_explosion(const std::shared_ptr<SceneAsset>& scene, Vector2 position,
-                             double radius, int damage, Damage::Team team, bool harmful) {
-    Pools* pools = Services::pools();
+Node* Enemy::spawn_explosion(const Node* context, const std::shared_ptr<SceneAsset>& scene,
+                             Vector2 position, double radius, int damage, Damage::Team team,
+                             bool harmful) {
+    Pools* pools = Services::of(context).pools();
     if (scene == nullptr || pools == nullptr) return nullptr;
     Node* node = pools->spawn(scene, position);
     if (auto* blast = dynamic_cast<ExplosionConfig*>(node)) {
@@ -66,8 +67,9 @@ Node* Enemy::spawn_explosion(const std::shared_ptr<SceneAsset>& scene, Vector2 p
     return node;
 }
 
-Node* Enemy::launch_projectile(const WeaponData* weapon, Vector2 origin, Vector2 direction) {
-    Pools* pools = Services::pools();
+Node* Enemy::launch_projectile(const Node* context, const WeaponData* weapon, Vector2 origin,
+                               Vector2 direction) {
+    Pools* pools = Services::of(context).pools();
     if (weapon == nullptr || weapon->projectile_scene == nullptr || pools == nullptr) {
         return nullptr;
     }
@@ -78,7 +80,7 @@ Node* Enemy::launch_projectile(const WeaponData* weapon, Vector2 origin, Vector2
             direction.length_squared() > 0.0f ? direction.normalized() : Vector2(1.0f, 0.0f);
         shot->launch(origin, unit, weapon, Damage::Team::ENEMY);
     }
-    if (AudioManager* audio = Services::audio_manager();
+    if (AudioManager* audio = Services::of(context).audio_manager();
         audio != nullptr && !weapon->fire_sound_key.empty()) {
         audio->play_sfx(weapon->fire_sound_key);
     }
@@ -119,10 +121,10 @@ void Enemy::_physics_process(double delta) {
 void Enemy::_on_damaged(const HitRef& hit) {
     if (!hit) return;
     HitFlash::apply(visual, hit_flash_time);
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(this).events()) {
         events->enemy_hit.emit(this, static_cast<int>(hit->type));
     }
-    if (AudioManager* audio = Services::audio_manager()) audio->play_sfx("enemy_hit");
+    if (AudioManager* audio = Services::of(this).audio_manager()) audio->play_sfx("enemy_hit");
 }
 
 void Enemy::_on_died(const HitRef& hit) {
@@ -134,11 +136,11 @@ void Enemy::_on_died(const HitRef& hit) {
         visual->set_scale({visual->scale().x, CRUSHED_SCALE_Y});
     }
     if (points > 0) {
-        if (GameState* state = Services::game_state()) {
+        if (GameState* state = Services::of(this).game_state()) {
             state->add_score(points, global_position(), hit->owner_slot);
         }
     }
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(this).events()) {
         events->enemy_killed.emit(this, enemy_id, static_cast<int>(hit->type), points);
     }
     queue_free();

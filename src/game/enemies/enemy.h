@@ -66,14 +66,17 @@ public:
     /// 0 and the present facing are ignored; the visual is mirrored for -1.
     void set_facing(int direction);
 
-    /// Takes `scene` from the pools at `position` and, when it takes a configuration, gives it
-    /// radius, damage, team and harmful. Null without a scene or pools.
-    static Node* spawn_explosion(const std::shared_ptr<SceneAsset>& scene, Vector2 position,
-                                 double radius, int damage, Damage::Team team, bool harmful);
-    /// Takes the weapon's projectile scene from the pools at `origin`, launches it along the
-    /// unit `direction` for team ENEMY when it can be launched, and plays the fire sound. Null
-    /// without a weapon, a projectile scene or pools.
-    static Node* launch_projectile(const WeaponData* weapon, Vector2 origin, Vector2 direction);
+    /// Takes `scene` from the pools of the world `context` runs in at `position` and, when it
+    /// takes a configuration, gives it radius, damage, team and harmful. Null without a scene
+    /// or pools.
+    static Node* spawn_explosion(const Node* context, const std::shared_ptr<SceneAsset>& scene,
+                                 Vector2 position, double radius, int damage, Damage::Team team,
+                                 bool harmful);
+    /// Takes the weapon's projectile scene from the pools of the world `context` runs in at
+    /// `origin`, launches it along the unit `direction` for team ENEMY when it can be launched,
+    /// and plays the fire sound. Null without a weapon, a projectile scene or pools.
+    static Node* launch_projectile(const Node* context, const WeaponData* weapon, Vector2 origin,
+                                   Vector2 direction);
 
 protected:
     void _ready() override;

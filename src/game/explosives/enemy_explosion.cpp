@@ -95,7 +95,7 @@ void EnemyExplosion::_apply_layers() {
 }
 
 void EnemyExplosion::_announce() {
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(this).events()) {
         events->explosion.emit(global_position(), static_cast<float>(radius),
                                static_cast<int>(team));
         if (shake > 0.0) {
@@ -103,7 +103,8 @@ void EnemyExplosion::_announce() {
                                       static_cast<float>(shake_duration));
         }
     }
-    if (AudioManager* audio = Services::audio_manager(); audio != nullptr && !sound_key.empty()) {
+    if (AudioManager* audio = Services::of(this).audio_manager();
+        audio != nullptr && !sound_key.empty()) {
         audio->play_sfx(sound_key);
     }
 }
@@ -143,7 +144,7 @@ bool EnemyExplosion::_was_met(uint64_t hurtbox_id) const {
 }
 
 void EnemyExplosion::_release_self() {
-    Pools* pools = Services::pools();
+    Pools* pools = Services::of(this).pools();
     if (pools != nullptr && has_meta(Pools::KEY_META)) {
         if (Pools::is_active(this)) pools->release(this);
     } else {

@@ -110,7 +110,7 @@ void EnemyGrenade::_update_blink() {
 void EnemyGrenade::detonate() {
     if (!_armed) return;
     _armed = false;
-    Enemy::spawn_explosion(explosion_scene, global_position(), explosion_radius, damage, team,
+    Enemy::spawn_explosion(this, explosion_scene, global_position(), explosion_radius, damage, team,
                            true);
     _release_self();
 }
@@ -125,7 +125,7 @@ void EnemyGrenade::_on_area_entered(OverlapArea* area) {
 }
 
 void EnemyGrenade::_release_self() {
-    Pools* pools = Services::pools();
+    Pools* pools = Services::of(this).pools();
     if (pools != nullptr && has_meta(Pools::KEY_META)) {
         if (Pools::is_active(this)) pools->release(this);
     } else {

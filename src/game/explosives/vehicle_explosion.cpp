@@ -8,8 +8,8 @@
 #include "game/components/hurtbox_component.h"
 #include "game/core/hit_data.h"
 #include "game/core/layers.h"
+#include "game/core/role.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -19,10 +19,11 @@ int VehicleExplosion::detonate(Node* context, Vector2 at, double radius, int dam
                                const std::vector<HurtboxComponent*>& exclude) {
     int hits = 0;
     // A client's blast is a look only: damage is decided where the game runs for real.
-    if (Services::is_authority() && damage > 0 && context != nullptr && context->is_inside_tree()) {
+    if (Role::of(context).is_authority() && damage > 0 && context != nullptr &&
+        context->is_inside_tree()) {
         hits = _hit_all(*context, at, radius, damage, team, owner_slot, exclude);
     }
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(context).events()) {
         events->explosion.emit(at, static_cast<float>(radius), static_cast<int>(team));
         if (shake > 0.0) events->screen_shake.emit(static_cast<float>(shake), SHAKE_DURATION);
     }

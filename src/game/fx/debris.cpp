@@ -93,7 +93,7 @@ void Debris::_pick_art() {
 void Debris::_physics_process(double delta) {
     _age += delta;
     if (_age >= lifetime) {
-        if (Pools* pools = Services::pools(); pools != nullptr && Pools::is_active(this)) {
+        if (Pools* pools = Services::of(this).pools(); pools != nullptr && Pools::is_active(this)) {
             pools->release(this);
         }
         return;
@@ -127,7 +127,7 @@ void Debris::_bounce_off(const RayResult& hit, float speed_before) {
     set_global_position(hit.position + hit.normal);
     if (!_sounded && speed_before >= bounce_sound_min_speed && !bounce_sound_key.empty()) {
         _sounded = true;
-        if (AudioManager* audio = Services::audio_manager()) {
+        if (AudioManager* audio = Services::of(this).audio_manager()) {
             audio->play_sfx(bounce_sound_key, -6.0, 0.15);
         }
     }

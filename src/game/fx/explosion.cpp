@@ -11,11 +11,11 @@
 #include "game/components/hurtbox_component.h"
 #include "game/core/hit_data.h"
 #include "game/core/layers.h"
+#include "game/core/role.h"
 #include "game/fx/debris.h"
 #include "game/fx/haptic_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_feel.h"
-#include "game/services/net.h"
 #include "game/services/pools.h"
 #include "game/services/services.h"
 
@@ -97,7 +97,7 @@ void Explosion::_start() {
 }
 
 void Explosion::_ask_for_feel() {
-    Events* events = Services::events();
+    Events* events = Services::of(this).events();
     if (events == nullptr) return;
     if (shake_intensity > 0.0) {
         events->screen_shake.emit(static_cast<float>(shake_intensity),
@@ -111,9 +111,9 @@ void Explosion::_ask_for_feel() {
 }
 
 void Explosion::_spawn_leftovers() {
-    Pools* pools = Services::pools();
+    Pools* pools = Services::of(this).pools();
     if (pools == nullptr) return;
-    const double factor = GameFeel::current_effects_scale();
+    const double factor = GameFeel::current_effects_scale(this);
     Rng& rng = leftover_rng();
     const Vector2 at = global_position();
     const auto half = static_cast<float>(radius * 0.5);
@@ -140,9 +140,9 @@ void Explosion::_physics_process(double /*delta*/) {
     if (!_damage_pending) return;
     _damage_pending = false;
     // Only the authority changes health; peers see the result replicated.
-    if (Net* net = Services::net(); net != nullptr && !net->is_authority()) return;
+    if (!Role::of(this).is_authority()) return;
     _deal_damage();
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(this).events()) {
         events->explosion.emit(global_position(), static_cast<float>(radius),
                                static_cast<int>(team));
     }

@@ -47,7 +47,7 @@ void ExplosionChain::_process(double delta) {
         _timer += _interval;
     }
     if (_left <= 0 && Pools::is_active(this)) {
-        if (Pools* pools = Services::pools()) pools->release(this);
+        if (Pools* pools = Services::of(this).pools()) pools->release(this);
     }
 }
 
@@ -67,7 +67,7 @@ void ExplosionChain::_blast() {
         at += Vector2(_rng.randf_range(-0.5f, 0.5f) * _area.x,
                       _rng.randf_range(-0.5f, 0.5f) * _area.y);
     }
-    if (Pools* pools = Services::pools()) pools->spawn(*scene, at);
+    if (Pools* pools = Services::of(this).pools()) pools->spawn(*scene, at);
 }
 
 }  // namespace tarvik

@@ -36,12 +36,12 @@ void FxDirector::bind(ClassBuilder<FxDirector>& b) {
 }
 
 void FxDirector::_ready() {
-    if (Pools* pools = Services::pools()) {
+    if (Pools* pools = Services::of(this).pools()) {
         for (const std::string& scene : prewarm_scenes) {
             if (!scene.empty()) pools->prewarm(scene, prewarm_count);
         }
     }
-    Events* events = Services::events();
+    Events* events = Services::of(this).events();
     if (events == nullptr) {
         Log::warning("FxDirector: no Events service, effects stay off");
         return;
@@ -56,13 +56,13 @@ void FxDirector::_ready() {
 
 void FxDirector::_on_score_added(int /*slot*/, int points, Vector2 at) {
     if (!show_score_popups || at == Vector2()) return;
-    Fx::popup(at + popup_offset, "+" + std::to_string(points));
+    Fx(this).popup(at + popup_offset, "+" + std::to_string(points));
 }
 
 void FxDirector::_on_enemy_hit(Node* enemy, int type) {
     const auto kind = static_cast<Damage::Type>(type);
     if (kind != Damage::Type::BULLET && kind != Damage::Type::LASER) return;
-    Fx::sparks(position_of(enemy) + hit_spark_offset);
+    Fx(this).sparks(position_of(enemy) + hit_spark_offset);
 }
 
 void FxDirector::_on_enemy_killed(Node* enemy, const std::string& /*id*/, int type,
@@ -70,12 +70,12 @@ void FxDirector::_on_enemy_killed(Node* enemy, const std::string& /*id*/, int ty
     const Vector2 at = position_of(enemy) + hit_spark_offset;
     switch (static_cast<Damage::Type>(type)) {
         case Damage::Type::EXPLOSION:
-            Fx::debris(at, gib_count, gib_color, Vector2(100.0f, 240.0f), false);
-            Fx::smoke(at);
+            Fx(this).debris(at, gib_count, gib_color, Vector2(100.0f, 240.0f), false);
+            Fx(this).smoke(at);
             break;
         case Damage::Type::FIRE:
-            Fx::smoke(at);
-            Fx::smoke(at + Vector2(0.0f, -8.0f));
+            Fx(this).smoke(at);
+            Fx(this).smoke(at + Vector2(0.0f, -8.0f));
             break;
         default:
             break;
@@ -84,14 +84,14 @@ void FxDirector::_on_enemy_killed(Node* enemy, const std::string& /*id*/, int ty
 
 void FxDirector::_on_destructible_destroyed(Node* prop) {
     const Vector2 at = position_of(prop);
-    Fx::debris(at, destructible_debris_count, destructible_debris_color);
-    Fx::smoke(at);
+    Fx(this).debris(at, destructible_debris_count, destructible_debris_color);
+    Fx(this).smoke(at);
 }
 
 void FxDirector::_on_player_died(Node* player, int /*type*/) {
     SceneGraph* tree = graph();
     if (tree == nullptr || player == nullptr || Players::local(*tree) != player) return;
-    Events* events = Services::events();
+    Events* events = Services::of(this).events();
     if (events == nullptr) return;
     events->screen_shake.emit(static_cast<float>(player_death_shake),
                               static_cast<float>(player_death_shake_time));
@@ -99,7 +99,7 @@ void FxDirector::_on_player_died(Node* player, int /*type*/) {
 }
 
 void FxDirector::_on_explosion(Vector2 at, float radius, int /*team*/) {
-    Fx::blast_visual(at, radius);
+    Fx(this).blast_visual(at, radius);
 }
 
 }  // namespace tarvik

@@ -11,11 +11,11 @@
 #include "engine/scene/scene_graph.h"
 #include "game/core/damage.h"
 #include "game/core/players.h"
+#include "game/core/role.h"
 #include "game/data/haptic_profile.h"
 #include "game/data/haptic_pulse.h"
 #include "game/data/weapon_data.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
 #include "game/services/save_manager.h"
 #include "game/services/services.h"
 
@@ -35,12 +35,12 @@ void HapticManager::bind(ClassBuilder<HapticManager>& b) {
 }
 
 void HapticManager::_enter_tree() {
-    Services::attach(this);
+    Services::of(*graph()).attach(this);
     add_to_group(GROUP);
 }
 
 void HapticManager::_exit_tree() {
-    Services::detach(this);
+    Services::of(*graph()).detach(this);
 }
 
 void HapticManager::start(const CommandLine& /*args*/) {
@@ -79,8 +79,8 @@ void HapticManager::play_pulse(const std::shared_ptr<HapticPulse>& pulse, double
     }
 }
 
-HapticManager::Intensity HapticManager::current_intensity() {
-    const SaveManager* save = Services::save_manager();
+HapticManager::Intensity HapticManager::current_intensity(const Node* context) {
+    const SaveManager* save = Services::of(context).save_manager();
     if (save == nullptr) return Intensity::NORMAL;  // the option's default
     const int64_t value = save->get_option(OPTION_KEY).to_int();
     return static_cast<Intensity>(std::clamp<int64_t>(value, 0, 2));
@@ -96,7 +96,7 @@ void HapticManager::preview(Intensity intensity, Input& input) {
 }
 
 void HapticManager::_vibrate(int duration_ms, double amplitude) {
-    const Intensity intensity = current_intensity();
+    const Intensity intensity = current_intensity(this);
     if (intensity == Intensity::OFF) return;
     if (intensity == Intensity::NORMAL && profile) amplitude *= profile->normal_scale;
     amplitude = std::clamp(amplitude, 0.0, 1.0);
@@ -116,8 +116,7 @@ int64_t HapticManager::_now_msec() const {
 }
 
 int HapticManager::_local_slot() const {
-    const Net* net = Services::net();
-    return net != nullptr ? net->local_slot : 0;
+    return Role::of(this).local_slot;
 }
 
 Node* HapticManager::_local_player() const {
@@ -125,12 +124,11 @@ Node* HapticManager::_local_player() const {
 }
 
 bool HapticManager::_vehicle_felt() const {
-    const Net* net = Services::net();
-    return _driving || net == nullptr || !net->is_online();
+    return _driving || !Role::of(this).is_online();
 }
 
 void HapticManager::_connect_reactions() {
-    Events* events = Services::events();
+    Events* events = Services::of(this).events();
     if (events == nullptr) return;
     auto is_local_slot = [this](int slot) { return slot == _local_slot(); };
     auto is_local_player = [this](const Node* player) {

@@ -64,8 +64,9 @@ public:
     /// One vibration now, then the pulse's repeats on timers that stop while the game is
     /// paused and ignore the time scale.
     void play_pulse(const std::shared_ptr<HapticPulse>& pulse, double strength = 1.0);
-    /// The option "haptics" as an intensity (clamped to OFF .. STRONG).
-    static Intensity current_intensity();
+    /// The option "haptics" of the world `context` runs in as an intensity (clamped to OFF ..
+    /// STRONG; NORMAL without a save there).
+    static Intensity current_intensity(const Node* context);
     /// One fixed buzz for the options page, past the profile and the busy rule.
     static void preview(Intensity intensity);
     static void preview(Intensity intensity, Input& input);

@@ -89,7 +89,7 @@ void HitFlash::apply(Drawable* root, double fade_time, Color flash_color) {
     Material& material = found != nullptr ? *found : make_flash_material(*root);
 
     const float strength =
-        static_cast<float>(std::clamp(GameFeel::current_effects_scale() * STRENGTH, 0.0, 1.0));
+        static_cast<float>(std::clamp(GameFeel::current_effects_scale(root) * STRENGTH, 0.0, 1.0));
     material.flash_color = flash_color;
     material.flash_amount = strength;
 

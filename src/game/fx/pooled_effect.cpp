@@ -34,7 +34,7 @@ void PooledEffect::on_pool_spawn() {
         _find_emitters(*this);
         _emitters_found = !_emitters.empty();
     }
-    const double factor = scale_with_effects ? GameFeel::current_effects_scale() : 1.0;
+    const double factor = scale_with_effects ? GameFeel::current_effects_scale(this) : 1.0;
     for (Emitter& emitter : _emitters) {
         Particles* particles = emitter.particles.get();
         if (particles == nullptr) continue;
@@ -48,7 +48,7 @@ void PooledEffect::on_pool_spawn() {
         sprite->play();
     }
     if (!sound_key.empty() && !feedback_muted) {
-        if (AudioManager* audio = Services::audio_manager()) audio->play_sfx(sound_key);
+        if (AudioManager* audio = Services::of(this).audio_manager()) audio->play_sfx(sound_key);
     }
     _start();
 }
@@ -68,7 +68,7 @@ void PooledEffect::_process(double delta) {
 }
 
 void PooledEffect::_release_self() {
-    if (Pools* pools = Services::pools()) {
+    if (Pools* pools = Services::of(this).pools()) {
         pools->release(this);
     } else {
         queue_free();

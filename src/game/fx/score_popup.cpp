@@ -56,7 +56,7 @@ void ScorePopup::_process(double delta) {
     faded.a = static_cast<float>(alpha);
     set_modulate(faded);
     if (_age >= lifetime && Pools::is_active(this)) {
-        if (Pools* pools = Services::pools()) {
+        if (Pools* pools = Services::of(this).pools()) {
             pools->release(this);
         } else {
             queue_free();

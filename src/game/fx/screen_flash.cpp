@@ -30,7 +30,7 @@ void ScreenFlash::_ready() {
     rect->fill_view = true;
     rect->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
     _rect = add_child(std::move(rect));
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(this).events()) {
         events->screen_flash.connect(
             [this](Color color, float duration) { flash(color, duration); }, this);
     }
@@ -39,7 +39,7 @@ void ScreenFlash::_ready() {
 void ScreenFlash::flash(Color color, double duration) {
     if (!_rect || !is_inside_tree()) return;
     const float alpha =
-        std::min(static_cast<float>(color.a * GameFeel::current_effects_scale()), max_alpha);
+        std::min(static_cast<float>(color.a * GameFeel::current_effects_scale(this)), max_alpha);
     if (alpha <= MIN_ALPHA) return;
     if (Tween* running = _fade.get()) running->kill();
     _rect->color = Color(color.r, color.g, color.b, alpha);

@@ -36,7 +36,7 @@ void Shaker::bind(ClassBuilder<Shaker>& b) {
 void Shaker::_ready() {
     set_process(true);
     if (!listen_screen_shake) return;
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(this).events()) {
         events->screen_shake.connect(
             [this](float intensity, float duration) { shake(intensity, duration); }, this);
     }
@@ -54,7 +54,7 @@ double Shaker::current_strength() const {
 
 void Shaker::shake(double intensity, double duration) {
     const double strength =
-        std::min(intensity * intensity_scale * GameFeel::current_effects_scale(), max_offset);
+        std::min(intensity * intensity_scale * GameFeel::current_effects_scale(this), max_offset);
     if (!(strength > 0.0) || !(duration > 0.0) || strength < current_strength()) return;
     if (!_shaking) {
         // A replacing shake keeps the first one's rest value.

@@ -154,11 +154,11 @@ void PlayerSandbox::_ready() {
 
     Vector2 spawn = global_position();
     if (auto* marker = get_node_as<Transformable>("PlayerSpawn")) spawn = marker->global_position();
-    if (GameState* state = Services::game_state()) {
+    if (GameState* state = Services::of(this).game_state()) {
         state->new_game();
         state->set_checkpoint(CHECKPOINT_ID, spawn);
     }
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(this).events()) {
         events->player_out.connect([this](int slot) { _on_player_out(slot); }, this);
     }
     _remember_pickups();
@@ -242,7 +242,7 @@ void PlayerSandbox::_follow() {
 
 void PlayerSandbox::_on_player_out(int slot) {
     // The sandbox never ends: the continue comes before the game could be over.
-    if (GameState* state = Services::game_state()) state->use_continue(slot);
+    if (GameState* state = Services::of(this).game_state()) state->use_continue(slot);
 }
 
 }  // namespace tarvik

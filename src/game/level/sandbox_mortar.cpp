@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "game/core/players.h"
+#include "game/core/role.h"
 #include "game/data/weapon_data.h"
 #include "game/enemies/enemy.h"
 #include "game/services/services.h"
@@ -33,7 +34,7 @@ Vector2 SandboxMortar::lob_direction(Vector2 from, Vector2 to, double speed, dou
 }
 
 void SandboxMortar::_physics_process(double delta) {
-    if (interval <= 0.0 || !weapon || !Services::is_authority()) return;
+    if (interval <= 0.0 || !weapon || !Role::of(this).is_authority()) return;
     _cooldown -= delta;
     if (_cooldown > 0.0) return;
     _cooldown = interval;
@@ -49,7 +50,7 @@ void SandboxMortar::_fire() {
     const Vector2 to = target->global_position();
     if (std::fabs(static_cast<double>(to.x - from.x)) > range) return;
     Enemy::launch_projectile(
-        weapon.get(), from,
+        this, weapon.get(), from,
         lob_direction(from, to, weapon->projectile_speed, weapon->projectile_gravity));
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/core/players.h"
 #include "game/net/net_session.h"
-#include "game/services/net.h"
 
 namespace tarvik {
 
@@ -12,7 +12,7 @@ NetServer::NetServer() : Node(NODE_NAME) {}
 
 NetServer::NetServer(NetSession* session, std::string room_code, int max_players)
     : Node(NODE_NAME), _session(session), _room_code(std::move(room_code)) {
-    slots.resize(static_cast<size_t>(std::clamp(max_players, 1, Net::MAX_SLOTS)));
+    slots.resize(static_cast<size_t>(std::clamp(max_players, 1, Players::MAX_SLOTS)));
 }
 
 void NetServer::tick_begin(int64_t /*tick*/) {}

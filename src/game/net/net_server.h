@@ -29,7 +29,7 @@ public:
     };
 
     NetServer();
-    /// `max_players` is clamped to 1 .. Net::MAX_SLOTS; that many slot records exist at once.
+    /// `max_players` is clamped to 1 .. Players::MAX_SLOTS; that many slot records exist at once.
     NetServer(NetSession* session, std::string room_code, int max_players);
 
     /// Called by Net at the start of every physics step, after the tick was counted.

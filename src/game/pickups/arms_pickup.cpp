@@ -101,8 +101,8 @@ void ArmsPickup::_on_body_entered(Node* body) {
     if (!_apply(*player)) return;
     // Marked at once: a second player entering in the same step finds it taken.
     _collected = true;
-    if (AudioManager* audio = Services::audio_manager()) audio->play_sfx(sound_key);
-    if (Events* events = Services::events()) {
+    if (AudioManager* audio = Services::of(this).audio_manager()) audio->play_sfx(sound_key);
+    if (Events* events = Services::of(this).events()) {
         events->pickup_collected.emit(_kind(), _value(), global_position());
     }
     queue_free();

@@ -11,7 +11,8 @@ void GrenadePickup::bind(ClassBuilder<GrenadePickup>& b) {
 }
 
 bool GrenadePickup::_apply(Player& player) {
-    if (GameState* state = Services::game_state()) state->add_grenades(amount, player.slot);
+    if (GameState* state = Services::of(this).game_state())
+        state->add_grenades(amount, player.slot);
     return true;
 }
 

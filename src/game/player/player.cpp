@@ -14,12 +14,12 @@
 #include "game/core/layers.h"
 #include "game/core/player_input.h"
 #include "game/core/players.h"
+#include "game/core/role.h"
 #include "game/core/state_machine.h"
 #include "game/fx/fx.h"
 #include "game/player/armor_shield.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 #include "game/weapons/weapon_handler.h"
 
@@ -136,7 +136,7 @@ void Player::_ready() {
     refresh_shield();
 
     if (weapon_handler != nullptr) weapon_handler->fired.connect(this, &Player::_on_fired);
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(this).events()) {
         events->continue_used.connect(this, &Player::_on_continue_used);
         events->melee_performed.connect(this, &Player::_on_melee_performed);
     }
@@ -145,8 +145,8 @@ void Player::_ready() {
     }
     if (torso_sprite != nullptr) _torso_sprite_y = torso_sprite->position().y;
 
-    if (Services::is_authority()) {
-        if (Events* events = Services::events()) events->player_spawned.emit(this);
+    if (Role::of(this).is_authority()) {
+        if (Events* events = Services::of(this).events()) events->player_spawned.emit(this);
     }
 }
 
@@ -283,8 +283,8 @@ bool Player::try_air_jump() {
     v.y = static_cast<float>(air_jump_velocity);
     set_velocity(v);
     _play_jump_sound("player_double_jump");
-    if (!replaying && Services::renders()) {
-        Fx::smoke(global_position());
+    if (!replaying && Role::of(this).renders()) {
+        Fx(this).smoke(global_position());
         if (legs_sprite != nullptr) {
             legs_sprite->play("jump");
             legs_sprite->set_frame(0);
@@ -303,7 +303,7 @@ void Player::drop_through() {
 void Player::_play_jump_sound(const char* key) {
     if (replaying) return;
     // Tagged with the slot: the client of that slot played it itself and skips the relay.
-    if (AudioManager* audio = Services::audio_manager()) audio->play_owned_sfx(slot, key);
+    if (AudioManager* audio = Services::of(this).audio_manager()) audio->play_owned_sfx(slot, key);
 }
 
 // --- ground probes --------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "game/components/health_component.h"
 #include "game/components/hurtbox_component.h"
 #include "game/core/layers.h"
+#include "game/core/role.h"
 #include "game/core/state_machine.h"
 #include "game/fx/hit_flash.h"
 #include "game/level/camera_frame.h"
@@ -75,8 +76,9 @@ void Player::update_invincibility(double delta) {
         is_invincible = false;
         if (visual) visual->show();
         if (hurtbox && is_alive()) hurtbox->set_enabled(true);
-        if (Services::is_authority() && !replaying) {
-            if (Events* events = Services::events()) events->player_invincibility_ended.emit(this);
+        if (Role::of(this).is_authority() && !replaying) {
+            if (Events* events = Services::of(this).events())
+                events->player_invincibility_ended.emit(this);
         }
         return;
     }
@@ -100,8 +102,8 @@ void Player::set_armor(int value) {
     if (value == armor) return;
     armor = value;
     refresh_shield();
-    if (!Services::is_authority() || replaying) return;
-    if (Events* events = Services::events()) events->armor_changed.emit(slot, armor);
+    if (!Role::of(this).is_authority() || replaying) return;
+    if (Events* events = Services::of(this).events()) events->armor_changed.emit(slot, armor);
 }
 
 void Player::refresh_shield() {
@@ -125,7 +127,8 @@ void Player::_on_hurt(const HitRef& hit) {
     set_armor(armor - 1);
     start_invincibility(armor_hit_invincibility);
     HitFlash::apply(visual, ARMOR_FLASH_FADE);
-    if (AudioManager* audio = Services::audio_manager()) audio->play_owned_sfx(slot, "armor_hit");
+    if (AudioManager* audio = Services::of(this).audio_manager())
+        audio->play_owned_sfx(slot, "armor_hit");
 }
 
 void Player::_on_died(const HitRef& hit) {
@@ -163,10 +166,11 @@ bool Player::begin_death(Damage::Type type, Vector2 launch) {
         }
     }
 
-    if (!Services::is_authority()) return true;
-    if (AudioManager* audio = Services::audio_manager()) audio->play_sfx("player_death");
-    if (Events* events = Services::events()) events->player_died.emit(this, static_cast<int>(type));
-    GameState* state = Services::game_state();
+    if (!Role::of(this).is_authority()) return true;
+    if (AudioManager* audio = Services::of(this).audio_manager()) audio->play_sfx("player_death");
+    if (Events* events = Services::of(this).events())
+        events->player_died.emit(this, static_cast<int>(type));
+    GameState* state = Services::of(this).game_state();
     return state ? state->lose_life(slot) : true;
 }
 
@@ -175,18 +179,19 @@ void Player::finish_death(bool fell, bool has_lives) {
         respawn(fell ? last_safe_position : global_position());
         return;
     }
-    Events* events = Services::events();
+    Events* events = Services::of(this).events();
     if (!events) return;
     events->player_out.emit(slot);
     // Asked only now: a listener of player_out may have granted a continue already.
-    const GameState* state = Services::game_state();
+    const GameState* state = Services::of(this).game_state();
     if (state && state->is_team_out()) events->game_over.emit();
 }
 
 void Player::_on_continue_used(int continue_slot) {
-    if (!Services::is_authority() || (continue_slot >= 0 && continue_slot != slot) || is_alive())
+    if (!Role::of(this).is_authority() || (continue_slot >= 0 && continue_slot != slot) ||
+        is_alive())
         return;
-    const GameState* state = Services::game_state();
+    const GameState* state = Services::of(this).game_state();
     respawn(state ? state->checkpoint_position : global_position());
 }
 
@@ -214,16 +219,16 @@ void Player::respawn(Vector2 at) {
     _legs_override = "respawn";
     update_sprites();
 
-    if (!Services::is_authority()) return;
-    if (Events* events = Services::events()) events->player_respawned.emit(this);
-    const Net* net = Services::net();
+    if (!Role::of(this).is_authority()) return;
+    if (Events* events = Services::of(this).events()) events->player_respawned.emit(this);
+    const Net* net = Services::of(this).net();
     if (net && net->slot_option(slot, SCREEN_BOMB_OPTION) == Variant(true)) _screen_bomb();
 }
 
 void Player::_screen_bomb() {
-    Events* events = Services::events();
+    Events* events = Services::of(this).events();
     if (events) events->screen_flash.emit(Color(1.0f, 1.0f, 1.0f, 1.0f), SCREEN_BOMB_FLASH);
-    Pools* pools = Services::pools();
+    Pools* pools = Services::of(this).pools();
     if (!pools) return;
 
     const Vector2 centre = _screen_bomb_centre();

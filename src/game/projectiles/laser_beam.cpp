@@ -11,10 +11,10 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/layers.h"
+#include "game/core/role.h"
 #include "game/data/weapon_data.h"
 #include "game/projectiles/projectile.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
 #include "game/services/pools.h"
 #include "game/services/services.h"
 
@@ -66,8 +66,7 @@ void LaserBeam::launch(Vector2 origin, Vector2 direction, const WeaponData* weap
     _pending = true;
     _live = true;
     owner_slot = -1;
-    const Net* net = Services::net();
-    _cosmetic = net != nullptr && !net->is_authority();
+    _cosmetic = !Role::of(this).is_authority();
     active = false;
     if (_cosmetic) {
         set_collision_layer(0);
@@ -133,7 +132,7 @@ void LaserBeam::_measure() {
 void LaserBeam::_on_hit_landed() {
     if (team != Damage::Team::PLAYER || _hit_registered) return;
     _hit_registered = true;
-    if (GameState* state = Services::game_state()) state->register_hit(owner_slot);
+    if (GameState* state = Services::of(this).game_state()) state->register_hit(owner_slot);
 }
 
 Vector2 LaserBeam::_hit_direction(const HurtboxComponent& /*hurtbox*/) const {
@@ -144,7 +143,7 @@ void LaserBeam::_end() {
     if (!_live) return;
     _live = false;
     active = false;
-    if (Pools* pools = Services::pools()) {
+    if (Pools* pools = Services::of(this).pools()) {
         pools->release(this);
     } else if (is_inside_tree()) {
         queue_free();

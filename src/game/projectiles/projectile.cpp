@@ -9,11 +9,11 @@
 #include "engine/resource/scene_asset.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/layers.h"
+#include "game/core/role.h"
 #include "game/data/weapon_data.h"
 #include "game/level/camera_frame.h"
 #include "game/projectiles/blast_setup.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
 #include "game/services/pools.h"
 #include "game/services/services.h"
 
@@ -88,8 +88,7 @@ void Projectile::launch(Vector2 origin, Vector2 direction, const WeaponData* wea
     _hit_registered = false;
     _pass_x = NO_PASS;
     owner_slot = -1;
-    const Net* net = Services::net();
-    cosmetic = net != nullptr && !net->is_authority();
+    cosmetic = !Role::of(this).is_authority();
     set_modulate(modulate().with_alpha(1.0f));
     set_scale({1.0f, 1.0f});
     active = true;
@@ -205,7 +204,7 @@ void Projectile::_fade() {
 
 void Projectile::_end_range() {
     if (range_end_scene != nullptr && active) {
-        if (Pools* pools = Services::pools()) {
+        if (Pools* pools = Services::of(this).pools()) {
             Node* puff = pools->spawn_visual(range_end_scene, global_position());
             if (auto* body = dynamic_cast<Transformable*>(puff)) body->set_rotation(rotation());
         }
@@ -223,7 +222,7 @@ void Projectile::despawn(bool with_impact) {
     if (!active) return;
     active = false;
     if (with_impact && impact_scene != nullptr && !cosmetic) {
-        if (Pools* pools = Services::pools()) {
+        if (Pools* pools = Services::of(this).pools()) {
             Node* impact = pools->spawn(impact_scene, global_position());
             if (auto* blast = dynamic_cast<BlastSetup*>(impact)) blast->setup(team, -1);
             if (impact != nullptr && impact->has_property("owner_slot")) {
@@ -235,7 +234,7 @@ void Projectile::despawn(bool with_impact) {
 }
 
 void Projectile::_return_to_pool() {
-    if (Pools* pools = Services::pools()) {
+    if (Pools* pools = Services::of(this).pools()) {
         pools->release(this);
     } else if (is_inside_tree()) {
         queue_free();
@@ -249,7 +248,7 @@ void Projectile::_on_body_entered(Node* /*body*/) {
 void Projectile::_on_hit_landed(HurtboxComponent* /*hurtbox*/) {
     if (team == Damage::Team::PLAYER && !_hit_registered) {
         _hit_registered = true;
-        if (GameState* state = Services::game_state()) state->register_hit(owner_slot);
+        if (GameState* state = Services::of(this).game_state()) state->register_hit(owner_slot);
     }
     if (!pierce) despawn();
 }

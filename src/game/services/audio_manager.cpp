@@ -32,8 +32,10 @@ bool ends_with(const std::string& text, std::string_view suffix) {
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-double option_real(const char* key) {
-    if (const SaveManager* save = Services::save_manager()) return save->get_option(key).to_float();
+double option_real(const Node& from, const char* key) {
+    if (const SaveManager* save = Services::of(from).save_manager()) {
+        return save->get_option(key).to_float();
+    }
     return SaveManager::default_options().get(key).to_float();
 }
 
@@ -52,11 +54,11 @@ void AudioManager::bind(ClassBuilder<AudioManager>& b) {
 }
 
 void AudioManager::_enter_tree() {
-    Services::attach(this);
+    Services::of(*graph()).attach(this);
 }
 
 void AudioManager::_exit_tree() {
-    Services::detach(this);
+    Services::of(*graph()).detach(this);
 }
 
 void AudioManager::start(const CommandLine& /*args*/) {
@@ -73,7 +75,7 @@ void AudioManager::start(const CommandLine& /*args*/) {
         _sfx.push_back(_make_player("Sfx" + std::to_string(i + 1), SFX_BUS));
     }
     _apply_volumes();
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(this).events()) {
         events->options_changed.connect(
             [this](const std::string& key, const Variant&) {
                 if (ends_with(key, "_volume")) _apply_volumes();
@@ -90,9 +92,9 @@ AudioPlayer* AudioManager::_make_player(const std::string& name, const char* bus
 }
 
 void AudioManager::_apply_volumes() {
-    set_bus_volume(MUSIC_BUS, option_real("music_volume"));
-    set_bus_volume(SFX_BUS, option_real("sfx_volume"));
-    set_bus_volume(VOICE_BUS, option_real("voice_volume"));
+    set_bus_volume(MUSIC_BUS, option_real(*this, "music_volume"));
+    set_bus_volume(SFX_BUS, option_real(*this, "sfx_volume"));
+    set_bus_volume(VOICE_BUS, option_real(*this, "voice_volume"));
 }
 
 double AudioManager::linear_to_bus_db(double linear) {
@@ -110,7 +112,7 @@ void AudioManager::set_bus_volume(const std::string& bus, double linear) {
 // --- requests -----------------------------------------------------------------------------------
 
 void AudioManager::_relay(const char* method, const Array& args) const {
-    Net* net = Services::net();
+    Net* net = Services::of(this).net();
     // Only the room server relays: it is online and decides, but has no one to play to.
     if (net != nullptr && net->is_online() && net->is_authority()) net->relay_audio(method, args);
 }
@@ -177,7 +179,7 @@ void AudioManager::play_sfx(const std::string& key, double volume_db, double pit
 
 void AudioManager::play_owned_sfx(int slot, const std::string& key, double volume_db,
                                   double pitch_variation) {
-    Net* net = Services::net();
+    Net* net = Services::of(this).net();
     if (net == nullptr) {
         play_sfx(key, volume_db, pitch_variation);
         return;

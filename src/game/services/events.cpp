@@ -11,11 +11,11 @@ Events::Events() {
 }
 
 void Events::_enter_tree() {
-    Services::attach(this);
+    Services::of(*graph()).attach(this);
 }
 
 void Events::_exit_tree() {
-    Services::detach(this);
+    Services::of(*graph()).detach(this);
 }
 
 // The member's own name is the signal's name on the wire, so the two cannot drift apart.

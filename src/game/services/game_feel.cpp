@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/scene/scene_graph.h"
+#include "game/core/role.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
 #include "game/services/save_manager.h"
 #include "game/services/services.h"
 
@@ -23,35 +23,34 @@ void GameFeel::bind(ClassBuilder<GameFeel>& b) {
 }
 
 void GameFeel::_enter_tree() {
-    Services::attach(this);
+    Services::of(*graph()).attach(this);
 }
 
 void GameFeel::_exit_tree() {
-    Services::detach(this);
+    Services::of(*graph()).detach(this);
 }
 
 void GameFeel::start(const CommandLine& /*args*/) {
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(this).events()) {
         events->hit_stop.connect([this](float duration) { hit_stop(duration); }, this);
     }
 }
 
 double GameFeel::effects_scale() const {
-    const SaveManager* save = Services::save_manager();
+    const SaveManager* save = Services::of(this).save_manager();
     if (save != nullptr && save->get_option(REDUCE_EFFECTS_OPTION).to_bool()) {
         return reduced_effects_scale;
     }
     return 1.0;
 }
 
-double GameFeel::current_effects_scale() {
-    const GameFeel* feel = Services::game_feel();
+double GameFeel::current_effects_scale(const Node* context) {
+    const GameFeel* feel = Services::of(context).game_feel();
     return feel != nullptr ? feel->effects_scale() : 1.0;
 }
 
 void GameFeel::hit_stop(double duration) {
-    const Net* net = Services::net();
-    if (net != nullptr && net->is_online()) return;  // online play has no hit-stop on any peer
+    if (Role::of(this).is_online()) return;  // online play has no hit-stop on any peer
     const double real_duration = duration * effects_scale();
     if (!(real_duration > 0.0) || !is_inside_tree()) return;
     graph()->set_time_scale(hit_stop_time_scale);

@@ -29,8 +29,9 @@ public:
 
     /// reduced_effects_scale when the option "reduce_effects" is on (read at every call), else 1.
     double effects_scale() const;
-    /// The running service's effects_scale, or 1 without one (effects in tests and tools).
-    static double current_effects_scale();
+    /// The effects_scale of the GameFeel in the world `context` runs in, or 1 without one
+    /// (effects in tests and tools).
+    static double current_effects_scale(const Node* context);
 
     /// What a hit_stop of Events does: ignored online; else slows time until the later of the
     /// running end and now plus the scaled duration.

@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/resource/translation_server.h"
 #include "engine/scene/scene_graph.h"
+#include "game/core/role.h"
 #include "game/data/level_data.h"
 #include "game/services/events.h"
 #include "game/services/net.h"
@@ -24,18 +25,19 @@ constexpr const char* LOCALE_OPTION = "locale";
 
 /// Emits on the bus when it is running (tests may build GameState without it).
 template <class... A, class... V>
-void emit(Signal<A...> Events::*signal, V&&... values) {
-    if (Events* events = Services::events()) (events->*signal).emit(std::forward<V>(values)...);
+void emit(const Node& from, Signal<A...> Events::*signal, V&&... values) {
+    if (Events* events = Services::of(from).events()) {
+        (events->*signal).emit(std::forward<V>(values)...);
+    }
 }
 
 // Without a Net service the process plays alone.
-int net_slot_count() {
-    const Net* net = Services::net();
+int net_slot_count(const Node& from) {
+    const Net* net = Services::of(from).net();
     return net ? net->slot_count() : 1;
 }
-bool net_is_online() {
-    const Net* net = Services::net();
-    return net && net->is_online();
+bool net_is_online(const Node& from) {
+    return Role::of(&from).is_online();
 }
 
 }  // namespace
@@ -50,11 +52,11 @@ void GameState::bind(ClassBuilder<GameState>& b) {
 }
 
 void GameState::_enter_tree() {
-    Services::attach(this);
+    Services::of(*graph()).attach(this);
 }
 
 void GameState::_exit_tree() {
-    Services::detach(this);
+    Services::of(*graph()).detach(this);
 }
 
 void GameState::start(const CommandLine& /*args*/) {
@@ -62,7 +64,7 @@ void GameState::start(const CommandLine& /*args*/) {
     set_process(true);
     _load_translations();
     _apply_locale();
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(this).events()) {
         events->enemy_killed.connect(
             [this](Node*, const std::string&, int, int) { _on_enemy_killed(); }, this);
         events->options_changed.connect(
@@ -75,22 +77,22 @@ void GameState::start(const CommandLine& /*args*/) {
 
 void GameState::new_game() {
     players.clear();
-    const int slots = net_slot_count();
+    const int slots = net_slot_count(*this);
     for (int slot = 0; slot < slots; ++slot) {
         PlayerRunState record;
         record.slot = slot;
         record.lives = start_lives;
         record.grenades = start_grenades;
         players.push_back(record);
-        emit(&Events::score_changed, slot, 0);
-        emit(&Events::lives_changed, slot, record.lives);
-        emit(&Events::grenades_changed, slot, record.grenades);
+        emit(*this, &Events::score_changed, slot, 0);
+        emit(*this, &Events::lives_changed, slot, record.lives);
+        emit(*this, &Events::grenades_changed, slot, record.grenades);
     }
-    emit(&Events::team_score_changed, team_score());
+    emit(*this, &Events::team_score_changed, team_score());
 }
 
 void GameState::start_level(std::shared_ptr<LevelData> level) {
-    if (static_cast<int>(players.size()) != net_slot_count()) new_game();
+    if (static_cast<int>(players.size()) != net_slot_count(*this)) new_game();
     current_level = std::move(level);
     in_level = true;
     hostages_banked = 0;
@@ -101,7 +103,7 @@ void GameState::start_level(std::shared_ptr<LevelData> level) {
         record.hostages_freed = 0;
         record.shots_fired = 0;
         record.shots_hit = 0;
-        emit(&Events::hostages_changed, record.slot, 0);
+        emit(*this, &Events::hostages_changed, record.slot, 0);
     }
 }
 
@@ -143,20 +145,20 @@ void GameState::add_score(int points, Vector2 world_position, int slot) {
     PlayerRunState* record = _record(slot, "add_score");
     if (!record) return;
     record->score += points;
-    emit(&Events::score_added, record->slot, points, world_position);
-    emit(&Events::score_changed, record->slot, record->score);
-    emit(&Events::team_score_changed, team_score());
+    emit(*this, &Events::score_added, record->slot, points, world_position);
+    emit(*this, &Events::score_changed, record->slot, record->score);
+    emit(*this, &Events::team_score_changed, team_score());
 }
 
 bool GameState::lose_life(int slot) {
     PlayerRunState* record = _record(slot, "lose_life");
     if (!record) return false;
     record->lives = std::max(record->lives - 1, 0);
-    emit(&Events::lives_changed, record->slot, record->lives);
+    emit(*this, &Events::lives_changed, record->slot, record->lives);
     if (record->hostages_freed > 0) {
-        emit(&Events::hostages_lost, record->slot, record->hostages_freed);
+        emit(*this, &Events::hostages_lost, record->slot, record->hostages_freed);
         record->hostages_freed = 0;
-        emit(&Events::hostages_changed, record->slot, 0);
+        emit(*this, &Events::hostages_changed, record->slot, 0);
     }
     return record->lives > 0;
 }
@@ -165,7 +167,7 @@ void GameState::add_life(int amount, int slot) {
     PlayerRunState* record = _record(slot, "add_life");
     if (!record) return;
     record->lives += amount;
-    emit(&Events::lives_changed, record->slot, record->lives);
+    emit(*this, &Events::lives_changed, record->slot, record->lives);
 }
 
 void GameState::use_continue(int slot) {
@@ -175,19 +177,19 @@ void GameState::use_continue(int slot) {
         record.score = 0;
         record.lives = start_lives;
         record.grenades = start_grenades;
-        emit(&Events::score_changed, record.slot, record.score);
-        emit(&Events::lives_changed, record.slot, record.lives);
-        emit(&Events::grenades_changed, record.slot, record.grenades);
+        emit(*this, &Events::score_changed, record.slot, record.score);
+        emit(*this, &Events::lives_changed, record.slot, record.lives);
+        emit(*this, &Events::grenades_changed, record.slot, record.grenades);
     }
-    emit(&Events::team_score_changed, team_score());
-    emit(&Events::continue_used, slot);
+    emit(*this, &Events::team_score_changed, team_score());
+    emit(*this, &Events::continue_used, slot);
 }
 
 bool GameState::use_grenade(int slot) {
     PlayerRunState* record = _record(slot, "use_grenade");
     if (!record || record->grenades <= 0) return false;
     record->grenades -= 1;
-    emit(&Events::grenades_changed, record->slot, record->grenades);
+    emit(*this, &Events::grenades_changed, record->slot, record->grenades);
     return true;
 }
 
@@ -195,21 +197,21 @@ void GameState::add_grenades(int amount, int slot) {
     PlayerRunState* record = _record(slot, "add_grenades");
     if (!record) return;
     record->grenades += amount;
-    emit(&Events::grenades_changed, record->slot, record->grenades);
+    emit(*this, &Events::grenades_changed, record->slot, record->grenades);
 }
 
 void GameState::free_hostage(int slot) {
     PlayerRunState* record = _record(slot, "free_hostage");
     if (!record) return;
     record->hostages_freed += 1;
-    emit(&Events::hostages_changed, record->slot, record->hostages_freed);
+    emit(*this, &Events::hostages_changed, record->slot, record->hostages_freed);
 }
 
 void GameState::bank_hostages() {
     for (PlayerRunState& record : players) {
         hostages_banked += record.hostages_freed;
         record.hostages_freed = 0;
-        emit(&Events::hostages_changed, record.slot, 0);
+        emit(*this, &Events::hostages_changed, record.slot, 0);
     }
 }
 
@@ -217,7 +219,7 @@ void GameState::set_checkpoint(int id, Vector2 world_position) {
     if (id <= checkpoint_id) return;
     checkpoint_id = id;
     checkpoint_position = world_position;
-    emit(&Events::checkpoint_reached, id, world_position);
+    emit(*this, &Events::checkpoint_reached, id, world_position);
 }
 
 void GameState::register_shot(int slot) {
@@ -278,17 +280,17 @@ std::string GameState::compute_rank(int final_score) const {
 // --- pause and level timer ----------------------------------------------------------------------
 
 bool GameState::paused() const {
-    if (net_is_online()) return _local_paused;
+    if (net_is_online(*this)) return _local_paused;
     return graph() && graph()->is_paused();
 }
 
 void GameState::set_paused(bool value) {
-    if (net_is_online()) {
+    if (net_is_online(*this)) {
         _local_paused = value;
     } else if (graph()) {
         graph()->set_paused(value);
     }
-    emit(&Events::game_paused, value);
+    emit(*this, &Events::game_paused, value);
 }
 
 void GameState::unhandled_input(InputEvent& event) {
@@ -312,7 +314,7 @@ void GameState::_notification(int what) {
 // --- kills, options, translations ---------------------------------------------------------------
 
 void GameState::_on_enemy_killed() {
-    if (Services::is_authority()) enemies_killed += 1;
+    if (Role::of(this).is_authority()) enemies_killed += 1;
 }
 
 void GameState::_on_option_changed(const std::string& key) {
@@ -325,7 +327,7 @@ void GameState::_load_translations() {
 }
 
 void GameState::_apply_locale() {
-    const SaveManager* save = Services::save_manager();
+    const SaveManager* save = Services::of(this).save_manager();
     const Variant option = save ? save->get_option(LOCALE_OPTION) : Variant();
     const std::string wanted = option.is(VariantType::STRING) ? option.as_string() : "";
     TranslationServer& server = TranslationServer::instance();

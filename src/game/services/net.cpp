@@ -51,7 +51,7 @@ Net::Net() {
 Net::~Net() = default;
 
 void Net::bind(ClassBuilder<Net>& b) {
-    b.property("local_slot", &Net::local_slot, PROPERTY_NONE)
+    b.property("local_slot", &Net::local_slot, &Net::set_local_slot, PROPERTY_NONE)
         .property("audio_slot", &Net::audio_slot, PROPERTY_NONE)
         .property("room_code", &Net::room_code, PROPERTY_NONE);
 }
@@ -61,8 +61,8 @@ void Net::start(const CommandLine& args) {
     _started = true;
     if (!_session) _session = add_child(std::make_unique<NetSession>());
     if (Platform::is_dedicated_server() || args.has_flag("server")) {
-        mode = Mode::SERVER;
-        local_slot = -1;
+        set_mode(Mode::SERVER);
+        set_local_slot(-1);
         _switch_role_next_frame(SERVER_SCENE);
     } else if (!args.option("connect").empty()) {
         // The mode stays SOLO until the test-client scene joins the room.
@@ -86,13 +86,30 @@ void Net::_switch_role_next_frame(const char* scene) {
         this);
 }
 
+void Net::set_mode(Mode mode) {
+    _role.kind = mode;
+    _publish_role();
+}
+
+void Net::set_local_slot(int slot) {
+    _role.local_slot = slot;
+    _publish_role();
+}
+
+void Net::_publish_role() {
+    if (SceneGraph* g = graph()) Role::set(*g, _role);
+}
+
 void Net::_enter_tree() {
-    Services::attach(this);
+    Services::of(*graph()).attach(this);
+    _publish_role();
 }
 
 void Net::_exit_tree() {
     _print_exit_stats();
-    Services::detach(this);
+    Services::of(*graph()).detach(this);
+    // Without its network service a world plays alone.
+    if (Services::of(*graph()).net() == nullptr) Role::set(*graph(), Role{});
 }
 
 void Net::_physics_process(double /*delta*/) {
@@ -182,7 +199,7 @@ Node* Net::spawn_entity(const std::shared_ptr<SceneAsset>& scene, Node* parent, 
     if (!node) return nullptr;
     // Set before the node enters the tree, so its own start-up sees them.
     for (const auto& [key, value] : props) set_spawn_property(*node, key, value);
-    if (!props.empty() && mode == Mode::SERVER) node->set_meta(PROPS_META, props);
+    if (!props.empty() && mode() == Mode::SERVER) node->set_meta(PROPS_META, props);
     if (auto* body = dynamic_cast<Transformable*>(node.get())) {
         const auto* frame = dynamic_cast<const Transformable*>(parent);
         body->set_position(frame != nullptr ? frame->to_local(at) : at);
@@ -199,7 +216,7 @@ void Net::send_event(const std::string& kind, const Array& args) {
 }
 
 void Net::request_pause() {
-    if (GameState* state = Services::game_state()) state->set_paused(!state->paused());
+    if (GameState* state = Services::of(this).game_state()) state->set_paused(!state->paused());
 }
 
 Variant Net::slot_option(int slot, const std::string& key) const {
@@ -209,7 +226,7 @@ Variant Net::slot_option(int slot, const std::string& key) const {
             if (options.has(key)) return options.get(key);
         }
     }
-    if (const SaveManager* save = Services::save_manager()) return save->get_option(key);
+    if (const SaveManager* save = Services::of(this).save_manager()) return save->get_option(key);
     return {};
 }
 
@@ -231,8 +248,8 @@ Dictionary Net::stats() const {
     return {};
 }
 
-std::string Net::arg(std::string_view name, std::string_view fallback) {
-    const Net* net = Services::net();
+std::string Net::arg(const Node& context, std::string_view name, std::string_view fallback) {
+    const Net* net = Services::of(context).net();
     if (net == nullptr) return std::string(fallback);
     return net->_args.option(name, fallback);
 }

@@ -1,7 +1,7 @@
-// Net: the network service. It decides at start which role the process plays (alone, the room
-// server or an online player) and answers the three questions every subsystem asks instead of
-// reading the role: is_authority, is_online and renders. It counts the global physics tick,
-// knows the room's slots and shared frame width, spawns the entities that the room server
+// Net: the network service. It decides at start which role its world plays (alone, the room
+// server or an online player) and keeps it in the world's `Role`, which every subsystem reads
+// (is_authority, is_online, renders) without knowing this service. It counts the global physics
+// tick, knows the room's slots and shared frame width, spawns the entities that the room server
 // replicates, and relays sound requests and custom events to the clients.
 //
 // The room operations (creating, joining and leaving rooms, the lobby, hosting) plug in here
@@ -18,6 +18,8 @@
 #include "engine/core/variant.h"
 #include "engine/platform/command_line.h"
 #include "engine/signal/signal.h"
+#include "game/core/players.h"
+#include "game/core/role.h"
 #include "game/services/service.h"
 
 namespace tarvik {
@@ -31,10 +33,10 @@ class Net : public Service {
     TARVIK_CLASS(Net, Service)
 
 public:
-    enum class Mode : uint8_t { SOLO, SERVER, CLIENT };
+    using Mode = Role::Kind;
 
     /// Most player slots in a room; the upper bound of slot_count().
-    static constexpr int MAX_SLOTS = 2;
+    static constexpr int MAX_SLOTS = Players::MAX_SLOTS;
     /// Metadata under which a node spawned on the room server keeps its spawn properties.
     static constexpr const char* PROPS_META = "_net_props";
     /// The player options that travel from each client to the room server at login.
@@ -51,9 +53,11 @@ public:
     /// Keeps the program's options for arg(), then makes the start-up role switch.
     void start(const CommandLine& args) override;
 
-    Mode mode = Mode::SOLO;
+    Mode mode() const { return _role.kind; }
+    void set_mode(Mode mode);
     /// 0 alone, the login reply's slot on a client, -1 on the room server.
-    int local_slot = 0;
+    int local_slot() const { return _role.local_slot; }
+    void set_local_slot(int slot);
     /// Physics steps run so far; only grows, also across scene changes and rooms.
     int64_t tick = 0;
     /// Code of the current room, upper case.
@@ -63,10 +67,10 @@ public:
 
     // --- queries (cheap; called every frame by many nodes) ---------------------------------
     /// False only on an online client: alone and on the room server the real game logic runs.
-    bool is_authority() const { return mode != Mode::CLIENT; }
-    bool is_online() const { return mode != Mode::SOLO; }
+    bool is_authority() const { return _role.is_authority(); }
+    bool is_online() const { return _role.is_online(); }
     /// False only on the room server, which draws and plays nothing.
-    bool renders() const { return mode != Mode::SERVER; }
+    bool renders() const { return _role.renders(); }
     /// The room's slot count when online, else 1.
     int slot_count() const { return is_online() ? _slot_count : 1; }
     /// The room's shared frame width when online and set, else the local view's width.
@@ -107,8 +111,10 @@ public:
     Dictionary stats() const;
 
     /// The text after "--<name>=" of the first of the program's options that begins so, else
-    /// `fallback`. Needs no reference to the service; before it starts, always `fallback`.
-    static std::string arg(std::string_view name, std::string_view fallback = "");
+    /// `fallback`; asked of the world `context` runs in, so it needs no reference to the
+    /// service. Without a started Net in that world, always `fallback`.
+    static std::string arg(const Node& context, std::string_view name,
+                           std::string_view fallback = "");
 
     Signal<> lobby_changed;
     Signal<int64_t, const Dictionary&> prediction_ack;   ///< tick, state
@@ -121,8 +127,11 @@ protected:
 
 private:
     void _switch_role_next_frame(const char* scene);
+    /// Writes the role into the world this service runs in.
+    void _publish_role();
     void _print_exit_stats();
 
+    Role _role;
     CommandLine _args;
     Ref<NetSession> _session;
     Ref<NetServer> _server;

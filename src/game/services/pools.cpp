@@ -9,7 +9,7 @@
 #include "engine/resource/resource_loader.h"
 #include "engine/resource/scene_asset.h"
 #include "engine/scene/scene_graph.h"
-#include "game/services/net.h"
+#include "game/core/role.h"
 #include "game/services/poolable.h"
 #include "game/services/services.h"
 
@@ -32,11 +32,11 @@ Pools::Pools() = default;
 Pools::~Pools() = default;
 
 void Pools::_enter_tree() {
-    Services::attach(this);
+    Services::of(*graph()).attach(this);
 }
 
 void Pools::_exit_tree() {
-    Services::detach(this);
+    Services::of(*graph()).detach(this);
 }
 
 std::unique_ptr<Node> Pools::_create(const SceneAsset& scene) const {
@@ -49,6 +49,11 @@ std::unique_ptr<Node> Pools::_create(const SceneAsset& scene) const {
 
 void Pools::prewarm(std::string_view scene, int count) {
     if (count > 0) prewarm(load_scene(scene), count);
+}
+
+void Pools::prewarm_once(const std::shared_ptr<SceneAsset>& scene, int count) {
+    if (!scene || count <= 0 || !_prewarmed.insert(scene->path()).second) return;
+    prewarm(scene, count);
 }
 
 void Pools::prewarm(const std::shared_ptr<SceneAsset>& scene, int count) {
@@ -100,7 +105,14 @@ Node* Pools::spawn(const std::shared_ptr<SceneAsset>& scene, Vector2 position) {
         std::unique_ptr<Node> fresh = _create(*scene);
         if (!fresh) return nullptr;
         node = fresh.get();
-        _waiting.push_back(std::move(fresh));
+        if (key.empty()) {
+            _waiting.push_back(std::move(fresh));
+        } else {
+            // Parked under the pools, inactive, like a reused node: the caller configures it
+            // inside this world (its role, its services) whether it is new or not.
+            _deactivate(*node);
+            add_child(std::move(fresh));
+        }
     }
     node->set_meta(ACTIVE_META, true);
     if (auto* body = dynamic_cast<Transformable*>(node)) body->set_position(position);
@@ -109,11 +121,11 @@ Node* Pools::spawn(const std::shared_ptr<SceneAsset>& scene, Vector2 position) {
 }
 
 Node* Pools::spawn_visual(std::string_view scene, Vector2 position) {
-    return Services::renders() ? spawn(scene, position) : nullptr;
+    return Role::of(this).renders() ? spawn(scene, position) : nullptr;
 }
 
 Node* Pools::spawn_visual(const std::shared_ptr<SceneAsset>& scene, Vector2 position) {
-    return Services::renders() ? spawn(scene, position) : nullptr;
+    return Role::of(this).renders() ? spawn(scene, position) : nullptr;
 }
 
 void Pools::release(Node* node) {

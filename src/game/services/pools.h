@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +38,14 @@ public:
     /// Creates `count` inactive nodes of the scene now, ready for later spawns.
     void prewarm(std::string_view scene, int count);
     void prewarm(const std::shared_ptr<SceneAsset>& scene, int count);
-    /// A node of the scene at a world position, returned at once for the caller to set up; it
-    /// is attached and becomes active at the end of the frame. Null when the scene cannot be
-    /// loaded. A scene without a path cannot be keyed: its node is made fresh and freed when
-    /// given back.
+    /// Prewarms the scene the first time it is asked in this world only, however many
+    /// weapons share it.
+    void prewarm_once(const std::shared_ptr<SceneAsset>& scene, int count);
+    /// A node of the scene at a world position, returned at once for the caller to set up: it
+    /// is already in this world (under the pools, inactive, so it sees the world's role and
+    /// services) and becomes active at the end of the frame. Null when the scene cannot be
+    /// loaded. A scene without a path cannot be keyed: its node is made fresh, waits outside
+    /// the tree until then, and is freed when given back.
     Node* spawn(std::string_view scene, Vector2 position = {});
     Node* spawn(const std::shared_ptr<SceneAsset>& scene, Vector2 position = {});
     /// spawn where the process draws; on the room server null, and nothing is made.
@@ -72,6 +77,7 @@ private:
     static bool _is_pooled(const Node& node);
 
     std::map<std::string, std::vector<Ref<Node>>, std::less<>> _free;
+    std::set<std::string, std::less<>> _prewarmed;
     /// Nodes made by spawn that have no parent yet; they join this node at the end of the
     /// frame.
     std::vector<std::unique_ptr<Node>> _waiting;

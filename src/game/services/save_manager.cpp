@@ -166,11 +166,11 @@ std::string SaveManager::kept_aside_file_path() {
 // --- service ------------------------------------------------------------------------------------
 
 void SaveManager::_enter_tree() {
-    Services::attach(this);
+    Services::of(*graph()).attach(this);
 }
 
 void SaveManager::_exit_tree() {
-    Services::detach(this);
+    Services::of(*graph()).detach(this);
 }
 
 void SaveManager::start(const CommandLine& /*args*/) {
@@ -295,7 +295,7 @@ void SaveManager::set_option(const std::string& key, const Variant& value, bool 
         options = data.find(OPTIONS_KEY);
     }
     options->as_dictionary().set(key, value);
-    if (Events* events = Services::events()) events->options_changed.emit(key, value);
+    if (Events* events = Services::of(this).events()) events->options_changed.emit(key, value);
     if (persist) save_game();
 }
 

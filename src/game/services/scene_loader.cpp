@@ -10,9 +10,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/style_box.h"
+#include "game/core/role.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
 #include "game/services/pools.h"
 #include "game/services/services.h"
 
@@ -32,11 +32,11 @@ void SceneLoader::bind(ClassBuilder<SceneLoader>& b) {
 }
 
 void SceneLoader::_enter_tree() {
-    Services::attach(this);
+    Services::of(*graph()).attach(this);
 }
 
 void SceneLoader::_exit_tree() {
-    Services::detach(this);
+    Services::of(*graph()).detach(this);
 }
 
 void SceneLoader::_ready() {
@@ -98,15 +98,14 @@ void SceneLoader::change_scene(const std::string& path, double fade) {
     _busy = true;
     _path = path;
     _duration = fade < 0.0 ? default_fade : fade;
-    if (Events* events = Services::events()) events->scene_change_started.emit(path);
+    if (Events* events = Services::of(this).events()) events->scene_change_started.emit(path);
     if (_fill) _fill->bg_color = fade_color;
     _set_blocks_mouse(true);
     _fade_to(1.0f, [this] { _swap_scene(); });
 }
 
 void SceneLoader::reload_current_scene(double fade) {
-    const Net* net = Services::net();
-    if (net != nullptr && !net->is_authority()) return;
+    if (!Role::of(this).is_authority()) return;
     const Node* current = is_inside_tree() ? graph()->current_scene() : nullptr;
     if (current == nullptr || current->scene_file_path().empty()) {
         Log::warning("SceneLoader: the current scene has no path to reload");
@@ -135,8 +134,8 @@ void SceneLoader::_swap_scene() {
     SceneGraph& graph = *this->graph();
     graph.set_paused(false);
     graph.set_time_scale(1.0);
-    if (GameState* state = Services::game_state()) state->end_level();
-    if (Pools* pools = Services::pools()) pools->release_all();
+    if (GameState* state = Services::of(this).game_state()) state->end_level();
+    if (Pools* pools = Services::of(this).pools()) pools->release_all();
     std::string error;
     if (!graph.change_scene_to_file(_path, &error)) {
         // The old scene stays and the change runs to its end, so the game stays usable.
@@ -163,7 +162,7 @@ void SceneLoader::_wait_frames_then_fade_in() {
 void SceneLoader::_finish() {
     _set_blocks_mouse(false);
     _busy = false;
-    if (Events* events = Services::events()) events->scene_change_finished.emit(_path);
+    if (Events* events = Services::of(this).events()) events->scene_change_finished.emit(_path);
 }
 
 }  // namespace tarvik

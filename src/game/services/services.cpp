@@ -28,14 +28,12 @@ Service* add_service(Node& root) {
 
 }  // namespace
 
-bool Services::is_authority() {
-    const Net* network = net();
-    return network == nullptr || network->is_authority();
-}
-
-bool Services::renders() {
-    const Net* network = net();
-    return network == nullptr || network->renders();
+const Services& Services::of(const Node* node) {
+    // A node outside any graph belongs to no world: it finds no service.
+    static const Services none;
+    const SceneGraph* graph = node != nullptr ? node->graph() : nullptr;
+    const Services* services = graph != nullptr ? graph->find_extension<Services>() : nullptr;
+    return services != nullptr ? *services : none;
 }
 
 void install_game_services(SceneGraph& graph, const CommandLine& args) {

@@ -1,7 +1,14 @@
-// Services: typed access to the game's singleton services. Each service registers itself here
-// when it enters the tree and unregisters when it leaves, so a pointer is null exactly while its
-// service is not running (a test that builds only some services sees null for the others).
+// Services: typed access to the game's singleton services of one world. A world is a scene
+// graph: each service registers with its graph's Services when it enters the tree and
+// unregisters when it leaves, so a pointer is null exactly while its service is not running in
+// that world (a test that builds only some services sees null for the others, and two graphs in
+// one process never see each other's). Code reaches them from the node it runs in:
+// `Services::of(this).events()`.
 #pragma once
+
+#include <tuple>
+
+#include "engine/scene/scene_graph.h"
 
 namespace tarvik {
 
@@ -12,46 +19,52 @@ class GameFeel;
 class GameState;
 class HapticManager;
 class Net;
+class Node;
 class Pools;
 class SaveManager;
-class SceneGraph;
 class SceneLoader;
 
-class Services {
+class Services : public GraphExtension {
 public:
-    static Events* events() { return _slot<Events>(); }
-    static SaveManager* save_manager() { return _slot<SaveManager>(); }
-    static Net* net() { return _slot<Net>(); }
-    static GameState* game_state() { return _slot<GameState>(); }
-    static AudioManager* audio_manager() { return _slot<AudioManager>(); }
-    static Pools* pools() { return _slot<Pools>(); }
-    static SceneLoader* scene_loader() { return _slot<SceneLoader>(); }
-    static GameFeel* game_feel() { return _slot<GameFeel>(); }
-    static HapticManager* haptic_manager() { return _slot<HapticManager>(); }
+    Services() = default;
+    explicit Services(SceneGraph& /*graph*/) {}
 
-    /// Whether this process decides hits, deaths and events: alone and on the room server
-    /// (also when no Net runs, as in tests that build only some services).
-    static bool is_authority();
-    /// Whether this process draws: everywhere but on the room server (also without a Net).
-    static bool renders();
+    /// The services of the world `node` runs in; a set with every service null for a node
+    /// outside any graph.
+    static const Services& of(const Node* node);
+    static const Services& of(const Node& node) { return of(&node); }
+    static Services& of(SceneGraph& graph) { return graph.extension<Services>(); }
+
+    Events* events() const { return get<Events>(); }
+    SaveManager* save_manager() const { return get<SaveManager>(); }
+    Net* net() const { return get<Net>(); }
+    GameState* game_state() const { return get<GameState>(); }
+    AudioManager* audio_manager() const { return get<AudioManager>(); }
+    Pools* pools() const { return get<Pools>(); }
+    SceneLoader* scene_loader() const { return get<SceneLoader>(); }
+    GameFeel* game_feel() const { return get<GameFeel>(); }
+    HapticManager* haptic_manager() const { return get<HapticManager>(); }
+
+    template <class T>
+    T* get() const {
+        return std::get<T*>(_services);
+    }
 
     /// Called by a service from its _enter_tree.
     template <class T>
-    static void attach(T* service) {
-        _slot<T>() = service;
+    void attach(T* service) {
+        std::get<T*>(_services) = service;
     }
     /// Called by a service from its _exit_tree; a newer instance that took over stays.
     template <class T>
-    static void detach(T* service) {
-        if (_slot<T>() == service) _slot<T>() = nullptr;
+    void detach(T* service) {
+        if (std::get<T*>(_services) == service) std::get<T*>(_services) = nullptr;
     }
 
 private:
-    template <class T>
-    static T*& _slot() {
-        static T* service = nullptr;
-        return service;
-    }
+    std::tuple<Events*, SaveManager*, Net*, GameState*, AudioManager*, Pools*, SceneLoader*,
+               GameFeel*, HapticManager*>
+        _services{};
 };
 
 /// Adds every singleton service under the graph root (before the first scene) in registration

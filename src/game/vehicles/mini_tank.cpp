@@ -15,6 +15,7 @@
 #include "game/components/health_component.h"
 #include "game/components/hurtbox_component.h"
 #include "game/core/layers.h"
+#include "game/core/role.h"
 #include "game/core/state_machine.h"
 #include "game/data/vehicle_data.h"
 #include "game/data/weapon_data.h"
@@ -22,7 +23,6 @@
 #include "game/player/player.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 #include "game/weapons/weapon_handler.h"
 
@@ -51,8 +51,8 @@ void MiniTank::bind(ClassBuilder<MiniTank>& b) {
         .read_only("is_destroyed", &MiniTank::destroyed);
 }
 
-void MiniTank::_play(const char* key) {
-    if (AudioManager* audio = Services::audio_manager()) audio->play_sfx(key);
+void MiniTank::_play(const char* key) const {
+    if (AudioManager* audio = Services::of(this).audio_manager()) audio->play_sfx(key);
 }
 
 Player* MiniTank::driver() const {
@@ -132,8 +132,8 @@ void MiniTank::_ready() {
         health->damaged.connect(this, &MiniTank::_on_damaged);
         health->died.connect(this, &MiniTank::_on_died);
     }
-    if (!Services::is_authority()) {
-        if (Events* events = Services::events()) {
+    if (!Role::of(this).is_authority()) {
+        if (Events* events = Services::of(this).events()) {
             events->vehicle_entered.connect(this, &MiniTank::_on_relayed_entered);
             events->vehicle_exited.connect(this, &MiniTank::_on_relayed_exited);
         }
@@ -213,8 +213,8 @@ MiniTank* MiniTank::driven_by(const SceneGraph& tree, const Player* player) {
 
 void MiniTank::_on_health_changed(int current, int maximum) {
     _draw_health_bar(current, maximum);
-    if (!Services::is_authority()) return;
-    if (Events* events = Services::events()) {
+    if (!Role::of(this).is_authority()) return;
+    if (Events* events = Services::of(this).events()) {
         events->vehicle_health_changed.emit(this, current, maximum);
     }
 }

@@ -162,7 +162,7 @@ protected:
 
 private:
     // mini_tank.cpp
-    static void _play(const char* key);
+    void _play(const char* key) const;
     void _find_children();
     void _on_health_changed(int current, int maximum);
     void _on_damaged(const HitRef& hit);

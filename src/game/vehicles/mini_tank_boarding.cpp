@@ -11,6 +11,7 @@
 #include "game/components/hurtbox_component.h"
 #include "game/core/player_input.h"
 #include "game/core/players.h"
+#include "game/core/role.h"
 #include "game/core/state_machine.h"
 #include "game/data/vehicle_data.h"
 #include "game/enemies/enemy.h"
@@ -44,11 +45,12 @@ bool MiniTank::can_board(const Player* player) const {
 }
 
 void MiniTank::check_boarding() {
-    if (!Services::is_authority() || !data || board_cooldown_timer > 0.0 || !boarding_area) return;
+    if (!Role::of(this).is_authority() || !data || board_cooldown_timer > 0.0 || !boarding_area)
+        return;
     SceneGraph* tree = graph();
     if (!tree) return;
     const std::vector<Node*> touching = boarding_area->overlapping_bodies();
-    const Net* net = Services::net();
+    const Net* net = Services::of(this).net();
     const int slots = net ? net->slot_count() : 1;
     const float landing_line =
         global_position().y - static_cast<float>(data->board_landing_min_height);
@@ -70,8 +72,8 @@ void MiniTank::board(Player* player) {
     _seat(player);
     if (machine) machine->transition_to(DRIVING);
     _play("tank_enter");
-    if (!Services::is_authority()) return;
-    Events* events = Services::events();
+    if (!Role::of(this).is_authority()) return;
+    Events* events = Services::of(this).events();
     if (!events) return;
     events->vehicle_entered.emit(player->slot, this);
     if (health) events->vehicle_health_changed.emit(this, health->current(), health->max_health);
@@ -152,8 +154,8 @@ void MiniTank::_detach() {
         prediction = nullptr;
         set_physics_process(false);
     }
-    if (!Services::is_authority()) return;
-    if (Events* events = Services::events()) events->vehicle_exited.emit(p->slot, this);
+    if (!Role::of(this).is_authority()) return;
+    if (Events* events = Services::of(this).events()) events->vehicle_exited.emit(p->slot, this);
 }
 
 void MiniTank::_on_driver_died(const HitRef& /*hit*/) {
@@ -163,7 +165,7 @@ void MiniTank::_on_driver_died(const HitRef& /*hit*/) {
 }
 
 void MiniTank::crush() {
-    if (!data || !data->crushes_infantry || is_destroyed || !Services::is_authority() ||
+    if (!data || !data->crushes_infantry || is_destroyed || !Role::of(this).is_authority() ||
         !crush_area) {
         return;
     }
@@ -178,7 +180,7 @@ void MiniTank::crush() {
 }
 
 void MiniTank::_on_relayed_entered(int slot, Node* vehicle) {
-    if (vehicle != this || Services::is_authority()) return;
+    if (vehicle != this || Role::of(this).is_authority()) return;
     SceneGraph* tree = graph();
     Player* p = tree ? player_of_slot(*tree, slot) : nullptr;
     if (!p || p == driver()) return;
@@ -186,12 +188,11 @@ void MiniTank::_on_relayed_entered(int slot, Node* vehicle) {
     if (_driver) _detach();
     _seat(p);
     if (machine) machine->transition_to(DRIVING);
-    const Net* net = Services::net();
-    if (net && slot == net->local_slot && !prediction) _start_prediction();
+    if (slot == Role::of(this).local_slot && !prediction) _start_prediction();
 }
 
 void MiniTank::_on_relayed_exited(int /*slot*/, Node* vehicle) {
-    if (vehicle != this || !_driver || Services::is_authority()) return;
+    if (vehicle != this || !_driver || Role::of(this).is_authority()) return;
     _detach();
     if (!is_destroyed && machine) machine->transition_to(EMPTY);
 }

@@ -7,6 +7,7 @@
 #include "engine/render/transformable.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/layers.h"
+#include "game/core/role.h"
 #include "game/data/vehicle_data.h"
 #include "game/data/weapon_data.h"
 #include "game/level/camera_frame.h"
@@ -70,7 +71,7 @@ bool MiniTank::try_start_jump(bool down_held) {
     set_velocity(v);
     jump_cut_done = false;
     if (!replaying) {
-        if (AudioManager* audio = Services::audio_manager()) {
+        if (AudioManager* audio = Services::of(this).audio_manager()) {
             const Player* p = driver();
             audio->play_owned_sfx(p ? p->slot : -1, "tank_jump");
         }
@@ -162,11 +163,11 @@ void MiniTank::_on_fired(WeaponData* weapon, Vector2 origin, Vector2 /*direction
         const Vector2 along = Vector2::from_angle(static_cast<float>(cannon_angle));
         cannon->set_position(_cannon_rest - along * static_cast<float>(weapon->recoil_px));
     }
-    if (!Services::is_authority()) return;
+    if (!Role::of(this).is_authority()) return;
     const Player* p = driver();
     const int slot = p ? p->slot : -1;
-    if (GameState* state = Services::game_state()) state->register_shot(slot);
-    Events* events = Services::events();
+    if (GameState* state = Services::of(this).game_state()) state->register_shot(slot);
+    Events* events = Services::of(this).events();
     if (!events) return;
     events->weapon_fired.emit(slot, weapon, origin, static_cast<int>(Damage::Team::PLAYER));
     if (weapon->screen_shake > 0.0) {

@@ -53,7 +53,8 @@ void TankShell::_detonate() {
     // there), so a client's cosmetic shell shows the same blast.
     VehicleExplosion::detonate(this, global_position(), splash_radius, splash_damage, team,
                                splash_shake, owner_slot, exclude);
-    if (AudioManager* audio = Services::audio_manager()) audio->play_sfx("tank_shell_explode");
+    if (AudioManager* audio = Services::of(this).audio_manager())
+        audio->play_sfx("tank_shell_explode");
     _return_to_pool();
 }
 

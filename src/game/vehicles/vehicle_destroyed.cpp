@@ -5,11 +5,11 @@
 
 #include "engine/render/transformable.h"
 #include "game/components/hurtbox_component.h"
+#include "game/core/role.h"
 #include "game/data/vehicle_data.h"
 #include "game/explosives/vehicle_explosion.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 #include "game/vehicles/mini_tank.h"
 
@@ -18,8 +18,8 @@ namespace {
 
 constexpr Color WRECK_COLOR(0.45f, 0.4f, 0.38f);
 
-void play(const char* key) {
-    if (AudioManager* audio = Services::audio_manager()) audio->play_sfx(key);
+void play(const Node& from, const char* key) {
+    if (AudioManager* audio = Services::of(from).audio_manager()) audio->play_sfx(key);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void VehicleDestroyed::enter(const Dictionary& /*msg*/) {
     if (t->health_bar) t->health_bar->hide();
     t->play_anim("destroyed");
     if (t->visual) t->visual->set_modulate(WRECK_COLOR);
-    play("tank_alarm");
+    play(*this, "tank_alarm");
 }
 
 double VehicleDestroyed::blink_interval_at(double countdown) const {
@@ -80,11 +80,11 @@ void VehicleDestroyed::_explode(MiniTank& t) {
     const Vector2 centre = t.global_position() + Vector2(0.0f, -MiniTank::BLAST_HEIGHT);
     VehicleExplosion::detonate(&t, centre, d.explosion_radius, d.explosion_damage,
                                Damage::Team::PLAYER, d.explosion_shake, t.last_driver_slot);
-    Events* events = Services::is_authority() ? Services::events() : nullptr;
+    Events* events = Role::of(this).is_authority() ? Services::of(this).events() : nullptr;
     if (events && d.explosion_hit_stop > 0.0) {
         events->hit_stop.emit(static_cast<float>(d.explosion_hit_stop));
     }
-    play("tank_explode");
+    play(*this, "tank_explode");
     if (events) events->vehicle_destroyed.emit(&t);
     t.queue_free();
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/core/player_input.h"
-#include "game/services/net.h"
+#include "game/core/role.h"
 #include "game/services/services.h"
 #include "game/vehicles/mini_tank.h"
 
@@ -18,7 +18,7 @@ void VehicleDriving::physics_update(double delta) {
     if (!t) return;
     const PlayerInput& input = t->driver_input();
     // Only the authority decides an exit; the rest of the tank's step still runs after it.
-    if (Services::is_authority() && input.vehicle_exit_just()) {
+    if (Role::of(this).is_authority() && input.vehicle_exit_just()) {
         t->exit_vehicle();
         return;
     }

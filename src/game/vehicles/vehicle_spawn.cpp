@@ -6,6 +6,7 @@
 #include "engine/resource/scene_asset.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/players.h"
+#include "game/core/role.h"
 #include "game/services/net.h"
 #include "game/services/services.h"
 
@@ -38,8 +39,7 @@ Node* VehicleSpawn::vehicle() const {
 }
 
 void VehicleSpawn::_ready() {
-    const Net* net = Services::net();
-    if (net && !net->is_authority()) {
+    if (!Role::of(this).is_authority()) {
         set_physics_process(false);
         return;
     }
@@ -63,7 +63,7 @@ void VehicleSpawn::_physics_process(double /*delta*/) {
 
 void VehicleSpawn::_spawn() {
     if (_spawned || !vehicle_scene) return;
-    Net* net = Services::net();
+    Net* net = Services::of(this).net();
     if (!net) {
         Log::error("VehicleSpawn: %s cannot spawn without the network service", path().c_str());
         return;

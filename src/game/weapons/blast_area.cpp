@@ -84,7 +84,7 @@ Collider* BlastArea::_shape() {
 }
 
 void BlastArea::_announce() {
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(this).events()) {
         events->explosion.emit(global_position(), static_cast<float>(radius),
                                static_cast<int>(team));
         if (shake_intensity > 0.0) {
@@ -95,7 +95,8 @@ void BlastArea::_announce() {
             events->hit_stop.emit(static_cast<float>(hit_stop_duration));
         }
     }
-    if (AudioManager* audio = Services::audio_manager(); audio != nullptr && !sound_key.empty()) {
+    if (AudioManager* audio = Services::of(this).audio_manager();
+        audio != nullptr && !sound_key.empty()) {
         audio->play_sfx(sound_key);
     }
 }
@@ -111,7 +112,7 @@ void BlastArea::_physics_process(double delta) {
 void BlastArea::_end() {
     _ended = true;
     active = false;
-    if (Pools* pools = Services::pools()) {
+    if (Pools* pools = Services::of(this).pools()) {
         pools->release(this);
     } else {
         queue_free();

@@ -8,11 +8,11 @@
 #include "engine/scene/scene_graph.h"
 #include "game/components/hurtbox_component.h"
 #include "game/core/layers.h"
+#include "game/core/role.h"
 #include "game/data/weapon_data.h"
 #include "game/projectiles/blast_setup.h"
 #include "game/projectiles/projectile.h"
 #include "game/services/audio_manager.h"
-#include "game/services/net.h"
 #include "game/services/pools.h"
 #include "game/services/services.h"
 
@@ -81,7 +81,7 @@ void GrenadeProjectile::launch(Vector2 origin, Vector2 direction, const WeaponDa
     _exploded = false;
     _pass_x = NO_PASS_X;
     owner_slot = -1;
-    cosmetic = !Services::is_authority();
+    cosmetic = !Role::of(this).is_authority();
     set_collision_layer(0);
     set_collision_mask(Layers::SOLID);
     _set_sensor_mask();
@@ -152,7 +152,7 @@ void GrenadeProjectile::_bounce(Vector2 normal) {
     reflected.x *= static_cast<float>(bounce_friction);
     set_velocity(reflected);
     if (cosmetic || bounce_sound_key.empty()) return;
-    if (AudioManager* audio = Services::audio_manager()) audio->play_sfx(bounce_sound_key);
+    if (AudioManager* audio = Services::of(this).audio_manager()) audio->play_sfx(bounce_sound_key);
 }
 
 void GrenadeProjectile::_on_sensor_entered(OverlapArea* area) {
@@ -165,7 +165,7 @@ void GrenadeProjectile::_on_sensor_entered(OverlapArea* area) {
 void GrenadeProjectile::explode() {
     if (_exploded) return;
     _exploded = true;
-    Pools* pools = Services::pools();
+    Pools* pools = Services::of(this).pools();
     if (blast_scene != nullptr && !cosmetic && pools != nullptr) {
         const Vector2 at = global_position() - Vector2(0.0f, BLAST_LIFT);
         if (Node* blast = pools->spawn(blast_scene, at)) {
@@ -184,7 +184,7 @@ void GrenadeProjectile::_end_silently() {
 }
 
 void GrenadeProjectile::_give_back() {
-    if (Pools* pools = Services::pools()) {
+    if (Pools* pools = Services::of(this).pools()) {
         pools->release(this);
     } else {
         queue_free();

@@ -7,13 +7,13 @@
 #include "engine/resource/scene_asset.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/player_input.h"
+#include "game/core/role.h"
 #include "game/data/weapon_data.h"
 #include "game/player/player.h"
 #include "game/projectiles/launchable.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
 #include "game/services/pools.h"
 #include "game/services/services.h"
 #include "game/weapons/grenade_projectile.h"
@@ -52,14 +52,14 @@ void GrenadeThrower::_ready() {
 }
 
 void GrenadeThrower::_prewarm() const {
-    Pools* pools = Services::pools();
+    Pools* pools = Services::of(this).pools();
     if (pools == nullptr || grenade_weapon == nullptr) return;
     pools->prewarm(grenade_weapon->projectile_scene, prewarm_count);
 }
 
 void GrenadeThrower::_physics_process(double delta) {
     _cooldown -= delta;
-    if (!Services::is_authority()) return;
+    if (!Role::of(this).is_authority()) return;
     Player* p = _player.get();
     if (p == nullptr || !p->input_enabled || !p->is_alive() || p->input == nullptr) return;
     if (p->input->grenade_just()) throw_grenade();
@@ -71,7 +71,7 @@ bool GrenadeThrower::throw_grenade() {
         grenade_weapon->projectile_scene == nullptr) {
         return false;
     }
-    GameState* state = Services::game_state();
+    GameState* state = Services::of(this).game_state();
     if (state == nullptr || !state->use_grenade(p->slot)) {
         _play(empty_sound_key);
         return false;
@@ -80,7 +80,7 @@ bool GrenadeThrower::throw_grenade() {
     Node* grenade = _launch_grenade(*p);
     if (grenade == nullptr) return false;
     _play(throw_sound_key);
-    if (Events* events = Services::events()) events->grenade_thrown.emit(p->slot, grenade);
+    if (Events* events = Services::of(this).events()) events->grenade_thrown.emit(p->slot, grenade);
     return true;
 }
 
@@ -98,7 +98,7 @@ Vector2 GrenadeThrower::throw_direction(const Player& p) const {
 
 Node* GrenadeThrower::_launch_grenade(const Player& p) const {
     const Vector2 release = release_point(p);
-    Pools* pools = Services::pools();
+    Pools* pools = Services::of(this).pools();
     Node* grenade =
         pools != nullptr ? pools->spawn(grenade_weapon->projectile_scene, release) : nullptr;
     auto* shot = dynamic_cast<Launchable*>(grenade);
@@ -118,7 +118,7 @@ Node* GrenadeThrower::_launch_grenade(const Player& p) const {
 
 void GrenadeThrower::_play(const std::string& key) const {
     if (key.empty()) return;
-    if (AudioManager* audio = Services::audio_manager()) audio->play_sfx(key);
+    if (AudioManager* audio = Services::of(this).audio_manager()) audio->play_sfx(key);
 }
 
 }  // namespace tarvik

@@ -9,10 +9,10 @@
 #include "game/components/hurtbox_component.h"
 #include "game/core/layers.h"
 #include "game/core/player_input.h"
+#include "game/core/role.h"
 #include "game/player/player.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 #include "game/weapons/weapon_handler.h"
 
@@ -80,7 +80,8 @@ void MeleeKnife::_physics_process(double delta) {
     Player* p = _player.get();
     if (p == nullptr) return;
     _follow_player(*p);
-    if (!Services::is_authority() || !p->input_enabled || !p->is_alive() || !has_enemy_in_reach())
+    if (!Role::of(this).is_authority() || !p->input_enabled || !p->is_alive() ||
+        !has_enemy_in_reach())
         return;
     const bool fire_held = p->input != nullptr && p->input->fire();
     if (!fire_held && !strike_without_fire) return;
@@ -119,10 +120,11 @@ void MeleeKnife::strike() {
         if (HurtboxComponent* hurtbox = target.get()) apply_hit(hurtbox);
     }
     _show_slash();
-    if (AudioManager* audio = Services::audio_manager(); audio != nullptr && !sound_key.empty()) {
+    if (AudioManager* audio = Services::of(this).audio_manager();
+        audio != nullptr && !sound_key.empty()) {
         audio->play_sfx(sound_key);
     }
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(this).events()) {
         events->melee_performed.emit(owner_slot, global_position());
         if (hit_stop_duration > 0.0) events->hit_stop.emit(static_cast<float>(hit_stop_duration));
     }

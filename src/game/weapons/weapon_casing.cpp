@@ -59,7 +59,7 @@ void WeaponCasing::eject(Vector2 shot_direction) {
 void WeaponCasing::_physics_process(double delta) {
     _age += delta;
     if (_age >= lifetime) {
-        if (Pools* pools = Services::pools(); pools != nullptr && Pools::is_active(this)) {
+        if (Pools* pools = Services::of(this).pools(); pools != nullptr && Pools::is_active(this)) {
             pools->release(this);
         }
         return;
@@ -85,7 +85,7 @@ void WeaponCasing::_on_contact(Vector2 normal) {
     const float along = _velocity.x * normal.x + _velocity.y * normal.y;
     _velocity = (_velocity - normal * (2.0f * along)) * static_cast<float>(restitution);
     _spin *= SPIN_AFTER_BOUNCE;
-    if (AudioManager* audio = Services::audio_manager()) {
+    if (AudioManager* audio = Services::of(this).audio_manager()) {
         audio->play_sfx(BOUNCE_SOUND, BOUNCE_VOLUME_DB);
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/render/transformable.h"
 #include "engine/resource/scene_asset.h"
 #include "engine/scene/scene_graph.h"
+#include "game/core/role.h"
 #include "game/data/weapon_data.h"
 #include "game/data/weapon_records.h"
 #include "game/fx/debris.h"
@@ -31,7 +32,6 @@ constexpr float SHAKE_DURATION = 0.08f;
 
 WeaponHandler::ShotRelay WeaponHandler::shot_relay;
 Rng WeaponHandler::_rng;
-std::set<std::string> WeaponHandler::_prewarmed;
 
 WeaponHandler::WeaponHandler() {
     set_physics_process(true);
@@ -70,7 +70,7 @@ void WeaponHandler::advance(double delta) {
 }
 
 bool WeaponHandler::_emits_global() const {
-    return emit_global_events && !muted && Services::is_authority();
+    return emit_global_events && !muted && Role::of(this).is_authority();
 }
 
 void WeaponHandler::equip(std::shared_ptr<WeaponData> new_weapon, int ammo_amount) {
@@ -84,7 +84,8 @@ void WeaponHandler::equip(std::shared_ptr<WeaponData> new_weapon, int ammo_amoun
     }
     _cooldown = 0.0;
     if (muted) return;
-    if (emit_global_events && _weapon != nullptr && Services::renders() && graph() != nullptr) {
+    if (emit_global_events && _weapon != nullptr && Role::of(this).renders() &&
+        graph() != nullptr) {
         graph()->call_deferred(
             [this, w = _weapon] {
                 if (w != nullptr) _prewarm(*w);
@@ -94,7 +95,7 @@ void WeaponHandler::equip(std::shared_ptr<WeaponData> new_weapon, int ammo_amoun
     weapon_changed.emit(_weapon.get());
     ammo_changed.emit(_ammo);
     if (_emits_global()) {
-        if (Events* events = Services::events()) {
+        if (Events* events = Services::of(this).events()) {
             events->weapon_changed.emit(owner_slot, _weapon.get(), _ammo);
             events->ammo_changed.emit(owner_slot, _ammo);
         }
@@ -114,11 +115,11 @@ void WeaponHandler::pick_up(std::shared_ptr<WeaponData> new_weapon, int ammo_amo
         equip(new_weapon, amount);
     }
     if (!_emits_global()) return;
-    if (Events* events = Services::events()) {
+    if (Events* events = Services::of(this).events()) {
         events->weapon_picked_up.emit(owner_slot, new_weapon.get());
         events->announce.emit(new_weapon->display_name);
     }
-    if (AudioManager* audio = Services::audio_manager();
+    if (AudioManager* audio = Services::of(this).audio_manager();
         audio != nullptr && !new_weapon->announce_voice_key.empty()) {
         audio->play_voice(new_weapon->announce_voice_key);
     }
@@ -152,13 +153,13 @@ bool WeaponHandler::try_fire(Vector2 origin, Vector2 direction, bool just_presse
     const std::shared_ptr<WeaponData> w = _weapon;
     if (!muted) {
         const Vector2 unit = direction.normalized();
-        spawn_shot(*w, origin, unit, team, owner_slot, index, pass_x);
-        if (emit_global_events && Services::is_authority()) {
-            if (GameState* state = Services::game_state()) {
+        spawn_shot(this, *w, origin, unit, team, owner_slot, index, pass_x);
+        if (emit_global_events && Role::of(this).is_authority()) {
+            if (GameState* state = Services::of(this).game_state()) {
                 for (int i = 0; i < std::max(w->pellets, 1); ++i) state->register_shot(owner_slot);
             }
         }
-        const Net* net = Services::net();
+        const Net* net = Services::of(this).net();
         if (net != nullptr && net->is_online() && net->is_authority() && shot_relay) {
             shot_relay(*this, w.get(), origin, unit, index, pass_x);
         }
@@ -177,7 +178,8 @@ void WeaponHandler::_spend_ammo() {
     if (!muted) {
         weapon_emptied.emit(w.get());
         if (_emits_global()) {
-            if (Events* events = Services::events()) events->weapon_empty.emit(owner_slot, w.get());
+            if (Events* events = Services::of(this).events())
+                events->weapon_empty.emit(owner_slot, w.get());
         }
     }
     reset_to_default();
@@ -186,7 +188,7 @@ void WeaponHandler::_spend_ammo() {
 void WeaponHandler::_emit_ammo_changed() {
     ammo_changed.emit(_ammo);
     if (!_emits_global()) return;
-    if (Events* events = Services::events()) events->ammo_changed.emit(owner_slot, _ammo);
+    if (Events* events = Services::of(this).events()) events->ammo_changed.emit(owner_slot, _ammo);
 }
 
 uint64_t WeaponHandler::shot_seed(int slot, int64_t shot_index) {
@@ -198,10 +200,10 @@ uint64_t WeaponHandler::shot_seed(int slot, int64_t shot_index) {
     return fnv1a_64_bytes(bytes, sizeof bytes);
 }
 
-void WeaponHandler::spawn_shot(const WeaponData& w, Vector2 origin, Vector2 direction,
-                               Damage::Team shot_team, int slot, int64_t shot_index,
-                               double pass_x) {
-    Pools* pools = Services::pools();
+void WeaponHandler::spawn_shot(const Node* context, const WeaponData& w, Vector2 origin,
+                               Vector2 direction, Damage::Team shot_team, int slot,
+                               int64_t shot_index, double pass_x) {
+    Pools* pools = Services::of(context).pools();
     if (pools == nullptr || w.projectile_scene == nullptr) return;
     const int count = std::max(w.pellets, 1);
     const float jitter = math::deg_to_rad(static_cast<float>(w.random_spread_degrees));
@@ -231,7 +233,7 @@ void WeaponHandler::spawn_shot(const WeaponData& w, Vector2 origin, Vector2 dire
 
 void WeaponHandler::_feedback(Vector2 origin, Vector2 direction) {
     const std::shared_ptr<WeaponData> w = _weapon;
-    if (Pools* pools = Services::pools()) {
+    if (Pools* pools = Services::of(this).pools()) {
         if (w->muzzle_flash_scene != nullptr) {
             Node* flash = pools->spawn_visual(w->muzzle_flash_scene, origin);
             if (auto* body = dynamic_cast<Transformable*>(flash))
@@ -246,16 +248,16 @@ void WeaponHandler::_feedback(Vector2 origin, Vector2 direction) {
             }
         }
     }
-    if (AudioManager* audio = Services::audio_manager();
+    if (AudioManager* audio = Services::of(this).audio_manager();
         audio != nullptr && !w->fire_sound_key.empty()) {
-        Net* net = Services::net();
+        Net* net = Services::of(this).net();
         if (net != nullptr) net->audio_slot = owner_slot;
         audio->play_sfx(w->fire_sound_key);
         if (net != nullptr) net->audio_slot = -1;
     }
     fired.emit(w.get(), origin, direction);
     if (!_emits_global()) return;
-    Events* events = Services::events();
+    Events* events = Services::of(this).events();
     if (events == nullptr) return;
     events->weapon_fired.emit(owner_slot, w.get(), origin, static_cast<int>(team));
     if (w->screen_shake > 0.0) {
@@ -270,11 +272,8 @@ void WeaponHandler::_prewarm(const WeaponData& w) const {
     _prewarm_scene(w.casing_scene, prewarm_effects);
 }
 
-void WeaponHandler::_prewarm_scene(const std::shared_ptr<SceneAsset>& scene, int count) {
-    Pools* pools = Services::pools();
-    if (pools == nullptr || scene == nullptr || count <= 0) return;
-    if (!_prewarmed.insert(scene->path()).second) return;
-    pools->prewarm(scene, count);
+void WeaponHandler::_prewarm_scene(const std::shared_ptr<SceneAsset>& scene, int count) const {
+    if (Pools* pools = Services::of(this).pools()) pools->prewarm_once(scene, count);
 }
 
 Dictionary WeaponHandler::capture_net_state() const {

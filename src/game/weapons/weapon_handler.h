@@ -63,9 +63,10 @@ public:
     /// The timers' step; the owner calls it itself during a replay.
     void advance(double delta);
 
-    /// Spawns and launches one shot's pellets; clients call it to replay relayed shots.
-    static void spawn_shot(const WeaponData& w, Vector2 origin, Vector2 direction,
-                           Damage::Team shot_team, int slot, int64_t shot_index,
+    /// Spawns and launches one shot's pellets in the world `context` runs in; clients call it
+    /// to replay relayed shots.
+    static void spawn_shot(const Node* context, const WeaponData& w, Vector2 origin,
+                           Vector2 direction, Damage::Team shot_team, int slot, int64_t shot_index,
                            double pass_x = NO_PASS_X);
     static uint64_t shot_seed(int slot, int64_t shot_index);
 
@@ -97,10 +98,9 @@ private:
     void _emit_ammo_changed();
     void _feedback(Vector2 origin, Vector2 direction);
     void _prewarm(const WeaponData& w) const;
-    static void _prewarm_scene(const std::shared_ptr<SceneAsset>& scene, int count);
+    void _prewarm_scene(const std::shared_ptr<SceneAsset>& scene, int count) const;
 
     static Rng _rng;
-    static std::set<std::string> _prewarmed;
 
     std::shared_ptr<WeaponData> _weapon;
     int _ammo = -1;

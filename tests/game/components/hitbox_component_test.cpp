@@ -165,7 +165,7 @@ TEST(HitboxComponent, ARefusedHitLandsNothing) {
 TEST(HitboxComponent, DeliversNothingOnAnOnlineClient) {
     Rig rig;
     Net* net = rig.graph.root()->add_child(std::make_unique<Net>());
-    net->mode = Net::Mode::CLIENT;
+    net->set_mode(Net::Mode::CLIENT);
     rig.hitbox->hit_interval = 0.05;
     rig.hurtbox->set_position(INSIDE);
     for (int i = 0; i < 10; ++i) rig.run_step();
@@ -173,7 +173,7 @@ TEST(HitboxComponent, DeliversNothingOnAnOnlineClient) {
     EXPECT_TRUE(rig.hits.empty());
     EXPECT_EQ(rig.landed, 0);
 
-    net->mode = Net::Mode::SERVER;  // the room server decides hits
+    net->set_mode(Net::Mode::SERVER);  // the room server decides hits
     rig.hitbox->apply_hit(rig.hurtbox);
     EXPECT_EQ(rig.landed, 1);
 }

@@ -176,10 +176,12 @@ std::shared_ptr<SceneAsset> scene(const char* path) {
 
 TEST(Enemy, SpawnExplosionConfiguresWhatTakesAConfiguration) {
     EnemyRig rig;
-    EXPECT_EQ(Enemy::spawn_explosion(nullptr, {}, 30, 2, Damage::Team::NEUTRAL, false), nullptr);
+    EXPECT_EQ(
+        Enemy::spawn_explosion(rig.graph.root(), nullptr, {}, 30, 2, Damage::Team::NEUTRAL, false),
+        nullptr);
     auto* blast = dynamic_cast<EnemyExplosion*>(
-        Enemy::spawn_explosion(scene("scenes/explosives/enemy_explosion"), {12, 34}, 30.0, 5,
-                               Damage::Team::NEUTRAL, false));
+        Enemy::spawn_explosion(rig.graph.root(), scene("scenes/explosives/enemy_explosion"),
+                               {12, 34}, 30.0, 5, Damage::Team::NEUTRAL, false));
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->position(), Vector2(12, 34));
     EXPECT_DOUBLE_EQ(blast->radius, 30.0);
@@ -187,9 +189,9 @@ TEST(Enemy, SpawnExplosionConfiguresWhatTakesAConfiguration) {
     EXPECT_EQ(blast->team, Damage::Team::NEUTRAL);
     EXPECT_FALSE(blast->harmful);
     // A scene without a configuration is spawned as it is.
-    EXPECT_NE(
-        Enemy::spawn_explosion(scene("scenes/fx/smoke"), {}, 30, 2, Damage::Team::ENEMY, true),
-        nullptr);
+    EXPECT_NE(Enemy::spawn_explosion(rig.graph.root(), scene("scenes/fx/smoke"), {}, 30, 2,
+                                     Damage::Team::ENEMY, true),
+              nullptr);
 }
 
 TEST(Enemy, LaunchProjectileLaunchesTheWeaponsShotForTheEnemySide) {
@@ -198,10 +200,10 @@ TEST(Enemy, LaunchProjectileLaunchesTheWeaponsShotForTheEnemySide) {
     ASSERT_NE(weapon, nullptr);
     WeaponData bare;
     bare.projectile_scene = nullptr;
-    EXPECT_EQ(Enemy::launch_projectile(nullptr, {}, {1, 0}), nullptr);
-    EXPECT_EQ(Enemy::launch_projectile(&bare, {}, {1, 0}), nullptr);
-    auto* grenade =
-        dynamic_cast<EnemyGrenade*>(Enemy::launch_projectile(weapon.get(), {5, 6}, {3, -4}));
+    EXPECT_EQ(Enemy::launch_projectile(rig.graph.root(), nullptr, {}, {1, 0}), nullptr);
+    EXPECT_EQ(Enemy::launch_projectile(rig.graph.root(), &bare, {}, {1, 0}), nullptr);
+    auto* grenade = dynamic_cast<EnemyGrenade*>(
+        Enemy::launch_projectile(rig.graph.root(), weapon.get(), {5, 6}, {3, -4}));
     ASSERT_NE(grenade, nullptr);
     EXPECT_TRUE(grenade->is_armed());
     EXPECT_EQ(grenade->team, Damage::Team::ENEMY);

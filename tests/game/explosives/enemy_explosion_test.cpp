@@ -64,7 +64,7 @@ struct BlastRig : ServiceRig {
     /// Spawned and attached (announced), before its first physics step.
     EnemyExplosion* blast(Vector2 at, double radius, int damage, Damage::Team team, bool harmful) {
         auto* node = dynamic_cast<EnemyExplosion*>(
-            Enemy::spawn_explosion(scene, at, radius, damage, team, harmful));
+            Enemy::spawn_explosion(graph.root(), scene, at, radius, damage, team, harmful));
         EXPECT_NE(node, nullptr);
         graph.step_physics(1);
         return node;

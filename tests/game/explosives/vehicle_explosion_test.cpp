@@ -91,7 +91,7 @@ TEST(VehicleExplosion, AnEnemySideBlastHitsOnlyPlayers) {
     EXPECT_TRUE(rig.shakes.empty());
 }
 
-TEST(VehicleExplosion, HitsNothingWhereDamageIsNotDecidedButStillAnnounces) {
+TEST(VehicleExplosion, HitsNothingWhereDamageIsNotDecidedButStillAnnouncesInItsWorld) {
     enum class Why { CLIENT, NO_DAMAGE, CONTEXT_OUTSIDE };
     struct Case {
         const char* name;
@@ -105,15 +105,17 @@ TEST(VehicleExplosion, HitsNothingWhereDamageIsNotDecidedButStillAnnounces) {
         rig.target({100, 50}, Damage::Team::ENEMY);
         Transformable outside;
         Node* context = c.why == Why::CONTEXT_OUTSIDE ? &outside : rig.context;
-        if (c.why == Why::CLIENT) rig.net->mode = Net::Mode::CLIENT;
+        if (c.why == Why::CLIENT) rig.net->set_mode(Net::Mode::CLIENT);
         const int damage = c.why == Why::NO_DAMAGE ? 0 : 3;
         EXPECT_EQ(VehicleExplosion::detonate(context, {100, 50}, 30.0, damage, Damage::Team::PLAYER,
                                              2.0, 0),
                   0)
             << c.name;
         EXPECT_TRUE(rig.hits.empty()) << c.name;
-        EXPECT_EQ(rig.announced, 1) << c.name;
-        EXPECT_EQ(rig.shakes, std::vector<float>{2.0f}) << c.name;
+        // A context outside any graph belongs to no world, so there is no bus to tell.
+        const bool told = c.why != Why::CONTEXT_OUTSIDE;
+        EXPECT_EQ(rig.announced, told ? 1 : 0) << c.name;
+        EXPECT_EQ(rig.shakes, told ? std::vector<float>{2.0f} : std::vector<float>{}) << c.name;
     }
 }
 

@@ -43,7 +43,7 @@ struct ChainRig : ServiceRig {
 
 TEST(ExplosionChain, ACountOfOneSetsOffOneBigBlastAtTheCentreAndEnds) {
     ChainRig rig;
-    ExplosionChain* chain = Fx::chain({50.0f, 20.0f}, {}, 1);
+    ExplosionChain* chain = Fx(rig.graph.root()).chain({50.0f, 20.0f}, {}, 1);
     ASSERT_NE(chain, nullptr);
     rig.graph.step_physics(1);  // attached and started
     rig.graph.step_physics(1);  // first frame: the blast, and the chain is done
@@ -62,7 +62,8 @@ TEST(ExplosionChain, ACountOfOneSetsOffOneBigBlastAtTheCentreAndEnds) {
 
 TEST(ExplosionChain, WithItsOwnSettingsEveryThirdIsMediumAndTheLastBig) {
     ChainRig rig;
-    ExplosionChain* chain = Fx::chain({}, {}, -1, 0.0);  // interval 0: all in one frame
+    ExplosionChain* chain =
+        Fx(rig.graph.root()).chain({}, {}, -1, 0.0);  // interval 0: all in one frame
     ASSERT_NE(chain, nullptr);
     rig.graph.step_physics(3);
     EXPECT_EQ(rig.blast_radii(),

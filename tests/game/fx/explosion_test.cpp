@@ -49,7 +49,7 @@ struct BlastRig : ServiceRig {
     }
     /// Sets off a damaging blast at the origin and lets it reach its damage step.
     Explosion* blast(int damage, Damage::Team team) {
-        Explosion* boom = Fx::explosion({}, Fx::Size::MEDIUM, damage, team);
+        Explosion* boom = Fx(graph.root()).explosion({}, Fx::Size::MEDIUM, damage, team);
         graph.step_physics(1);  // attached, started
         graph.step_physics(1);  // damage step
         return boom;
@@ -68,7 +68,7 @@ TEST(Explosion, DamageLandsOnlyWhereThisProcessIsTheAuthority) {
                           Case{Net::Mode::CLIENT, 100, 0}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         BlastRig rig;
-        rig.net->mode = c.mode;
+        rig.net->set_mode(c.mode);
         HealthComponent* health = rig.target({5.0f, 0.0f}, Layers::ENEMY_HURTBOX, 1.0);
         int events = 0;
         rig.events->explosion.connect([&events](Vector2, float, int) { ++events; });
@@ -114,7 +114,7 @@ TEST(Explosion, AVisualBlastAsksForNothingAndDealsNoDamage) {
     BlastRig rig;
     HealthComponent* health = rig.target({0.0f, 0.0f}, Layers::ENEMY_HURTBOX, 1.0);
     rig.log->clear();
-    Explosion* boom = Fx::blast_visual({}, 44.0);
+    Explosion* boom = Fx(rig.graph.root()).blast_visual({}, 44.0);
     ASSERT_NE(boom, nullptr);
     boom->set_damage(10, Damage::Team::PLAYER);  // ignored: a muted blast never deals damage
     rig.graph.step_physics(2);

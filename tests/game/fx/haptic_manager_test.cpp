@@ -98,7 +98,7 @@ TEST(HapticManager, IntensityScalesOrSilencesEveryPulse) {
         rig.haptics->play_pulse(HapticPulse::make(30, 0.5));
         EXPECT_EQ(rig.amplitudes(), c.played);
         rig.buzzes.clear();
-        HapticManager::preview(HapticManager::current_intensity(), rig.input);
+        HapticManager::preview(HapticManager::current_intensity(rig.haptics), rig.input);
         EXPECT_EQ(rig.amplitudes(), c.preview);
         for (const Buzz& b : rig.buzzes) EXPECT_EQ(b.duration_ms, 80);
     }
@@ -291,7 +291,7 @@ TEST(HapticManager, TheVehicleIsFeltAloneOrWhileTheLocalPlayerDrives) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HapticRig rig;
-        rig.net->mode = c.mode;
+        rig.net->set_mode(c.mode);
         rig.profile().vehicle_enter = HapticPulse::make(30, 0.11);
         rig.profile().vehicle_damage = HapticPulse::make(30, 0.22);
         rig.profile().vehicle_exit = HapticPulse::make(30, 0.33);

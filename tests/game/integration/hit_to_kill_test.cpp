@@ -227,7 +227,8 @@ TEST(HitToKill, AShotKillsAnEnemyAndEveryServiceAnswersInOrder) {
     Soldier second(rig, *rig.audio);
     second.body->set_position({300.0f, 0.0f});
     rig.graph.step_physics(1);
-    Explosion* grenade = Fx::explosion({300.0f, 0.0f}, Fx::Size::MEDIUM, 1, Damage::Team::PLAYER);
+    Explosion* grenade =
+        Fx(rig.graph.root()).explosion({300.0f, 0.0f}, Fx::Size::MEDIUM, 1, Damage::Team::PLAYER);
     ASSERT_NE(grenade, nullptr);
     rig.graph.step_physics(2);
     EXPECT_EQ(second.health->current(), 1);

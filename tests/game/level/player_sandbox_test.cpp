@@ -61,8 +61,8 @@ TEST(PlayerSandbox, StartsARunWithTheLiveSoldierOfSlotZeroAtTheCheckpoint) {
     EXPECT_EQ(player->slot, 0);
     ASSERT_NE(player->input, nullptr);
     EXPECT_TRUE(player->input->is_live());
-    EXPECT_EQ(Services::game_state()->checkpoint_id, 0);
-    EXPECT_EQ(Services::game_state()->checkpoint_position, SPAWN);
+    EXPECT_EQ(Services::of(rig.graph).game_state()->checkpoint_id, 0);
+    EXPECT_EQ(Services::of(rig.graph).game_state()->checkpoint_position, SPAWN);
     rig.graph.step_physics(30);
     // It stands on the floor where it started.
     EXPECT_NEAR(player->global_position().x, SPAWN.x, 0.5f);
@@ -155,7 +155,7 @@ TEST(PlayerSandbox, ASoldierInThePitIsKilledAndTheRunNeverEnds) {
     ASSERT_NE(rig.sandbox, nullptr);
     Player* player = rig.sandbox->player();
     ASSERT_NE(player, nullptr);
-    GameState* state = Services::game_state();
+    GameState* state = Services::of(rig.graph).game_state();
     state->run_state(0)->lives = 1;  // the fall is the last life
     player->set_global_position({830.0f, 200.0f});
     bool died = false;

@@ -34,7 +34,7 @@ public:
         InputGraphLink::of(graph).attach(&Input::instance());
         install_scene_loader(graph);
         install_game_services(graph, CommandLine());
-        log.emplace(*Services::events());
+        log.emplace(*Services::of(graph).events());
         EXPECT_TRUE(graph.change_scene_to_file(SCENE));
         graph.step_physics();
         sandbox = dynamic_cast<PlayerSandbox*>(graph.current_scene());

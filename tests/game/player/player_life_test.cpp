@@ -364,7 +364,7 @@ TEST(PlayerLife, AContinueRespawnsOnlyDeadPlayersOfItsSlot) {
         ASSERT_NE(second, nullptr);
         rig.state->checkpoint_position = {200.0f, SoldierRig::FLOOR_Y};
         first->kill(Type::BULLET);
-        if (!c.authority) rig.net->mode = Net::Mode::CLIENT;
+        if (!c.authority) rig.net->set_mode(Net::Mode::CLIENT);
         const Vector2 second_at = second->global_position();
         rig.events->continue_used.emit(c.slot);
         EXPECT_EQ(first->is_alive(), c.first_respawned);

@@ -82,7 +82,7 @@ TEST(LaserBeam, HitsEachHurtboxInItOnceAlongItsDirectionAndLastsItsPulse) {
 
 TEST(LaserBeam, ACosmeticBeamIsMeasuredAndShownButHitsNothing) {
     ShotRig rig;
-    rig.net->mode = Net::Mode::CLIENT;
+    rig.net->set_mode(Net::Mode::CLIENT);
     rig.wall({210, 135}, {20, 80});
     rig.hurtbox({150, 135});
     LaserBeam* beam = fire_beam(rig, {100, 135}, {1, 0});

@@ -269,7 +269,7 @@ TEST(Projectile, HitsCountOncePerShotAndEndItUnlessItPierces) {
 
 TEST(Projectile, ACosmeticShotNeverHitsAndEndsAtWallsWithoutImpact) {
     ShotRig rig;
-    rig.net->mode = Net::Mode::CLIENT;
+    rig.net->set_mode(Net::Mode::CLIENT);
     rig.hurtbox({60, 100});
     rig.wall({100, 100}, {20, 80});
     auto* shot = rig.take<Projectile>("Projectile");

@@ -225,8 +225,8 @@ TEST(AudioManager, TheInstallerStartsItAfterTheSaveFileIsLoaded) {
     register_game_classes();
     SceneGraph graph;
     install_game_services(graph, CommandLine());
-    ASSERT_NE(Services::audio_manager(), nullptr);
-    EXPECT_EQ(Services::audio_manager()->sfx_players().size(), 12u);
+    ASSERT_NE(Services::of(graph).audio_manager(), nullptr);
+    EXPECT_EQ(Services::of(graph).audio_manager()->sfx_players().size(), 12u);
     EXPECT_NEAR(AudioServer::of(graph).bus_volume_db("Music"), -12.0412, 1e-4);
 }
 
@@ -336,7 +336,7 @@ TEST(AudioManager, TheRoomServerRelaysEveryRequestWithItsSlotTag) {
     EXPECT_EQ(rig.net->audio_slot, -1);
 
     recorder->lines.clear();
-    rig.net->mode = Net::Mode::CLIENT;  // a client relays nothing
+    rig.net->set_mode(Net::Mode::CLIENT);  // a client relays nothing
     rig.audio->play_sfx("explosion");
     EXPECT_TRUE(recorder->lines.empty());
 }

@@ -110,11 +110,13 @@ TEST(Events, EmittingByNameReachesTypedListeners) {
 
 TEST(Events, ServicesFindTheBusOnlyWhileItIsInTheTree) {
     SceneGraph graph;
-    EXPECT_EQ(Services::events(), nullptr);
+    EXPECT_EQ(Services::of(graph).events(), nullptr);
     auto* events = graph.root()->add_new_child<Events>();
-    EXPECT_EQ(Services::events(), events);
-    graph.root()->remove_child(events);
-    EXPECT_EQ(Services::events(), nullptr);
+    EXPECT_EQ(Services::of(graph).events(), events);
+    EXPECT_EQ(Services::of(events).events(), events);
+    std::unique_ptr<Node> removed = graph.root()->remove_child(events);
+    EXPECT_EQ(Services::of(graph).events(), nullptr);
+    EXPECT_EQ(Services::of(removed.get()).events(), nullptr) << "outside a graph: no world";
 }
 
 }  // namespace

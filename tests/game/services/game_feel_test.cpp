@@ -33,7 +33,7 @@ TEST(GameFeel, EffectsScaleFollowsTheReduceEffectsOption) {
     EXPECT_DOUBLE_EQ(rig.feel->effects_scale(), 1.0);
     rig.save->set_option("reduce_effects", true, false);
     EXPECT_DOUBLE_EQ(rig.feel->effects_scale(), 0.35);
-    EXPECT_DOUBLE_EQ(GameFeel::current_effects_scale(), 0.35);
+    EXPECT_DOUBLE_EQ(GameFeel::current_effects_scale(rig.feel), 0.35);
 }
 
 TEST(GameFeel, HitStopEndsOnRealTimeAtTheLatestRequestedEnd) {
@@ -97,7 +97,7 @@ TEST(GameFeel, NoHitStopOnlineOrForNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FeelRig rig;
-        rig.net->mode = c.mode;
+        rig.net->set_mode(c.mode);
         rig.events->hit_stop.emit(c.duration);
         EXPECT_DOUBLE_EQ(rig.graph.time_scale(), 1.0);
         EXPECT_FALSE(rig.feel->is_hit_stopped());

@@ -170,7 +170,7 @@ TEST(GameState, OperationsEmitInContractOrder) {
 
 TEST(GameState, StartLevelStartsANewRunWhenTheSlotCountChanged) {
     ServiceRig rig;
-    rig.net->mode = Net::Mode::SERVER;
+    rig.net->set_mode(Net::Mode::SERVER);
     rig.net->configure_room(2, 0.0f);
     rig.log->clear();
     rig.state->start_level(nullptr);
@@ -274,7 +274,7 @@ TEST(GameState, KillsCountOnlyOnTheAuthority) {
     ServiceRig rig;
     rig.events->enemy_killed.emit(nullptr, "soldier", 0, 100);
     EXPECT_EQ(rig.state->enemies_killed, 1);
-    rig.net->mode = Net::Mode::CLIENT;
+    rig.net->set_mode(Net::Mode::CLIENT);
     rig.events->enemy_killed.emit(nullptr, "soldier", 0, 100);
     EXPECT_EQ(rig.state->enemies_killed, 1);
 }

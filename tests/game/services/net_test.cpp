@@ -87,7 +87,7 @@ TEST(Net, EachRoleAnswersTheThreeQuestions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ServiceRig rig;
-        rig.net->mode = c.mode;
+        rig.net->set_mode(c.mode);
         EXPECT_EQ(rig.net->is_authority(), c.authority);
         EXPECT_EQ(rig.net->is_online(), c.online);
         EXPECT_EQ(rig.net->renders(), c.renders);
@@ -100,7 +100,7 @@ TEST(Net, EachRoleAnswersTheThreeQuestions) {
 
 TEST(Net, RoomSettingsAreBoundedAndAnUnsetWidthIsTheLocalView) {
     ServiceRig rig;
-    rig.net->mode = Net::Mode::CLIENT;
+    rig.net->set_mode(Net::Mode::CLIENT);
     rig.net->configure_room(0, 0.0f);
     EXPECT_EQ(rig.net->slot_count(), 1);
     EXPECT_FLOAT_EQ(rig.net->frame_width(), 480.0f);
@@ -181,8 +181,8 @@ TEST(Net, StartUpRoleFollowsTheCommandLine) {
         graph.step_physics(1);
         Net* net = graph.root()->add_child(std::make_unique<Net>());
         net->start(command_line(c.args));
-        EXPECT_EQ(net->mode, c.mode);
-        EXPECT_EQ(net->local_slot, c.local_slot);
+        EXPECT_EQ(net->mode(), c.mode);
+        EXPECT_EQ(net->local_slot(), c.local_slot);
         EXPECT_EQ(graph.current_scene()->name(), "Main") << "the switch waits for the next frame";
         graph.step_physics(1);
         EXPECT_EQ(graph.current_scene()->name(), c.scene_after_one_frame);
@@ -192,10 +192,13 @@ TEST(Net, StartUpRoleFollowsTheCommandLine) {
 TEST(Net, ArgReadsOnlyOptionsWithAValue) {
     ServiceRig rig;
     rig.net->start(command_line({"--port=7001", "--room", "--", "--max-players=1"}));
-    EXPECT_EQ(Net::arg("port"), "7001");
-    EXPECT_EQ(Net::arg("max-players", "2"), "1");
-    EXPECT_EQ(Net::arg("room", "TEST"), "TEST");
-    EXPECT_EQ(Net::arg("missing"), "");
+    const Node& here = *rig.graph.root();
+    EXPECT_EQ(Net::arg(here, "port"), "7001");
+    EXPECT_EQ(Net::arg(here, "max-players", "2"), "1");
+    EXPECT_EQ(Net::arg(here, "room", "TEST"), "TEST");
+    EXPECT_EQ(Net::arg(here, "missing"), "");
+    SceneGraph elsewhere;
+    EXPECT_EQ(Net::arg(*elsewhere.root(), "port", "none"), "none") << "another world's options";
 }
 
 // A spawnable entity that notes what it saw of its spawn properties when it became ready.
@@ -260,7 +263,7 @@ TEST(Net, OnlyTheRoomServerKeepsNonEmptySpawnProperties) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << int(c.mode) << " props " << c.with_props);
         ServiceRig rig;
-        rig.net->mode = c.mode;
+        rig.net->set_mode(c.mode);
         const Dictionary props = c.with_props ? Dictionary{{"start_facing", -1}} : Dictionary{};
         Node* node = rig.net->spawn_entity(grunt_scene(), rig.graph.root(), {}, props);
         ASSERT_NE(node, nullptr);

@@ -69,7 +69,9 @@ TEST(Pools, ATakenNodeComesAliveAtTheEndOfTheFrameAfterItsSetUp) {
     PoolRig rig;
     PooledShot* shot = rig.spawn({30.0f, 40.0f});
     ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->parent(), nullptr) << "a new node has no parent until the frame ends";
+    EXPECT_EQ(shot->graph(), &rig.graph) << "a new node is in the pools' world at once";
+    EXPECT_TRUE(shot->is_disabled()) << "but does not run until the frame ends";
+    EXPECT_FALSE(shot->is_visible());
     EXPECT_TRUE(Pools::is_active(shot));
     EXPECT_EQ(shot->position(), Vector2(30.0f, 40.0f));
     shot->direction = -1;  // the caller's starting call
@@ -244,11 +246,11 @@ TEST(Pools, PooledNodesPauseWithTheGame) {
 
 TEST(Pools, SpawnVisualMakesNothingOnTheRoomServer) {
     PoolRig rig;
-    rig.net->mode = Net::Mode::SERVER;
+    rig.net->set_mode(Net::Mode::SERVER);
     EXPECT_EQ(rig.pools->spawn_visual(rig.scene, {}), nullptr);
     rig.graph.step_physics(1);
     EXPECT_EQ(rig.pools->child_count(), 0u);
-    rig.net->mode = Net::Mode::CLIENT;
+    rig.net->set_mode(Net::Mode::CLIENT);
     EXPECT_NE(rig.pools->spawn_visual(rig.scene, {}), nullptr);
 }
 

@@ -214,12 +214,12 @@ TEST(SceneLoader, ReloadRunsOnlyWhereNetIsTheAuthority) {
     rig.loader->change_scene("scenes/test/empty", 0.0);
     rig.run_change();
     rig.log->clear();
-    rig.net->mode = Net::Mode::CLIENT;
+    rig.net->set_mode(Net::Mode::CLIENT);
     rig.loader->reload_current_scene(0.0);
     EXPECT_FALSE(rig.loader->is_busy());
     EXPECT_TRUE(rig.changes().empty());
 
-    rig.net->mode = Net::Mode::SERVER;
+    rig.net->set_mode(Net::Mode::SERVER);
     Node* before = rig.graph.current_scene();
     rig.loader->reload_current_scene(0.0);
     rig.run_change();

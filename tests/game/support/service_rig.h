@@ -37,7 +37,7 @@ public:
 
     /// Plays online as the room server with `slots` player slots and starts a fresh run.
     void go_online(int slots) {
-        net->mode = Net::Mode::SERVER;
+        net->set_mode(Net::Mode::SERVER);
         net->configure_room(slots, 0.0f);
         state->new_game();
         log->clear();

@@ -206,7 +206,7 @@ TEST(MiniTankLeaving, ADriverWhoDiesSeatedIsLetGoWithoutALaunch) {
 
 TEST(MiniTankClient, RelayedSignalsSeatAndReleaseTheDriverAndTheClientDecidesNothing) {
     TankRig rig;
-    rig.net->mode = Net::Mode::CLIENT;
+    rig.net->set_mode(Net::Mode::CLIENT);
     MiniTank* tank = rig.add_tank();
     Player* p = rig.add_player(0, {20.0f, 0.0f});
     rig.step();
@@ -242,7 +242,7 @@ TEST(MiniTankClient, RelayedSignalsSeatAndReleaseTheDriverAndTheClientDecidesNot
     EXPECT_EQ(tank->driver(), partner);
     EXPECT_TRUE(p->is_visible());
     EXPECT_TRUE(p->is_physics_processing());
-    rig.net->mode = Net::Mode::SERVER;
+    rig.net->set_mode(Net::Mode::SERVER);
 }
 
 }  // namespace

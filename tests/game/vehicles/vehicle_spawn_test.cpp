@@ -79,14 +79,14 @@ TEST(VehicleSpawn, ADeadPlayerOrAnOnlineClientSpawnsNothing) {
     for (const Case& c : {Case{"dead player", false, true}, Case{"client", true, false}}) {
         SCOPED_TRACE(c.name);
         TankRig rig;
-        if (c.client) rig.net->mode = Net::Mode::CLIENT;
+        if (c.client) rig.net->set_mode(Net::Mode::CLIENT);
         Player* p = rig.add_player(0, {1000.0f, 0.0f});
         if (c.dead) p->health->kill(HitData::create(1, Damage::Type::FALL, Damage::Team::ENEMY));
         add_marker(rig, {1000.0f, 0.0f}, 200.0);
         if (c.client) add_marker(rig, {1000.0f, 0.0f}, 0.0);
         rig.step(5);
         EXPECT_EQ(tank_count(rig), 0u);
-        rig.net->mode = Net::Mode::SERVER;
+        rig.net->set_mode(Net::Mode::SERVER);
     }
 }
 

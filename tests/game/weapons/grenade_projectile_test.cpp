@@ -139,12 +139,12 @@ TEST(GrenadeProjectile, ItsSensorIsSetOffOnlyByEnabledHurtboxesOfTheOtherSide) {
 
 TEST(GrenadeProjectile, ACosmeticGrenadeBouncesSilentlyAndEndsWithoutABlast) {
     FlightRig rig;
-    rig.net->mode = Net::Mode::CLIENT;
+    rig.net->set_mode(Net::Mode::CLIENT);
     rig.add_wall({100.0f, 110.0f}, {400.0f, 20.0f});
     rig.add_hurtbox({100.0f, 80.0f}, Damage::Team::ENEMY, Layers::ENEMY_HURTBOX);
     GrenadeProjectile* g = rig.launch({100.0f, 60.0f}, {0.0f, 1.0f}, 900.0);
     EXPECT_TRUE(g->cosmetic);
-    rig.net->mode = Net::Mode::SERVER;  // the launch decided; now the recorder hears requests
+    rig.net->set_mode(Net::Mode::SERVER);  // the launch decided; now the recorder hears requests
     for (int i = 0; i < 90 && !g->has_exploded(); ++i) rig.step();
     EXPECT_TRUE(g->has_exploded());
     EXPECT_EQ(g->bounces(), 2);  // the enemy it flew through did not set it off

@@ -134,7 +134,7 @@ TEST(GrenadeThrower, ThrowsOnlyOnTheAuthorityWithTheInputOnAndAFreshPress) {
         if (c.hold_before) {
             rig.player->input->advance(PlayerInput::encode(GRENADE, 0.0f, 0.0f));
         }
-        if (c.client) rig.net->mode = Net::Mode::CLIENT;
+        if (c.client) rig.net->set_mode(Net::Mode::CLIENT);
         rig.step(GRENADE);
         EXPECT_EQ(static_cast<int>(rig.thrown.size()), c.throws);
         EXPECT_EQ(rig.state->run_state(0)->grenades, 10 - c.throws);

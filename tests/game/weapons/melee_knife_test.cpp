@@ -101,7 +101,7 @@ TEST(MeleeKnife, StrikesOnlyAnEnemyInReachWithFireHeldAndThenBlocksTheGun) {
                                      : nullptr;
         rig.knife->strike_without_fire = c.without_fire;
         rig.player->input_enabled = c.input_enabled;
-        if (c.client) rig.net->mode = Net::Mode::CLIENT;
+        if (c.client) rig.net->set_mode(Net::Mode::CLIENT);
         rig.step(c.fire ? FIRE : 0, 4);
         EXPECT_EQ(enemy ? rig.hits_on(enemy) : 0, c.enemy_hits);
         EXPECT_EQ(prop ? rig.hits_on(prop) : 0, c.prop_hits);

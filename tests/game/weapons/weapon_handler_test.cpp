@@ -17,8 +17,8 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/variant_json.h"
-#include "engine/render/transformable.h"
 #include "engine/register_engine_classes.h"
+#include "engine/render/transformable.h"
 #include "engine/resource/scene_asset.h"
 #include "game/data/weapon_data.h"
 #include "game/projectiles/launchable.h"
@@ -95,9 +95,10 @@ struct HandlerRig : ServiceRig {
     WeaponHandler* handler = nullptr;
 };
 
-std::vector<float> fan_of(const WeaponData& w, int slot, int64_t index) {
+std::vector<float> fan_of(const Node* context, const WeaponData& w, int slot, int64_t index) {
     FakeShot::launches().clear();
-    WeaponHandler::spawn_shot(w, {}, Vector2(1.0f, 0.0f), Damage::Team::PLAYER, slot, index);
+    WeaponHandler::spawn_shot(context, w, {}, Vector2(1.0f, 0.0f), Damage::Team::PLAYER, slot,
+                              index);
     std::vector<float> angles;
     for (const Launch& l : FakeShot::launches()) angles.push_back(l.angle_degrees);
     return angles;
@@ -131,9 +132,9 @@ TEST(WeaponHandler, EachPatternFiresItsPelletsInTheSameFanForTheSameShot) {
         w->pellets = c.pellets;
         w->spread_degrees = c.spread;
         w->random_spread_degrees = c.jitter;
-        const std::vector<float> first = fan_of(*w, 1, 7);
+        const std::vector<float> first = fan_of(rig.graph.root(), *w, 1, 7);
         ASSERT_EQ(first.size(), c.exact.size());
-        EXPECT_EQ(fan_of(*w, 1, 7), first);
+        EXPECT_EQ(fan_of(rig.graph.root(), *w, 1, 7), first);
         bool any_jitter = false;
         for (size_t i = 0; i < first.size(); ++i) {
             EXPECT_NEAR(first[i], c.exact[i], c.jitter + 1e-3);
@@ -141,8 +142,8 @@ TEST(WeaponHandler, EachPatternFiresItsPelletsInTheSameFanForTheSameShot) {
         }
         EXPECT_EQ(any_jitter, c.jitter > 0.0);
         if (c.jitter > 0.0) {
-            EXPECT_NE(fan_of(*w, 1, 8), first);
-            EXPECT_NE(fan_of(*w, 0, 7), first);
+            EXPECT_NE(fan_of(rig.graph.root(), *w, 1, 8), first);
+            EXPECT_NE(fan_of(rig.graph.root(), *w, 0, 7), first);
         }
     }
 }
@@ -298,7 +299,7 @@ TEST(WeaponHandler, GlobalEventsComeOnlyFromAPlayersHandlerOnTheAuthority) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.emit_global << " mode " << static_cast<int>(c.mode));
         HandlerRig rig;
-        rig.net->mode = c.mode;
+        rig.net->set_mode(c.mode);
         rig.handler->emit_global_events = c.emit_global;
         auto w = weapon(2);
         w->screen_shake = 2.0;

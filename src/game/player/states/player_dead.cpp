@@ -1,8 +1,8 @@
 #include "game/player/states/player_dead.h"
 
 #include "engine/core/math.h"
+#include "game/core/role.h"
 #include "game/player/player.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -47,8 +47,7 @@ void PlayerDead::physics_update(double delta) {
         p->set_velocity(v);
         p->move_and_slide();
     }
-    const Net* net = Services::net();
-    if (_done || (net && !net->is_authority())) return;
+    if (_done || !Role::of(this).is_authority()) return;
     _timer -= delta;
     if (_timer > 0.0) return;
     // Set before the call: a respawn inside it leaves this state at once.
