@@ -13,9 +13,9 @@
 #include "game/core/layers.h"
 #include "game/core/role.h"
 #include "game/fx/debris.h"
-#include "game/fx/haptic_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_feel.h"
+#include "game/services/haptic_manager.h"
 #include "game/services/pools.h"
 #include "game/services/services.h"
 

@@ -5,11 +5,11 @@
 
 #include "engine/platform/command_line.h"
 #include "engine/scene/scene_graph.h"
-#include "game/fx/haptic_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_feel.h"
 #include "game/services/game_state.h"
+#include "game/services/haptic_manager.h"
 #include "game/services/net.h"
 #include "game/services/pools.h"
 #include "game/services/save_manager.h"

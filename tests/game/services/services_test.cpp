@@ -17,6 +17,7 @@
 #include "game/services/events.h"
 #include "game/services/game_feel.h"
 #include "game/services/game_state.h"
+#include "game/services/haptic_manager.h"
 #include "game/services/net.h"
 #include "game/services/pools.h"
 #include "game/services/save_manager.h"
@@ -58,6 +59,7 @@ TEST(Services, TwoWorldsInOneProcessKeepTheirOwnServicesRoleAndEvents) {
     expect_own<Pools>(server, alone);
     expect_own<SceneLoader>(server, alone);
     expect_own<GameFeel>(server, alone);
+    expect_own<HapticManager>(server, alone);
 
     const Role server_role = Role::of(server.graph);
     const Role alone_role = Role::of(alone.graph);

@@ -1,7 +1,7 @@
 // HapticManager: intensity and threshold, the busy rule on a fake clock, repeats on timers
 // that pause with the game, reactions to the bus for the local slot only, explosion size and
 // falloff, and jumps and landings read from the local body.
-#include "game/fx/haptic_manager.h"
+#include "game/services/haptic_manager.h"
 
 #include <gtest/gtest.h>
 

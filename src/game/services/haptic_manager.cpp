@@ -1,4 +1,4 @@
-#include "game/fx/haptic_manager.h"
+#include "game/services/haptic_manager.h"
 
 #include <algorithm>
 #include <string>
