@@ -143,12 +143,7 @@ bool EnemyExplosion::_was_met(uint64_t hurtbox_id) const {
 }
 
 void EnemyExplosion::_release_self() {
-    Pools* pools = Services::pools();
-    if (pools != nullptr && has_meta(Pools::KEY_META)) {
-        if (Pools::is_active(this)) pools->release(this);
-    } else {
-        queue_free();
-    }
+    Pools::give_back(this);
 }
 
 void EnemyExplosion::_draw(Canvas& canvas) {

@@ -235,11 +235,7 @@ void Projectile::despawn(bool with_impact) {
 }
 
 void Projectile::_return_to_pool() {
-    if (Pools* pools = Services::pools()) {
-        pools->release(this);
-    } else if (is_inside_tree()) {
-        queue_free();
-    }
+    Pools::give_back(this);
 }
 
 void Projectile::_on_body_entered(Node* /*body*/) {
