@@ -54,8 +54,13 @@ int VehicleExplosion::_hit_all(Node& context, Vector2 at, double radius, int dam
         const Vector2 offset = hurtbox->global_position() - at;
         const Vector2 direction =
             offset.length_squared() > 0.0f ? offset.normalized() : Vector2(0.0f, -1.0f);
-        const HitRef hit = HitData::create(damage, Damage::Type::EXPLOSION, team, at, direction,
-                                           0.0f, &context, owner_slot);
+        const HitRef hit = HitData::create({.amount = damage,
+                                            .type = Damage::Type::EXPLOSION,
+                                            .team = team,
+                                            .source_position = at,
+                                            .direction = direction,
+                                            .source = &context,
+                                            .owner_slot = owner_slot});
         if (hurtbox->receive_hit(hit)) ++hits;
     }
     return hits;

@@ -164,8 +164,13 @@ void Explosion::_deal_damage() {
         Vector2 direction = hurtbox->global_position() - at;
         direction = direction.length() > 0.0f ? direction.normalized() : Vector2(0.0f, -1.0f);
         // A record of its own per hurtbox: each one scales what it receives.
-        hurtbox->receive_hit(HitData::create(damage, damage_type, team, at, direction,
-                                             static_cast<float>(knockback), this, -1));
+        hurtbox->receive_hit(HitData::create({.amount = damage,
+                                              .type = damage_type,
+                                              .team = team,
+                                              .source_position = at,
+                                              .direction = direction,
+                                              .knockback = static_cast<float>(knockback),
+                                              .source = this}));
     }
 }
 

@@ -59,7 +59,10 @@ bool Player::is_alive() const {
 
 void Player::kill(Damage::Type type) {
     if (!health || !is_alive()) return;
-    health->kill(HitData::create(1, type, Damage::Team::NEUTRAL, global_position()));
+    health->kill(HitData::create({.amount = 1,
+                                  .type = type,
+                                  .team = Damage::Team::NEUTRAL,
+                                  .source_position = global_position()}));
 }
 
 void Player::start_invincibility(double duration) {

@@ -42,7 +42,7 @@ int step_until_alive(SoldierRig& rig, Player* p, int limit = 200) {
 }
 
 HitRef enemy_hit(int amount) {
-    return HitData::create(amount, Type::BULLET, Damage::Team::ENEMY);
+    return HitData::create({.amount = amount, .type = Type::BULLET, .team = Damage::Team::ENEMY});
 }
 
 TEST(PlayerLife, ArmourTakesAnyHitBeforeHealth) {
