@@ -88,10 +88,8 @@ void EnemyExplosion::on_pool_release() {
 
 void EnemyExplosion::_apply_layers() {
     set_collision_layer(Layers::attack_layer(team));
-    // A neutral blast hurts both sides.
-    set_collision_mask(team == Damage::Team::NEUTRAL
-                           ? Layers::PLAYER_ATTACK_TARGETS | Layers::ENEMY_ATTACK_TARGETS
-                           : Layers::attack_targets(team));
+    // The same side rule as every other attack, radial damage included.
+    set_collision_mask(Layers::attack_targets(team));
 }
 
 void EnemyExplosion::_announce() {

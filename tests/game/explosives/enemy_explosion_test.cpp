@@ -177,7 +177,7 @@ TEST(EnemyExplosion, TheTeamChoosesTheSidesItHurts) {
         bool player, enemy, hostage, prop;
     };
     const Case cases[] = {
-        {Damage::Team::NEUTRAL, Layers::ENEMY_PROJECTILE, true, true, true, true},
+        {Damage::Team::NEUTRAL, Layers::ENEMY_PROJECTILE, true, false, false, false},
         {Damage::Team::PLAYER, Layers::PLAYER_PROJECTILE, false, true, true, true},
         {Damage::Team::ENEMY, Layers::ENEMY_PROJECTILE, true, false, false, false},
     };

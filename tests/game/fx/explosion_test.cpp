@@ -93,7 +93,7 @@ TEST(Explosion, EveryHurtboxIsHitOnceWithARecordOfItsOwn) {
         {{4.0f, 0.0f}, Layers::ENEMY_HURTBOX, 2.0, 1, 80},
         {{-4.0f, 0.0f}, Layers::ENEMY_HURTBOX, 0.5, 1, 95},
         {{0.0f, 4.0f}, Layers::DESTRUCTIBLE, 1.0, 2, 90},
-        {{0.0f, -4.0f}, Layers::PLAYER_HURTBOX, 1.0, 1, 90},   // NEUTRAL hurts players too
+        {{0.0f, -4.0f}, Layers::PLAYER_HURTBOX, 1.0, 1, 100},  // its own side
         {{300.0f, 0.0f}, Layers::ENEMY_HURTBOX, 1.0, 1, 100},  // out of reach
     };
     std::vector<HealthComponent*> healths;
@@ -103,11 +103,11 @@ TEST(Explosion, EveryHurtboxIsHitOnceWithARecordOfItsOwn) {
     for (HealthComponent* h : healths) {
         h->damaged.connect([&owners](const HitRef& hit) { owners.push_back(hit->owner_slot); });
     }
-    rig.blast(10, Damage::Team::NEUTRAL);
+    rig.blast(10, Damage::Team::PLAYER);
     for (size_t i = 0; i < targets.size(); ++i) {
         EXPECT_EQ(healths[i]->current(), targets[i].health_left) << "target " << i;
     }
-    EXPECT_EQ(owners, (std::vector<int>{-1, -1, -1, -1}));
+    EXPECT_EQ(owners, (std::vector<int>{-1, -1, -1}));
 }
 
 TEST(Explosion, AVisualBlastAsksForNothingAndDealsNoDamage) {
