@@ -195,6 +195,10 @@ void Net::_set_spawn_property(Node& node, const SceneAsset& scene, const Variant
 // The same entity is spawned over and over (every shot, every wave): one line per scene and
 // name says all there is, and a peer sending ever new names cannot grow the table for good.
 bool Net::_first_unknown_spawn_property(const SceneAsset& scene, const std::string& name) {
+    std::string key = scene.path().empty() ? scene.display_name() : scene.path();
+    key += '\n';
+    key += name.substr(0, MAX_REPORTED_NAME_LENGTH);
+    if (_unknown_spawn_properties.contains(key)) return false;
     if (_unknown_spawn_properties.size() >= MAX_UNKNOWN_SPAWN_PROPERTIES) {
         if (!_unknown_spawn_properties_full) {
             _unknown_spawn_properties_full = true;
@@ -203,10 +207,8 @@ bool Net::_first_unknown_spawn_property(const SceneAsset& scene, const std::stri
         }
         return false;
     }
-    std::string key = scene.path().empty() ? scene.display_name() : scene.path();
-    key += '\n';
-    key += name.substr(0, MAX_REPORTED_NAME_LENGTH);
-    return _unknown_spawn_properties.insert(std::move(key)).second;
+    _unknown_spawn_properties.insert(std::move(key));
+    return true;
 }
 
 void Net::relay_audio(const std::string& method, const Array& args) {

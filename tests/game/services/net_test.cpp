@@ -273,12 +273,19 @@ TEST(Net, AnUnknownSpawnPropertyIsReportedOncePerSceneAndName) {
 TEST(Net, EverNewUnknownSpawnPropertiesStopBeingReported) {
     ServiceRig rig;
     LogCapture log;
-    const size_t sent = Net::MAX_UNKNOWN_SPAWN_PROPERTIES * 3;
-    for (size_t i = 0; i < sent; ++i) {
-        const std::string name = "junk_" + std::to_string(i);
+    auto spawn_with = [&rig](const std::string& name) {
         rig.net->spawn_entity(grunt_scene(), rig.graph.root(), {}, Dictionary{{name, 1}});
+    };
+    for (size_t i = 0; i < Net::MAX_UNKNOWN_SPAWN_PROPERTIES; ++i) {
+        spawn_with("junk_" + std::to_string(i));
+    }
+    spawn_with("junk_0");  // a full table still knows what it reported
+    EXPECT_EQ(lines_with(log, "no longer reported"), 0u);
+    for (size_t i = 0; i < Net::MAX_UNKNOWN_SPAWN_PROPERTIES * 2; ++i) {
+        spawn_with("more_junk_" + std::to_string(i));
     }
     EXPECT_EQ(lines_with(log, "has no property junk_"), Net::MAX_UNKNOWN_SPAWN_PROPERTIES);
+    EXPECT_EQ(lines_with(log, "has no property more_junk_"), 0u);
     EXPECT_EQ(lines_with(log, "no longer reported"), 1u);
     EXPECT_EQ(log.lines().size(), Net::MAX_UNKNOWN_SPAWN_PROPERTIES + 1);
 }
