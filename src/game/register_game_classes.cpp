@@ -4,6 +4,7 @@
 #include "game/components/health_component.h"
 #include "game/components/hitbox_component.h"
 #include "game/components/hurtbox_component.h"
+#include "game/core/camera_frame.h"
 #include "game/core/state.h"
 #include "game/core/state_machine.h"
 #include "game/data/haptic_profile.h"
@@ -44,6 +45,9 @@ void register_game_classes() {
     // State machines.
     ClassDB::register_class<State>(ClassKind::GAME);
     ClassDB::register_class<StateMachine>(ClassKind::GAME);
+
+    // The shared screen rectangle, which actors of every area read.
+    ClassDB::register_class<CameraFrame>(ClassKind::GAME);
 
     // Data records.
     ClassDB::register_class<LevelData>(ClassKind::GAME);

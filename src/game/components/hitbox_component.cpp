@@ -33,8 +33,14 @@ void HitboxComponent::_physics_process(double delta) {
 void HitboxComponent::apply_hit(HurtboxComponent* hurtbox) {
     if (hurtbox == nullptr) return;
     if (!Role::of(this).is_authority()) return;  // a client's hits are cosmetic
-    const HitRef hit = HitData::create(damage, damage_type, team, global_position(),
-                                       _hit_direction(*hurtbox), knockback, this, owner_slot);
+    const HitRef hit = HitData::create({.amount = damage,
+                                        .type = damage_type,
+                                        .team = team,
+                                        .source_position = global_position(),
+                                        .direction = _hit_direction(*hurtbox),
+                                        .knockback = knockback,
+                                        .source = this,
+                                        .owner_slot = owner_slot});
     if (hurtbox->receive_hit(hit)) hit_landed.emit(hurtbox);
 }
 

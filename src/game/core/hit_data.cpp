@@ -2,17 +2,16 @@
 
 namespace tarvik {
 
-HitRef HitData::create(int amount, Damage::Type type, Damage::Team team, Vector2 source_position,
-                       Vector2 direction, float knockback, Node* source, int owner_slot) {
+HitRef HitData::create(const HitDef& def) {
     auto hit = std::make_shared<HitData>();
-    hit->amount = amount;
-    hit->type = type;
-    hit->team = team;
-    hit->source_position = source_position;
-    hit->direction = direction;
-    hit->knockback = knockback;
-    hit->source = source;
-    hit->owner_slot = owner_slot;
+    hit->amount = def.amount;
+    hit->type = def.type;
+    hit->team = def.team;
+    hit->source_position = def.source_position;
+    hit->direction = def.direction;
+    hit->knockback = def.knockback;
+    hit->source = def.source;
+    hit->owner_slot = def.owner_slot;
     return hit;
 }
 

@@ -41,6 +41,12 @@ public:
     static constexpr uint32_t attack_targets(Damage::Team team) {
         return team == Damage::Team::PLAYER ? PLAYER_ATTACK_TARGETS : ENEMY_ATTACK_TARGETS;
     }
+    /// What a blast of `team` hurts in one sweep: as attack_targets, except that a neutral blast
+    /// (a barrel, a wreck going up) belongs to nobody's side and hurts both.
+    static constexpr uint32_t blast_targets(Damage::Team team) {
+        return team == Damage::Team::NEUTRAL ? PLAYER_ATTACK_TARGETS | ENEMY_ATTACK_TARGETS
+                                             : attack_targets(team);
+    }
 };
 
 }  // namespace tarvik

@@ -42,8 +42,11 @@ bool Enemy::is_alive() const {
 
 void Enemy::kill(Damage::Type type, int owner_slot) {
     if (health == nullptr || health->is_dead()) return;
-    health->kill(HitData::create(KILL_AMOUNT, type, Damage::Team::NEUTRAL, global_position(),
-                                 {1.0f, 0.0f}, 0.0f, nullptr, owner_slot));
+    health->kill(HitData::create({.amount = KILL_AMOUNT,
+                                  .type = type,
+                                  .team = Damage::Team::NEUTRAL,
+                                  .source_position = global_position(),
+                                  .owner_slot = owner_slot}));
 }
 
 void Enemy::set_facing(int direction) {

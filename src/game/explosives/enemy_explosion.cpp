@@ -88,10 +88,8 @@ void EnemyExplosion::on_pool_release() {
 
 void EnemyExplosion::_apply_layers() {
     set_collision_layer(Layers::attack_layer(team));
-    // A neutral blast hurts both sides.
-    set_collision_mask(team == Damage::Team::NEUTRAL
-                           ? Layers::PLAYER_ATTACK_TARGETS | Layers::ENEMY_ATTACK_TARGETS
-                           : Layers::attack_targets(team));
+    // The same side rule as every blast, radial damage included.
+    set_collision_mask(Layers::blast_targets(team));
 }
 
 void EnemyExplosion::_announce() {
@@ -144,12 +142,7 @@ bool EnemyExplosion::_was_met(uint64_t hurtbox_id) const {
 }
 
 void EnemyExplosion::_release_self() {
-    Pools* pools = Services::of(this).pools();
-    if (pools != nullptr && has_meta(Pools::KEY_META)) {
-        if (Pools::is_active(this)) pools->release(this);
-    } else {
-        queue_free();
-    }
+    Pools::give_back(this);
 }
 
 void EnemyExplosion::_draw(Canvas& canvas) {

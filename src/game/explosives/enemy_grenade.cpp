@@ -12,7 +12,6 @@
 #include "game/data/weapon_data.h"
 #include "game/enemies/enemy.h"
 #include "game/services/pools.h"
-#include "game/services/services.h"
 
 namespace tarvik {
 
@@ -125,12 +124,7 @@ void EnemyGrenade::_on_area_entered(OverlapArea* area) {
 }
 
 void EnemyGrenade::_release_self() {
-    Pools* pools = Services::of(this).pools();
-    if (pools != nullptr && has_meta(Pools::KEY_META)) {
-        if (Pools::is_active(this)) pools->release(this);
-    } else {
-        queue_free();
-    }
+    Pools::give_back(this);
 }
 
 }  // namespace tarvik

@@ -93,9 +93,7 @@ void Debris::_pick_art() {
 void Debris::_physics_process(double delta) {
     _age += delta;
     if (_age >= lifetime) {
-        if (Pools* pools = Services::of(this).pools(); pools != nullptr && Pools::is_active(this)) {
-            pools->release(this);
-        }
+        Pools::give_back(this);
         return;
     }
     const double left = lifetime - _age;

@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <set>
 
-#include "engine/physics/physics_world.h"
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_graph.h"
-#include "game/components/hurtbox_component.h"
-#include "game/core/hit_data.h"
-#include "game/core/layers.h"
+#include "game/components/radial_damage.h"
 #include "game/core/role.h"
 #include "game/fx/debris.h"
 #include "game/services/events.h"
@@ -22,18 +18,6 @@
 namespace tarvik {
 
 namespace {
-
-uint32_t mask_for(Damage::Team team) {
-    switch (team) {
-        case Damage::Team::PLAYER:
-            return Layers::PLAYER_ATTACK_TARGETS;
-        case Damage::Team::ENEMY:
-            return Layers::ENEMY_ATTACK_TARGETS;
-        case Damage::Team::NEUTRAL:
-            break;
-    }
-    return Layers::PLAYER_ATTACK_TARGETS | Layers::ENEMY_ATTACK_TARGETS;
-}
 
 Rng& leftover_rng() {
     static Rng rng(0x5eed);
@@ -151,22 +135,13 @@ void Explosion::_physics_process(double /*delta*/) {
 void Explosion::_deal_damage() {
     SceneGraph* tree = graph();
     if (tree == nullptr) return;
-    const Vector2 at = global_position();
-    ShapeQuery query = ShapeQuery::circle(at, static_cast<float>(radius));
-    query.collision_mask = mask_for(team);
-    query.collide_with_bodies = false;
-    query.collide_with_areas = true;
-    query.max_results = 32;
-    std::set<uint64_t> struck;
-    for (const ShapeResult& result : tree->extension<PhysicsWorld>().intersect_shape(query)) {
-        auto* hurtbox = dynamic_cast<HurtboxComponent*>(result.collider.get());
-        if (hurtbox == nullptr || !struck.insert(hurtbox->instance_id()).second) continue;
-        Vector2 direction = hurtbox->global_position() - at;
-        direction = direction.length() > 0.0f ? direction.normalized() : Vector2(0.0f, -1.0f);
-        // A record of its own per hurtbox: each one scales what it receives.
-        hurtbox->receive_hit(HitData::create(damage, damage_type, team, at, direction,
-                                             static_cast<float>(knockback), this, -1));
-    }
+    RadialDamage::deal(*tree, {.centre = global_position(),
+                               .radius = radius,
+                               .amount = damage,
+                               .type = damage_type,
+                               .team = team,
+                               .knockback = static_cast<float>(knockback),
+                               .source = this});
 }
 
 void Explosion::_draw(Canvas& canvas) {

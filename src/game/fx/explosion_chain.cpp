@@ -46,9 +46,7 @@ void ExplosionChain::_process(double delta) {
         _blast();
         _timer += _interval;
     }
-    if (_left <= 0 && Pools::is_active(this)) {
-        if (Pools* pools = Services::of(this).pools()) pools->release(this);
-    }
+    if (_left <= 0 && Pools::is_active(this)) Pools::give_back(this);
 }
 
 void ExplosionChain::_blast() {

@@ -68,11 +68,7 @@ void PooledEffect::_process(double delta) {
 }
 
 void PooledEffect::_release_self() {
-    if (Pools* pools = Services::of(this).pools()) {
-        pools->release(this);
-    } else {
-        queue_free();
-    }
+    Pools::give_back(this);
 }
 
 void PooledEffect::_find_emitters(Node& node) {

@@ -5,7 +5,6 @@
 
 #include "engine/ui/label.h"
 #include "game/services/pools.h"
-#include "game/services/services.h"
 
 namespace tarvik {
 
@@ -55,13 +54,7 @@ void ScorePopup::_process(double delta) {
     Color faded = modulate();
     faded.a = static_cast<float>(alpha);
     set_modulate(faded);
-    if (_age >= lifetime && Pools::is_active(this)) {
-        if (Pools* pools = Services::of(this).pools()) {
-            pools->release(this);
-        } else {
-            queue_free();
-        }
-    }
+    if (_age >= lifetime && Pools::is_active(this)) Pools::give_back(this);
 }
 
 }  // namespace tarvik

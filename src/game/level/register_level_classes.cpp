@@ -1,5 +1,4 @@
 #include "engine/object/class_db.h"
-#include "game/level/camera_frame.h"
 #include "game/level/player_sandbox.h"
 #include "game/level/sandbox_mortar.h"
 #include "game/register_game_classes.h"
@@ -7,7 +6,6 @@
 namespace tarvik {
 
 void register_level_classes() {
-    ClassDB::register_class<CameraFrame>(ClassKind::GAME);
     ClassDB::register_class<PlayerSandbox>(ClassKind::GAME);
     ClassDB::register_class<SandboxMortar>(ClassKind::GAME);
 }

@@ -9,11 +9,11 @@
 #include "engine/scene/scene_graph.h"
 #include "game/components/health_component.h"
 #include "game/components/hurtbox_component.h"
+#include "game/core/camera_frame.h"
 #include "game/core/layers.h"
 #include "game/core/role.h"
 #include "game/core/state_machine.h"
 #include "game/fx/hit_flash.h"
-#include "game/level/camera_frame.h"
 #include "game/player/armor_shield.h"
 #include "game/player/player.h"
 #include "game/projectiles/blast_setup.h"
@@ -60,7 +60,10 @@ bool Player::is_alive() const {
 
 void Player::kill(Damage::Type type) {
     if (!health || !is_alive()) return;
-    health->kill(HitData::create(1, type, Damage::Team::NEUTRAL, global_position()));
+    health->kill(HitData::create({.amount = 1,
+                                  .type = type,
+                                  .team = Damage::Team::NEUTRAL,
+                                  .source_position = global_position()}));
 }
 
 void Player::start_invincibility(double duration) {

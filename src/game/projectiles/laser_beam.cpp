@@ -143,11 +143,7 @@ void LaserBeam::_end() {
     if (!_live) return;
     _live = false;
     active = false;
-    if (Pools* pools = Services::of(this).pools()) {
-        pools->release(this);
-    } else if (is_inside_tree()) {
-        queue_free();
-    }
+    Pools::give_back(this);
 }
 
 float LaserBeam::fade() const {

@@ -8,10 +8,10 @@
 #include "engine/core/math.h"
 #include "engine/resource/scene_asset.h"
 #include "engine/scene/scene_graph.h"
+#include "game/core/camera_frame.h"
 #include "game/core/layers.h"
 #include "game/core/role.h"
 #include "game/data/weapon_data.h"
-#include "game/level/camera_frame.h"
 #include "game/projectiles/blast_setup.h"
 #include "game/services/game_state.h"
 #include "game/services/pools.h"
@@ -234,11 +234,7 @@ void Projectile::despawn(bool with_impact) {
 }
 
 void Projectile::_return_to_pool() {
-    if (Pools* pools = Services::of(this).pools()) {
-        pools->release(this);
-    } else if (is_inside_tree()) {
-        queue_free();
-    }
+    Pools::give_back(this);
 }
 
 void Projectile::_on_body_entered(Node* /*body*/) {

@@ -20,28 +20,6 @@
 
 namespace tarvik {
 
-namespace {
-
-// Spawn properties come from gameplay code and, on clients, from the room server's messages:
-// only the class's registered, writable properties take them.
-void set_spawn_property(Node& node, const Variant& key, const Variant& value) {
-    if (!key.is(VariantType::STRING)) {
-        Log::warning("Net: spawn property name %s of %s is not text", key.to_string().c_str(),
-                     node.class_name().c_str());
-        return;
-    }
-    const std::string& name = key.as_string();
-    const PropertyInfo* property = node.class_info().find_property(name);
-    if (property == nullptr || !property->set) {
-        Log::warning("Net: %s has no property %s to spawn with", node.class_name().c_str(),
-                     name.c_str());
-        return;
-    }
-    node.set(name, value);
-}
-
-}  // namespace
-
 Net::Net() {
     // Set here rather than at start, so the tick is counted first in every step from the first.
     set_physics_process_priority(PHYSICS_PRIORITY);
@@ -198,13 +176,56 @@ Node* Net::spawn_entity(const std::shared_ptr<SceneAsset>& scene, Node* parent, 
     std::unique_ptr<Node> node = scene->create();
     if (!node) return nullptr;
     // Set before the node enters the tree, so its own start-up sees them.
-    for (const auto& [key, value] : props) set_spawn_property(*node, key, value);
+    for (const auto& [key, value] : props) _set_spawn_property(*node, *scene, key, value);
     if (!props.empty() && mode() == Mode::SERVER) node->set_meta(PROPS_META, props);
     if (auto* body = dynamic_cast<Transformable*>(node.get())) {
         const auto* frame = dynamic_cast<const Transformable*>(parent);
         body->set_position(frame != nullptr ? frame->to_local(at) : at);
     }
     return parent->add_child(std::move(node));
+}
+
+// Spawn properties come from gameplay code and, on clients, from the room server's messages:
+// only the class's registered, writable properties take them. Anything else is ignored, so an
+// older or newer peer can still spawn the entity.
+void Net::_set_spawn_property(Node& node, const SceneAsset& scene, const Variant& key,
+                              const Variant& value) {
+    if (!key.is(VariantType::STRING)) {
+        if (_first_unknown_spawn_property(scene, key.to_string())) {
+            Log::warning("Net: spawn property name %s of %s is not text", key.to_string().c_str(),
+                         node.class_name().c_str());
+        }
+        return;
+    }
+    const std::string& name = key.as_string();
+    const PropertyInfo* property = node.class_info().find_property(name);
+    if (property == nullptr || !property->set) {
+        if (_first_unknown_spawn_property(scene, name)) {
+            Log::warning("Net: %s has no property %s to spawn with", node.class_name().c_str(),
+                         name.c_str());
+        }
+        return;
+    }
+    node.set(name, value);
+}
+
+// The same entity is spawned over and over (every shot, every wave): one line per scene and
+// name says all there is, and a peer sending ever new names cannot grow the table for good.
+bool Net::_first_unknown_spawn_property(const SceneAsset& scene, const std::string& name) {
+    std::string key = scene.path().empty() ? scene.display_name() : scene.path();
+    key += '\n';
+    key += name.substr(0, MAX_REPORTED_NAME_LENGTH);
+    if (_unknown_spawn_properties.contains(key)) return false;
+    if (_unknown_spawn_properties.size() >= MAX_UNKNOWN_SPAWN_PROPERTIES) {
+        if (!_unknown_spawn_properties_full) {
+            _unknown_spawn_properties_full = true;
+            Log::warning("Net: more unknown spawn properties than %zu, no longer reported",
+                         MAX_UNKNOWN_SPAWN_PROPERTIES);
+        }
+        return false;
+    }
+    _unknown_spawn_properties.insert(std::move(key));
+    return true;
 }
 
 void Net::relay_audio(const std::string& method, const Array& args) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ public:
     static constexpr const char* CLIENT_SCENE = "scenes/net/client_main";
     /// Runs before every game body (0) and later stage; only the test autopilot runs earlier.
     static constexpr int PHYSICS_PRIORITY = -1000;
+    /// Distinct (scene, name) pairs of ignored spawn properties that get a warning line.
+    static constexpr size_t MAX_UNKNOWN_SPAWN_PROPERTIES = 64;
+    /// Characters of an ignored property's name that tell it apart from others.
+    static constexpr size_t MAX_REPORTED_NAME_LENGTH = 64;
 
     Net();
     ~Net() override;
@@ -92,6 +97,7 @@ public:
     /// Creates the scene at `scene`, sets `props` by name through the class's registered
     /// properties (before it enters the tree), keeps them as PROPS_META on the room server,
     /// places a 2D node at the world position `at` and adds it as the parent's last child.
+    /// Names the class cannot take are ignored, with one warning per scene and name.
     /// Null, with an error line, when the scene cannot be made or there is no parent.
     Node* spawn_entity(std::string_view scene, Node* parent, Vector2 at,
                        const Dictionary& props = {});
@@ -130,6 +136,10 @@ private:
     /// Writes the role into the world this service runs in.
     void _publish_role();
     void _print_exit_stats();
+    void _set_spawn_property(Node& node, const SceneAsset& scene, const Variant& key,
+                             const Variant& value);
+    /// True the first time this scene spawns with this ignored name (while there is room).
+    bool _first_unknown_spawn_property(const SceneAsset& scene, const std::string& name);
 
     Role _role;
     CommandLine _args;
@@ -140,6 +150,9 @@ private:
     float _frame_width = 0.0f;
     bool _started = false;
     bool _exit_stats_printed = false;
+    /// "scene\nname" of every ignored spawn property already reported.
+    std::set<std::string> _unknown_spawn_properties;
+    bool _unknown_spawn_properties_full = false;
 };
 
 }  // namespace tarvik

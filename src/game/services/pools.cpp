@@ -160,6 +160,16 @@ void Pools::release(Node* node) {
     }
 }
 
+void Pools::give_back(Node* node) {
+    if (node == nullptr) return;
+    Pools* pools = Services::of(node).pools();
+    if (pools != nullptr) {
+        pools->release(node);
+    } else if (node->is_inside_tree()) {
+        node->queue_free();
+    }
+}
+
 bool Pools::is_active(const Node* node) {
     return node != nullptr && node->get_meta(ACTIVE_META, false).to_bool();
 }

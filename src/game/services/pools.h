@@ -54,6 +54,9 @@ public:
     /// Gives a node back. A node that is not pooled is freed at the end of the frame; null and
     /// nodes already given back are ignored.
     void release(Node* node);
+    /// Gives a node back to the running pools, else (no pools) frees it at the end of the
+    /// frame; a node outside the tree is then left to its holder. Null is ignored.
+    static void give_back(Node* node);
     /// The node is pooled and taken (not given back).
     static bool is_active(const Node* node);
     /// Gives back every pooled node, attached or about to be.

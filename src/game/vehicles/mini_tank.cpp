@@ -199,7 +199,10 @@ void MiniTank::play_anim(const std::string& name) {
 void MiniTank::kill(Damage::Type type) {
     if (!health) return;
     const int amount = std::max(settings().max_health, 1);
-    health->kill(HitData::create(amount, type, Damage::Team::NEUTRAL, global_position()));
+    health->kill(HitData::create({.amount = amount,
+                                  .type = type,
+                                  .team = Damage::Team::NEUTRAL,
+                                  .source_position = global_position()}));
 }
 
 MiniTank* MiniTank::driven_by(const SceneGraph& tree, const Player* player) {

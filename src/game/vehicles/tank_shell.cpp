@@ -1,5 +1,6 @@
 #include "game/vehicles/tank_shell.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/scene/scene_graph.h"
@@ -47,12 +48,17 @@ void TankShell::despawn(bool /*with_impact*/) {
 }
 
 void TankShell::_detonate() {
-    std::vector<HurtboxComponent*> exclude;
+    std::vector<const HurtboxComponent*> exclude;
     if (HurtboxComponent* hit = _direct_hit.get()) exclude.push_back(hit);
     // Off the authority the splash announces itself but hurts nothing (the blast refuses hits
     // there), so a client's cosmetic shell shows the same blast.
-    VehicleExplosion::detonate(this, global_position(), splash_radius, splash_damage, team,
-                               splash_shake, owner_slot, exclude);
+    VehicleExplosion::detonate(this, {.at = global_position(),
+                                      .radius = splash_radius,
+                                      .damage = splash_damage,
+                                      .team = team,
+                                      .shake = splash_shake,
+                                      .owner_slot = owner_slot,
+                                      .exclude = std::move(exclude)});
     if (AudioManager* audio = Services::of(this).audio_manager())
         audio->play_sfx("tank_shell_explode");
     _return_to_pool();

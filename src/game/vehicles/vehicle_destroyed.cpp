@@ -78,8 +78,12 @@ void VehicleDestroyed::_explode(MiniTank& t) {
     _exploded = true;
     const VehicleData& d = t.settings();
     const Vector2 centre = t.global_position() + Vector2(0.0f, -MiniTank::BLAST_HEIGHT);
-    VehicleExplosion::detonate(&t, centre, d.explosion_radius, d.explosion_damage,
-                               Damage::Team::PLAYER, d.explosion_shake, t.last_driver_slot);
+    VehicleExplosion::detonate(&t, {.at = centre,
+                                    .radius = d.explosion_radius,
+                                    .damage = d.explosion_damage,
+                                    .team = Damage::Team::PLAYER,
+                                    .shake = d.explosion_shake,
+                                    .owner_slot = t.last_driver_slot});
     Events* events = Role::of(this).is_authority() ? Services::of(this).events() : nullptr;
     if (events && d.explosion_hit_stop > 0.0) {
         events->hit_stop.emit(static_cast<float>(d.explosion_hit_stop));

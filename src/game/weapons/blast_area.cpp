@@ -112,11 +112,7 @@ void BlastArea::_physics_process(double delta) {
 void BlastArea::_end() {
     _ended = true;
     active = false;
-    if (Pools* pools = Services::of(this).pools()) {
-        pools->release(this);
-    } else {
-        queue_free();
-    }
+    Pools::give_back(this);
 }
 
 void BlastArea::_draw(Canvas& canvas) {

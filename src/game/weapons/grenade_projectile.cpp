@@ -184,11 +184,7 @@ void GrenadeProjectile::_end_silently() {
 }
 
 void GrenadeProjectile::_give_back() {
-    if (Pools* pools = Services::of(this).pools()) {
-        pools->release(this);
-    } else {
-        queue_free();
-    }
+    Pools::give_back(this);
 }
 
 }  // namespace tarvik

@@ -59,9 +59,7 @@ void WeaponCasing::eject(Vector2 shot_direction) {
 void WeaponCasing::_physics_process(double delta) {
     _age += delta;
     if (_age >= lifetime) {
-        if (Pools* pools = Services::of(this).pools(); pools != nullptr && Pools::is_active(this)) {
-            pools->release(this);
-        }
+        Pools::give_back(this);
         return;
     }
     Color c = modulate();

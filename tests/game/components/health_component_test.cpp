@@ -15,7 +15,8 @@ namespace {
 using Trace = std::vector<std::string>;
 
 HitRef hit_of(int amount) {
-    return HitData::create(amount, Damage::Type::BULLET, Damage::Team::PLAYER);
+    return HitData::create(
+        {.amount = amount, .type = Damage::Type::BULLET, .team = Damage::Team::PLAYER});
 }
 
 // A ready component of `max` hit points whose emissions go to `trace`.

@@ -48,7 +48,8 @@ TEST(HurtboxComponent, RefusesHitsOfItsOwnTeamOnly) {
         Rig rig;
         rig.hurtbox->team = c.hurtbox;
         rig.hurtbox->damage_multiplier = 2.0;
-        const HitRef hit = HitData::create(3, Damage::Type::BULLET, c.hit);
+        const HitRef hit =
+            HitData::create({.amount = 3, .type = Damage::Type::BULLET, .team = c.hit});
         EXPECT_EQ(rig.hurtbox->receive_hit(hit), c.accepted);
         // A refused hit changes nothing at all, not even the record.
         EXPECT_EQ(hit->amount, c.accepted ? 6 : 3);
@@ -81,7 +82,8 @@ TEST(HurtboxComponent, MultiplierRoundsHalvesAwayFromZeroAndNeverBelowOne) {
         SCOPED_TRACE(testing::Message() << c.amount << " x " << c.multiplier);
         Rig rig;
         rig.hurtbox->damage_multiplier = c.multiplier;
-        const HitRef hit = HitData::create(c.amount, Damage::Type::FIRE, Team::PLAYER);
+        const HitRef hit =
+            HitData::create({.amount = c.amount, .type = Damage::Type::FIRE, .team = Team::PLAYER});
         ASSERT_TRUE(rig.hurtbox->receive_hit(hit));
         // The listeners, the health component and the attacker's own reference agree.
         EXPECT_EQ(rig.hurt_amounts, std::vector<int>{c.expected});
@@ -93,17 +95,21 @@ TEST(HurtboxComponent, MultiplierRoundsHalvesAwayFromZeroAndNeverBelowOne) {
 TEST(HurtboxComponent, AcceptsHitsThatTheHealthComponentIgnores) {
     Rig rig;
     rig.health->invincible = true;
-    EXPECT_TRUE(rig.hurtbox->receive_hit(HitData::create(5, Damage::Type::BULLET, Team::PLAYER)));
+    EXPECT_TRUE(rig.hurtbox->receive_hit(
+        HitData::create({.amount = 5, .type = Damage::Type::BULLET, .team = Team::PLAYER})));
     rig.health->invincible = false;
-    rig.health->kill(HitData::create(1, Damage::Type::FALL, Team::NEUTRAL));
-    EXPECT_TRUE(rig.hurtbox->receive_hit(HitData::create(5, Damage::Type::BULLET, Team::PLAYER)));
+    rig.health->kill(
+        HitData::create({.amount = 1, .type = Damage::Type::FALL, .team = Team::NEUTRAL}));
+    EXPECT_TRUE(rig.hurtbox->receive_hit(
+        HitData::create({.amount = 5, .type = Damage::Type::BULLET, .team = Team::PLAYER})));
     EXPECT_EQ(rig.hurt_amounts, (std::vector<int>{5, 5}));
 }
 
 TEST(HurtboxComponent, WithoutAHealthComponentItOnlyAnnounces) {
     Rig rig;
     rig.hurtbox->set_health_component(nullptr);
-    EXPECT_TRUE(rig.hurtbox->receive_hit(HitData::create(5, Damage::Type::BULLET, Team::PLAYER)));
+    EXPECT_TRUE(rig.hurtbox->receive_hit(
+        HitData::create({.amount = 5, .type = Damage::Type::BULLET, .team = Team::PLAYER})));
     EXPECT_EQ(rig.hurt_amounts, std::vector<int>{5});
     EXPECT_EQ(rig.health->current(), 100);
 }
@@ -121,7 +127,8 @@ TEST(HurtboxComponent, DetectsNothingAndIsDetectableWhileEnabled) {
 TEST(HurtboxComponent, DisablingRefusesAtOnceAndHidesAtTheEndOfTheFrame) {
     Rig rig;
     rig.hurtbox->set_enabled(false);
-    EXPECT_FALSE(rig.hurtbox->receive_hit(HitData::create(5, Damage::Type::BULLET, Team::PLAYER)));
+    EXPECT_FALSE(rig.hurtbox->receive_hit(
+        HitData::create({.amount = 5, .type = Damage::Type::BULLET, .team = Team::PLAYER})));
     EXPECT_TRUE(rig.hurt_amounts.empty());
     EXPECT_TRUE(rig.hurtbox->monitorable()) << "the physics step may be reporting overlaps";
     rig.graph.step_physics(1);
@@ -133,7 +140,8 @@ TEST(HurtboxComponent, DisablingRefusesAtOnceAndHidesAtTheEndOfTheFrame) {
     rig.hurtbox->set_enabled(true);
     rig.graph.step_physics(1);
     EXPECT_TRUE(rig.hurtbox->monitorable());
-    EXPECT_TRUE(rig.hurtbox->receive_hit(HitData::create(5, Damage::Type::BULLET, Team::PLAYER)));
+    EXPECT_TRUE(rig.hurtbox->receive_hit(
+        HitData::create({.amount = 5, .type = Damage::Type::BULLET, .team = Team::PLAYER})));
 }
 
 }  // namespace

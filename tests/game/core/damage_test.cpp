@@ -22,13 +22,19 @@ TEST(Damage, TypeNamesAreTheLowerCaseMemberNames) {
 }
 
 TEST(HitData, CreateSetsEveryFieldAndDefaultsTheRest) {
-    const HitRef made_up = HitData::create(9999, Damage::Type::FALL, Damage::Team::NEUTRAL);
+    const HitRef made_up = HitData::create(
+        {.amount = 9999, .type = Damage::Type::FALL, .team = Damage::Team::NEUTRAL});
     EXPECT_EQ(made_up->amount, 9999);
     EXPECT_EQ(made_up->direction, Vector2(1.0f, 0.0f));
     EXPECT_EQ(made_up->source.get(), nullptr);
     EXPECT_EQ(made_up->owner_slot, -1);
-    const HitRef full = HitData::create(2, Damage::Type::CRUSH, Damage::Team::PLAYER, {3, 4},
-                                        {0, -1}, 50.0f, nullptr, 1);
+    const HitRef full = HitData::create({.amount = 2,
+                                         .type = Damage::Type::CRUSH,
+                                         .team = Damage::Team::PLAYER,
+                                         .source_position = {3, 4},
+                                         .direction = {0, -1},
+                                         .knockback = 50.0f,
+                                         .owner_slot = 1});
     EXPECT_EQ(full->source_position, Vector2(3, 4));
     EXPECT_EQ(full->direction, Vector2(0, -1));
     EXPECT_FLOAT_EQ(full->knockback, 50.0f);

@@ -65,8 +65,10 @@ struct EnemyRig : ServiceRig {
         return enemy;
     }
     static HitRef bullet(int amount, int slot = -1) {
-        return HitData::create(amount, Damage::Type::BULLET, Damage::Team::PLAYER, {}, {1, 0}, 0,
-                               nullptr, slot);
+        return HitData::create({.amount = amount,
+                                .type = Damage::Type::BULLET,
+                                .team = Damage::Team::PLAYER,
+                                .owner_slot = slot});
     }
     Pools* pools = nullptr;
     std::vector<Kill> kills;

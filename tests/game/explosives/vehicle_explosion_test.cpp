@@ -58,8 +58,13 @@ TEST(VehicleExplosion, HitsEachHurtboxInReachOnceWithFullDamage) {
     HurtboxComponent* excluded = rig.target({80, 50}, Damage::Team::ENEMY);
     rig.target({100, 20}, Damage::Team::PLAYER);  // the player's side is not on the mask
     rig.target({200, 50}, Damage::Team::ENEMY);   // out of reach
-    const int count = VehicleExplosion::detonate(rig.context, {100, 50}, 30.0, 4,
-                                                 Damage::Team::PLAYER, 5.0, 1, {excluded});
+    const int count = VehicleExplosion::detonate(rig.context, {.at = {100, 50},
+                                                               .radius = 30.0,
+                                                               .damage = 4,
+                                                               .team = Damage::Team::PLAYER,
+                                                               .shake = 5.0,
+                                                               .owner_slot = 1,
+                                                               .exclude = {excluded}});
     EXPECT_EQ(count, 2);
     ASSERT_EQ(rig.hits.size(), 2u);
     EXPECT_EQ(rig.hits[0].hurtbox, centre);
@@ -83,9 +88,10 @@ TEST(VehicleExplosion, AnEnemySideBlastHitsOnlyPlayers) {
     VehicleRig rig;
     rig.target({100, 50}, Damage::Team::ENEMY);
     HurtboxComponent* player = rig.target({105, 50}, Damage::Team::PLAYER);
-    EXPECT_EQ(
-        VehicleExplosion::detonate(rig.context, {100, 50}, 30.0, 1, Damage::Team::ENEMY, 0.0, -1),
-        1);
+    EXPECT_EQ(VehicleExplosion::detonate(
+                  rig.context,
+                  {.at = {100, 50}, .radius = 30.0, .damage = 1, .team = Damage::Team::ENEMY}),
+              1);
     ASSERT_EQ(rig.hits.size(), 1u);
     EXPECT_EQ(rig.hits[0].hurtbox, player);
     EXPECT_TRUE(rig.shakes.empty());
@@ -107,8 +113,12 @@ TEST(VehicleExplosion, HitsNothingWhereDamageIsNotDecidedButStillAnnouncesInItsW
         Node* context = c.why == Why::CONTEXT_OUTSIDE ? &outside : rig.context;
         if (c.why == Why::CLIENT) rig.net->set_mode(Net::Mode::CLIENT);
         const int damage = c.why == Why::NO_DAMAGE ? 0 : 3;
-        EXPECT_EQ(VehicleExplosion::detonate(context, {100, 50}, 30.0, damage, Damage::Team::PLAYER,
-                                             2.0, 0),
+        EXPECT_EQ(VehicleExplosion::detonate(context, {.at = {100, 50},
+                                                       .radius = 30.0,
+                                                       .damage = damage,
+                                                       .team = Damage::Team::PLAYER,
+                                                       .shake = 2.0,
+                                                       .owner_slot = 0}),
                   0)
             << c.name;
         EXPECT_TRUE(rig.hits.empty()) << c.name;

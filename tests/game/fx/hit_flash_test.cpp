@@ -143,7 +143,8 @@ TEST(HitFlash, EveryDamageOfTheHealthComponentFlashesTheTarget) {
     component->set_health_component(health);
     rig.graph.root()->add_child(std::move(component));
     EXPECT_EQ(rig.root->material(), nullptr);
-    health->take_damage(HitData::create(1, Damage::Type::BULLET, Damage::Team::PLAYER));
+    health->take_damage(
+        HitData::create({.amount = 1, .type = Damage::Type::BULLET, .team = Damage::Team::PLAYER}));
     EXPECT_FLOAT_EQ(rig.amount(), 1.0f);
 }
 

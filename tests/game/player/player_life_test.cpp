@@ -16,9 +16,9 @@
 #include "engine/render/transformable.h"
 #include "game/components/health_component.h"
 #include "game/components/hurtbox_component.h"
+#include "game/core/camera_frame.h"
 #include "game/core/hit_data.h"
 #include "game/data/weapon_data.h"
-#include "game/level/camera_frame.h"
 #include "game/player/armor_shield.h"
 #include "game/projectiles/blast_setup.h"
 #include "game/projectiles/projectile.h"
@@ -42,7 +42,7 @@ int step_until_alive(SoldierRig& rig, Player* p, int limit = 200) {
 }
 
 HitRef enemy_hit(int amount) {
-    return HitData::create(amount, Type::BULLET, Damage::Team::ENEMY);
+    return HitData::create({.amount = amount, .type = Type::BULLET, .team = Damage::Team::ENEMY});
 }
 
 TEST(PlayerLife, ArmourTakesAnyHitBeforeHealth) {

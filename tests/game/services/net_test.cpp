@@ -2,6 +2,7 @@
 // switch from the command line, entity spawning, relays and the exit line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,14 +219,20 @@ protected:
     void _ready() override { facing_at_ready = start_facing; }
 };
 
-std::shared_ptr<SceneAsset> grunt_scene() {
+std::shared_ptr<SceneAsset> grunt_scene(const std::string& path = "scenes/test/grunt") {
     ClassDB::register_class<Grunt>(ClassKind::GAME);
     Variant data;
     EXPECT_TRUE(
         parse_json(R"({"format": 1, "nodes": [{"name": "Grunt", "type": "Grunt"}]})", data));
-    auto scene = SceneAsset::from_data(data, "scenes/test/grunt");
-    scene->set_path("scenes/test/grunt");
+    auto scene = SceneAsset::from_data(data, path);
+    scene->set_path(path);
     return scene;
+}
+
+size_t lines_with(const LogCapture& log, std::string_view fragment) {
+    return static_cast<size_t>(std::count_if(
+        log.lines().begin(), log.lines().end(),
+        [fragment](const std::string& line) { return line.find(fragment) != std::string::npos; }));
 }
 
 TEST(Net, SpawnedEntitiesGetTheirPropertiesBeforeTheyAreReady) {
@@ -246,6 +253,44 @@ TEST(Net, SpawnedEntitiesGetTheirPropertiesBeforeTheyAreReady) {
     EXPECT_TRUE(log.contains("Net: Grunt has no property facing_at_ready"))
         << "read-only properties cannot be set from outside";
     EXPECT_FALSE(grunt->has_meta(Net::PROPS_META)) << "alone, nothing is kept for clients";
+}
+
+TEST(Net, AnUnknownSpawnPropertyIsReportedOncePerSceneAndName) {
+    ServiceRig rig;
+    rig.net->set_mode(Net::Mode::CLIENT);
+    LogCapture log;
+    const Dictionary props{{"start_facing", -1}, {"no_such", 3}, {"facing_at_ready", 7}};
+    for (int i = 0; i < 5; ++i) {
+        auto* grunt =
+            dynamic_cast<Grunt*>(rig.net->spawn_entity(grunt_scene(), rig.graph.root(), {}, props));
+        ASSERT_NE(grunt, nullptr);
+        EXPECT_EQ(grunt->facing_at_ready, -1) << "the known property still lands";
+    }
+    rig.net->spawn_entity(grunt_scene("scenes/test/other_grunt"), rig.graph.root(), {}, props);
+    rig.net->spawn_entity(grunt_scene(), rig.graph.root(), {}, Dictionary{{"other_name", 1}});
+    EXPECT_EQ(lines_with(log, "has no property no_such"), 2u) << "one per scene";
+    EXPECT_EQ(lines_with(log, "has no property facing_at_ready"), 2u);
+    EXPECT_EQ(lines_with(log, "has no property other_name"), 1u);
+}
+
+TEST(Net, EverNewUnknownSpawnPropertiesStopBeingReported) {
+    ServiceRig rig;
+    LogCapture log;
+    auto spawn_with = [&rig](const std::string& name) {
+        rig.net->spawn_entity(grunt_scene(), rig.graph.root(), {}, Dictionary{{name, 1}});
+    };
+    for (size_t i = 0; i < Net::MAX_UNKNOWN_SPAWN_PROPERTIES; ++i) {
+        spawn_with("junk_" + std::to_string(i));
+    }
+    spawn_with("junk_0");  // a full table still knows what it reported
+    EXPECT_EQ(lines_with(log, "no longer reported"), 0u);
+    for (size_t i = 0; i < Net::MAX_UNKNOWN_SPAWN_PROPERTIES * 2; ++i) {
+        spawn_with("more_junk_" + std::to_string(i));
+    }
+    EXPECT_EQ(lines_with(log, "has no property junk_"), Net::MAX_UNKNOWN_SPAWN_PROPERTIES);
+    EXPECT_EQ(lines_with(log, "has no property more_junk_"), 0u);
+    EXPECT_EQ(lines_with(log, "no longer reported"), 1u);
+    EXPECT_EQ(log.lines().size(), Net::MAX_UNKNOWN_SPAWN_PROPERTIES + 1);
 }
 
 TEST(Net, OnlyTheRoomServerKeepsNonEmptySpawnProperties) {

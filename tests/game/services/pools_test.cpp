@@ -212,6 +212,28 @@ TEST(Pools, ReleaseEdgeCases) {
     }
 }
 
+TEST(Pools, GiveBackReleasesToTheRunningPoolsElseFrees) {
+    {
+        PoolRig rig;
+        PooledShot* shot = rig.spawn();
+        rig.graph.step_physics(1);
+        Pools::give_back(shot);
+        Pools::give_back(nullptr);
+        rig.graph.step_physics(1);
+        EXPECT_EQ(shot->releases, 1);
+        EXPECT_EQ(rig.pools->free_count("scenes/test/shot"), 1u);
+    }
+    ServiceRig no_pools;
+    auto* loose = no_pools.graph.root()->add_child(std::make_unique<PooledShot>());
+    const Ref<PooledShot> ref(loose);
+    Pools::give_back(loose);
+    no_pools.graph.step_physics(1);
+    EXPECT_FALSE(ref.is_valid());
+    PooledShot held;  // outside any tree: its holder frees it
+    Pools::give_back(&held);
+    EXPECT_EQ(held.releases, 0);
+}
+
 TEST(Pools, ANodeFreedWhileListedIsSkipped) {
     PoolRig rig;
     rig.pools->prewarm(rig.scene, 2);

@@ -134,7 +134,8 @@ TEST(MiniTankBoarding, ADeadHiddenOrInputlessPlayerNeverBoards) {
     const Case cases[] = {
         {"dead",
          [](Player& p) {
-             p.health->kill(HitData::create(1, Damage::Type::BULLET, Damage::Team::ENEMY));
+             p.health->kill(HitData::create(
+                 {.amount = 1, .type = Damage::Type::BULLET, .team = Damage::Team::ENEMY}));
          }},
         {"hidden", [](Player& p) { p.hide(); }},
         {"input off", [](Player& p) { p.input_enabled = false; }},
@@ -195,7 +196,8 @@ TEST(MiniTankLeaving, ADriverWhoDiesSeatedIsLetGoWithoutALaunch) {
     MiniTank* tank = rig.add_tank();
     Player* p = rig.add_player(0, {0.0f, -30.0f});
     tank->board(p);
-    p->health->kill(HitData::create(1, Damage::Type::BULLET, Damage::Team::ENEMY));
+    p->health->kill(
+        HitData::create({.amount = 1, .type = Damage::Type::BULLET, .team = Damage::Team::ENEMY}));
     EXPECT_EQ(tank->driver(), nullptr);
     EXPECT_EQ(tank->machine->current_name(), "Empty");
     EXPECT_FALSE(p->is_invincible);  // the player's own death handling owns its body now

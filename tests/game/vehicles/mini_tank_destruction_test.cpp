@@ -23,7 +23,8 @@ namespace {
 using testing::TankRig;
 
 HitRef enemy_hit(int amount) {
-    return HitData::create(amount, Damage::Type::BULLET, Damage::Team::ENEMY);
+    return HitData::create(
+        {.amount = amount, .type = Damage::Type::BULLET, .team = Damage::Team::ENEMY});
 }
 
 struct TakenHit {

@@ -9,8 +9,8 @@
 
 #include "engine/core/math.h"
 #include "engine/render/transformable.h"
+#include "game/core/camera_frame.h"
 #include "game/core/layers.h"
-#include "game/level/camera_frame.h"
 #include "game/vehicles/mini_tank.h"
 #include "game/weapons/weapon_handler.h"
 #include "tank_rig.h"

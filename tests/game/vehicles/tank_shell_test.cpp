@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/components/hurtbox_component.h"
+#include "game/core/camera_frame.h"
 #include "game/data/weapon_data.h"
-#include "game/level/camera_frame.h"
 #include "game/services/pools.h"
 #include "tank_rig.h"
 

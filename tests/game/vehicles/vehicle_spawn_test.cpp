@@ -81,7 +81,9 @@ TEST(VehicleSpawn, ADeadPlayerOrAnOnlineClientSpawnsNothing) {
         TankRig rig;
         if (c.client) rig.net->set_mode(Net::Mode::CLIENT);
         Player* p = rig.add_player(0, {1000.0f, 0.0f});
-        if (c.dead) p->health->kill(HitData::create(1, Damage::Type::FALL, Damage::Team::ENEMY));
+        if (c.dead)
+            p->health->kill(HitData::create(
+                {.amount = 1, .type = Damage::Type::FALL, .team = Damage::Team::ENEMY}));
         add_marker(rig, {1000.0f, 0.0f}, 200.0);
         if (c.client) add_marker(rig, {1000.0f, 0.0f}, 0.0);
         rig.step(5);

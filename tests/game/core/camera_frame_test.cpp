@@ -1,6 +1,6 @@
 // CameraFrame: found through its group, derives its edges from the rectangle, and follows a
 // camera's view without the camera's shake offset until it is given a rectangle again.
-#include "game/level/camera_frame.h"
+#include "game/core/camera_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/level/camera_frame.h"
+#include "game/core/camera_frame.h"
 
 #include "engine/render/camera.h"
 #include "engine/scene/scene_graph.h"
