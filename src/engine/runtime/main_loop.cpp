@@ -1,4 +1,4 @@
-#include "engine/platform/main_loop.h"
+#include "engine/runtime/main_loop.h"
 
 #include <charconv>
 #include <chrono>
@@ -12,10 +12,10 @@
 #include "engine/platform/command_line.h"
 #include "engine/platform/headless_backend.h"
 #include "engine/platform/quit_signals.h"
-#include "engine/platform/sdl_backend.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/viewport.h"
+#include "engine/runtime/sdl_backend.h"
 #include "engine/scene/scene_graph.h"
 #include "engine/ui/gui_router.h"
 
