@@ -128,7 +128,7 @@ int MainLoop::run_program(SceneGraph& graph, const CommandLine& args,
     } else {
         backend = std::make_unique<SdlBackend>();
     }
-    Input& input = Input::instance();
+    Input& input = Input::of(graph);
     DefaultInputMap::install(input);
     if (!backend->open(display, input)) return 1;
     MainLoop loop(graph, *backend, input);
