@@ -5,8 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
+#include "engine/core/object_resolver.h"
 #include "engine/core/string_hash.h"
-#include "engine/object/object.h"
 
 namespace tarvik {
 
@@ -81,9 +81,10 @@ std::string tuple_text(std::initializer_list<float> parts) {
 
 std::string object_text(ObjectHandle handle) {
     if (handle.id == 0) return "<null object>";
-    const Object* object = ObjectDB::get(handle.id);
+    const ObjectResolver* resolver = ObjectResolver::installed();
+    const Object* object = resolver ? resolver->find(handle.id) : nullptr;
     if (object == nullptr) return "<freed object>";
-    return "<" + object->class_name() + "#" + std::to_string(handle.id) + ">";
+    return "<" + resolver->class_name_of(*object) + "#" + std::to_string(handle.id) + ">";
 }
 
 }  // namespace
@@ -121,7 +122,12 @@ const char* variant_type_name(VariantType type) {
 Variant::Variant(Array v) : _v(Box<Array>(std::move(v))) {}
 Variant::Variant(Dictionary v) : _v(Box<Dictionary>(std::move(v))) {}
 Variant::Variant(Bytes v) : _v(Box<Bytes>(std::move(v))) {}
-Variant::Variant(const Object* object) : _v(ObjectHandle{object ? object->instance_id() : 0}) {}
+Variant::Variant(const Object* object) : _v(ObjectHandle{}) {
+    // An object exists only once the table that resolves it is installed.
+    if (const ObjectResolver* resolver = ObjectResolver::installed(); resolver && object) {
+        _v = ObjectHandle{resolver->id_of(*object)};
+    }
+}
 
 bool Variant::to_bool() const {
     switch (type()) {
@@ -294,7 +300,8 @@ ObjectHandle Variant::to_handle() const {
 
 Object* Variant::to_object() const {
     const ObjectHandle handle = to_handle();
-    return handle.id != 0 ? ObjectDB::get(handle.id) : nullptr;
+    const ObjectResolver* resolver = ObjectResolver::installed();
+    return handle.id != 0 && resolver ? resolver->find(handle.id) : nullptr;
 }
 
 bool Variant::operator==(const Variant& o) const {

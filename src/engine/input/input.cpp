@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input_graph_link.h"
+#include "engine/scene/node.h"
 
 namespace tarvik {
 
@@ -28,9 +29,13 @@ constexpr Source SYNTHETIC_SOURCE{Source::Kind::SYNTHETIC, 0, 0, 0};
 
 }  // namespace
 
-Input& Input::instance() {
-    static Input input;
-    return input;
+Input& Input::of(SceneGraph& graph) {
+    return InputGraphLink::of(graph).current();
+}
+
+Input* Input::of(const Node& node) {
+    SceneGraph* graph = node.graph();
+    return graph ? &of(*graph) : nullptr;
 }
 
 Input::~Input() {

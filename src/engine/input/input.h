@@ -2,7 +2,8 @@
 // from it: held, just pressed and just released, per physics step and per frame, with strength
 // and dead zone. The platform backend queues events here; the frame loop flushes them once per
 // frame, which updates the actions and hands each event to the event handler (the UI's routing).
-// The game uses one instance (Input::instance()); tests make their own.
+// Input belongs to a graph, not to the process: Input::of(graph) is the one its nodes read, so
+// two graphs in one process never share a press.
 //
 // "Just pressed" inside a physics step means pressed since the previous step began; outside
 // one it means pressed since the previous frame began. A tap that goes down and up between two
@@ -26,6 +27,7 @@
 namespace tarvik {
 
 class InputGraphLink;
+class Node;
 class SceneGraph;
 
 class Input {
@@ -41,8 +43,11 @@ public:
     using VibrationHandler = std::function<void(int duration_ms, float amplitude)>;
     using TextInputHandler = std::function<void(bool active)>;
 
-    /// The game's input service.
-    static Input& instance();
+    /// The graph's input: the one attached to it (the frame loop's, a test's), else one the
+    /// graph owns, made on first use.
+    static Input& of(SceneGraph& graph);
+    /// The input of the graph the node runs in; nullptr while it is in none.
+    static Input* of(const Node& node);
 
     Input() = default;
     ~Input();

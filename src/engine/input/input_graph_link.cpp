@@ -24,4 +24,12 @@ void InputGraphLink::attach(Input* input) {
     _input = input;
 }
 
+Input& InputGraphLink::current() {
+    if (_input) return *_input;
+    if (!_own) _own = std::make_unique<Input>();
+    attach(_own.get());
+    _own->_link = this;
+    return *_own;
+}
+
 }  // namespace tarvik

@@ -1,7 +1,10 @@
 // InputGraphLink: counts a graph's physics steps and frames into an Input, so that "just
 // pressed" follows the graph's stepping. It lives as long as the graph (a graph extension);
-// either side going away first cuts the link.
+// either side going away first cuts the link. With no input attached, the graph's own input
+// (made on first use) stands in.
 #pragma once
+
+#include <memory>
 
 #include "engine/scene/scene_graph.h"
 
@@ -23,9 +26,12 @@ public:
     void attach(Input* input);
     void detach() { _input = nullptr; }
     Input* input() const { return _input; }
+    /// The attached input, else the graph's own, which is made and attached for that.
+    Input& current();
 
 private:
     Input* _input = nullptr;
+    std::unique_ptr<Input> _own;
 };
 
 }  // namespace tarvik

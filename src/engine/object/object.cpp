@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/object_resolver.h"
 
 namespace tarvik {
 
@@ -24,9 +25,19 @@ struct ObjectTable {
     size_t live = 0;
 };
 
+constexpr ObjectResolver RESOLVER{
+    [](uint64_t id) { return ObjectDB::get(id); },
+    [](const Object& object) { return object.instance_id(); },
+    [](const Object& object) { return object.class_name(); },
+};
+
 // Never destroyed: objects held by statics may still unregister while the program exits.
 ObjectTable& table() {
-    static ObjectTable* instance = new ObjectTable();
+    static ObjectTable* instance = [] {
+        // From the first object on, a Variant's handles resolve through this table.
+        ObjectResolver::install(&RESOLVER);
+        return new ObjectTable();
+    }();
     return *instance;
 }
 

@@ -1,19 +1,18 @@
 #include "engine/platform/headless_backend.h"
 
-#include "engine/input/input.h"
 #include "engine/platform/platform.h"
 
 namespace tarvik {
 
-bool HeadlessBackend::open(const DisplayOptions& /*options*/, Input& input) {
-    _input = &input;
-    input.set_touchscreen_available(false);
-    input.set_vibration_handler(nullptr);
+// Offering nothing, it leaves the input as a fresh one is (no touchscreen, no vibration), so
+// the platform layer needs nothing of the input module.
+bool HeadlessBackend::open(const DisplayOptions& /*options*/, Input& /*input*/) {
+    _open = true;
     return true;
 }
 
 void HeadlessBackend::close() {
-    _input = nullptr;
+    _open = false;
 }
 
 std::string HeadlessBackend::system_locale() const {

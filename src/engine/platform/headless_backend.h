@@ -13,7 +13,7 @@ public:
     const char* name() const override { return "headless"; }
     bool open(const DisplayOptions& options, Input& input) override;
     void close() override;
-    bool is_open() const override { return _input != nullptr; }
+    bool is_open() const override { return _open; }
     void poll_events(Input& /*input*/) override {}
     bool close_requested() const override { return false; }
     Vector2 view_size() const override {
@@ -32,7 +32,7 @@ public:
     long long frames_presented() const { return _frames_presented; }
 
 private:
-    Input* _input = nullptr;
+    bool _open = false;
     long long _frames_presented = 0;
 };
 

@@ -155,11 +155,12 @@ void Button::_gui_input(InputEvent& event) {
         if (_holding) _hold_inside = has_point(event.position());
         return;
     }
-    const Input& map = input();
-    if (map.has_action("ui_accept") && map.is_action_pressed_event(event, "ui_accept")) {
+    const Input* map = input();
+    if (map == nullptr) return;
+    if (map->has_action("ui_accept") && map->is_action_pressed_event(event, "ui_accept")) {
         event.set_handled();
         press();
-    } else if (map.has_action("ui_accept") && map.is_action_released_event(event, "ui_accept")) {
+    } else if (map->has_action("ui_accept") && map->is_action_released_event(event, "ui_accept")) {
         event.set_handled();
     }
 }

@@ -367,9 +367,9 @@ GuiRouter* Control::router() const {
     return is_inside_tree() ? &GuiRouter::of(*graph()) : nullptr;
 }
 
-const Input& Control::input() const {
-    if (GuiRouter* r = router()) return r->input();
-    return Input::instance();
+const Input* Control::input() const {
+    GuiRouter* r = router();
+    return r ? &r->input() : nullptr;
 }
 
 bool Control::grab_focus() {

@@ -177,8 +177,8 @@ public:
 
     /// The router of this control's graph, or null outside a graph.
     GuiRouter* router() const;
-    /// The input map events are checked against (the router's, else the game's).
-    const Input& input() const;
+    /// The input map events are checked against: the graph's; nullptr outside a graph.
+    const Input* input() const;
 
     // --- hooks for widgets -----------------------------------------------------------------------
     /// Events routed to this control: pointer events in local pixels, the rest while focused.

@@ -70,8 +70,7 @@ Input* GuiRouter::_live_input() const {
 }
 
 Input& GuiRouter::input() const {
-    Input* live = _live_input();
-    return live ? *live : Input::instance();
+    return Input::of(_graph);
 }
 
 void GuiRouter::route(InputEvent& event) {

@@ -36,7 +36,7 @@ public:
     /// leaves a handler that does nothing, and an input that is gone is no longer used.
     void attach(Input& input);
     void detach();
-    /// The attached input while it lives and follows this graph, else the game's.
+    /// The graph's input (Input::of): the attached one while it lives and follows this graph.
     Input& input() const;
 
     void route(InputEvent& event);

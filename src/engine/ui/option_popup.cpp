@@ -52,9 +52,10 @@ Vector2 OptionPopup::_minimum_size() {
 
 bool OptionPopup::_is_any(const InputEvent& event,
                           std::initializer_list<const char*> actions) const {
-    const Input& map = input();
+    const Input* map = input();
+    if (map == nullptr) return false;
     return std::any_of(actions.begin(), actions.end(), [&](const char* action) {
-        return map.has_action(action) && map.is_action_event(event, action);
+        return map->has_action(action) && map->is_action_event(event, action);
     });
 }
 
@@ -69,15 +70,16 @@ void OptionPopup::_gui_input(InputEvent& event) {
         event.set_handled();
         return;
     }
-    const Input& map = input();
-    if (map.has_action("ui_down") && map.is_action_pressed_event(event, "ui_down", true)) {
+    const Input* map = input();
+    if (map == nullptr) return;
+    if (map->has_action("ui_down") && map->is_action_pressed_event(event, "ui_down", true)) {
         set_highlighted(_highlight + 1);
-    } else if (map.has_action("ui_up") && map.is_action_pressed_event(event, "ui_up", true)) {
+    } else if (map->has_action("ui_up") && map->is_action_pressed_event(event, "ui_up", true)) {
         set_highlighted(_highlight - 1);
-    } else if (map.has_action("ui_accept") && map.is_action_pressed_event(event, "ui_accept")) {
+    } else if (map->has_action("ui_accept") && map->is_action_pressed_event(event, "ui_accept")) {
         if (!_items.empty()) chosen.emit(_highlight);
-    } else if ((map.has_action("ui_cancel") && map.is_action_pressed_event(event, "ui_cancel")) ||
-               (map.has_action("ui_back") && map.is_action_pressed_event(event, "ui_back"))) {
+    } else if ((map->has_action("ui_cancel") && map->is_action_pressed_event(event, "ui_cancel")) ||
+               (map->has_action("ui_back") && map->is_action_pressed_event(event, "ui_back"))) {
         hide();
     } else if (!_is_any(event, {"ui_up", "ui_down", "ui_left", "ui_right", "ui_accept", "ui_cancel",
                                 "ui_back", "ui_focus_next", "ui_focus_prev"})) {

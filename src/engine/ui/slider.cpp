@@ -94,11 +94,13 @@ void Slider::_gui_input(InputEvent& event) {
         }
         return;
     }
-    const Input& map = input();
-    if (map.has_action("ui_left") && map.is_action_pressed_event(event, "ui_left", true)) {
+    const Input* map = input();
+    if (map == nullptr) return;
+    if (map->has_action("ui_left") && map->is_action_pressed_event(event, "ui_left", true)) {
         set_value(_value - _key_step());
         event.set_handled();
-    } else if (map.has_action("ui_right") && map.is_action_pressed_event(event, "ui_right", true)) {
+    } else if (map->has_action("ui_right") &&
+               map->is_action_pressed_event(event, "ui_right", true)) {
         set_value(_value + _key_step());
         event.set_handled();
     }

@@ -33,8 +33,9 @@ uint32_t axis_byte(float axis) {
 PlayerInput::PlayerInput(const Input* live, uint32_t frame)
     : _input(live), _frame(frame & FRAME_MASK), _previous(frame & FRAME_MASK) {}
 
-std::shared_ptr<PlayerInput> PlayerInput::from_input_map() {
-    return from_input_map(Input::instance());
+std::shared_ptr<PlayerInput> PlayerInput::from_input_map(const Node& node) {
+    const Input* input = Input::of(node);
+    return input ? from_input_map(*input) : from_frame();
 }
 
 std::shared_ptr<PlayerInput> PlayerInput::from_input_map(const Input& input) {
@@ -57,8 +58,9 @@ float PlayerInput::decode_axis(uint32_t frame, int shift) {
     return std::clamp(static_cast<float>(steps) / AXIS_SCALE, -1.0f, 1.0f);
 }
 
-uint32_t PlayerInput::sample_input_map() {
-    return sample_input_map(Input::instance());
+uint32_t PlayerInput::sample_input_map(const Node& node) {
+    const Input* input = Input::of(node);
+    return input ? sample_input_map(*input) : 0;
 }
 
 uint32_t PlayerInput::sample_input_map(const Input& input) {

@@ -13,6 +13,7 @@
 namespace tarvik {
 
 class Input;
+class Node;
 
 class PlayerInput {
 public:
@@ -29,15 +30,17 @@ public:
     static constexpr uint32_t BUTTONS_MASK = 255;
     static constexpr uint32_t FRAME_MASK = 0xFFFFFF;
 
-    /// A live reader of `input` (the game's input service by default), which must outlive it.
-    static std::shared_ptr<PlayerInput> from_input_map();
+    /// A live reader of `input` (by default the input of the graph `node` runs in; a neutral
+    /// frame reader while it runs in none), which must outlive it.
+    static std::shared_ptr<PlayerInput> from_input_map(const Node& node);
     static std::shared_ptr<PlayerInput> from_input_map(const Input& input);
     /// A frame reader whose current and previous frames are both `frame`, so nothing counts as
     /// pressed in its first step.
     static std::shared_ptr<PlayerInput> from_frame(uint32_t frame = 0);
 
-    /// The frame of the input actions as they are now.
-    static uint32_t sample_input_map();
+    /// The frame of the input actions as they are now (of the graph `node` runs in; 0 while it
+    /// runs in none).
+    static uint32_t sample_input_map(const Node& node);
     static uint32_t sample_input_map(const Input& input);
     /// Packs the low 8 bits of `buttons` and two axes (clamped to -1..1) into a frame.
     static uint32_t encode(uint32_t buttons, float axis_x, float axis_y);

@@ -219,7 +219,7 @@ void PlayerSandbox::_spawn_player() {
     // Slot and input before it enters: the player reads its slot when it becomes ready.
     soldier->slot = 0;
     // The live reader samples the actions whenever it is asked, so nothing advances it.
-    soldier->input = PlayerInput::from_input_map();
+    soldier->input = PlayerInput::from_input_map(*this);
     const auto* marker = get_node_as<Transformable>("PlayerSpawn");
     soldier->set_position(marker != nullptr ? marker->position() : Vector2{});
     _player = soldier;

@@ -295,7 +295,8 @@ void GameState::set_paused(bool value) {
 
 void GameState::unhandled_input(InputEvent& event) {
     if (event.is_handled() || !in_level) return;
-    if (!Input::instance().is_action_pressed_event(event, PAUSE_ACTION)) return;
+    const Input* input = Input::of(*this);
+    if (input == nullptr || !input->is_action_pressed_event(event, PAUSE_ACTION)) return;
     set_paused(!paused());
     event.set_handled();
 }

@@ -21,7 +21,7 @@
 
 namespace tarvik {
 
-HapticManager::HapticManager() : _input(&Input::instance()) {
+HapticManager::HapticManager() {
     set_physics_process(true);
 }
 
@@ -86,8 +86,8 @@ HapticManager::Intensity HapticManager::current_intensity(const Node* context) {
     return static_cast<Intensity>(std::clamp<int64_t>(value, 0, 2));
 }
 
-void HapticManager::preview(Intensity intensity) {
-    preview(intensity, Input::instance());
+void HapticManager::preview(Intensity intensity, SceneGraph& graph) {
+    preview(intensity, Input::of(graph));
 }
 
 void HapticManager::preview(Intensity intensity, Input& input) {
@@ -106,7 +106,8 @@ void HapticManager::_vibrate(int duration_ms, double amplitude) {
     if (now < _busy_until_msec && amplitude < _busy_amplitude) return;
     _busy_until_msec = now + duration_ms;
     _busy_amplitude = amplitude;
-    if (_input != nullptr) _input->vibrate_handheld(duration_ms, static_cast<float>(amplitude));
+    Input* input = _input != nullptr ? _input : Input::of(*this);
+    if (input != nullptr) input->vibrate_handheld(duration_ms, static_cast<float>(amplitude));
 }
 
 int64_t HapticManager::_now_msec() const {

@@ -68,10 +68,10 @@ public:
     /// STRONG; NORMAL without a save there).
     static Intensity current_intensity(const Node* context);
     /// One fixed buzz for the options page, past the profile and the busy rule.
-    static void preview(Intensity intensity);
+    static void preview(Intensity intensity, SceneGraph& graph);
     static void preview(Intensity intensity, Input& input);
 
-    /// Where vibrations go (the game's Input by default); tests give their own.
+    /// Where vibrations go (the input of the graph it runs in by default); tests give their own.
     void set_input(Input* input) { _input = input; }
     /// A monotonic clock in milliseconds (the graph's by default); tests give a fake one.
     void set_clock(std::function<int64_t()> clock_msec) { _clock = std::move(clock_msec); }

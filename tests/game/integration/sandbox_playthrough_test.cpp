@@ -32,9 +32,9 @@ int count_lines(const SandboxRig& rig, const std::string& prefix) {
 
 /// Holds `action` for `steps` fixed steps, then lets it go.
 void hold(SandboxRig& rig, const char* action, int steps) {
-    Input::instance().action_press(action);
+    Input::of(rig.graph).action_press(action);
     rig.graph.step_physics(steps);
-    Input::instance().action_release(action);
+    Input::of(rig.graph).action_release(action);
     rig.graph.step_physics(1);
 }
 

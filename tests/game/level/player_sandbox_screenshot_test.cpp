@@ -85,7 +85,7 @@ TEST(PlayerSandboxScreenshot, ShowsSkyFloorAndTheSoldierInEachPose) {
         Player* player = rig.sandbox->player();
         ASSERT_NE(player, nullptr);
         rig.graph.step_physics(10);  // landed and idle
-        for (const char* action : c.held) Input::instance().action_press(action);
+        for (const char* action : c.held) Input::of(rig.graph).action_press(action);
         rig.graph.step_physics(20);
         EXPECT_EQ(player->stance, c.stance);
         EXPECT_EQ(player->is_aiming_up(), c.aiming_up);

@@ -1,6 +1,6 @@
 // SandboxRig: the game's services and scene loader over a fresh user folder, with the soldier
 // sandbox opened as the current scene, as `tarvik --scene=scenes/test/player_sandbox` does.
-// The live controls are the process-wide input with the default map.
+// The live controls are the graph's input with the default map.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include "../support/temp_user_dir.h"
 #include "engine/input/default_input_map.h"
 #include "engine/input/input.h"
-#include "engine/input/input_graph_link.h"
 #include "engine/platform/command_line.h"
 #include "engine/register_engine_classes.h"
 #include "engine/resource/install_scene_loader.h"
@@ -30,8 +29,7 @@ public:
     SandboxRig() {
         register_engine_classes();
         register_game_classes();
-        DefaultInputMap::install(Input::instance());
-        InputGraphLink::of(graph).attach(&Input::instance());
+        DefaultInputMap::install(Input::of(graph));
         install_scene_loader(graph);
         install_game_services(graph, CommandLine());
         log.emplace(*Services::of(graph).events());
@@ -41,10 +39,10 @@ public:
     }
     ~SandboxRig() { release_all(); }
 
-    static void release_all() {
+    void release_all() {
         for (const char* action :
              {"move_left", "move_right", "move_up", "move_down", "jump", "fire", "grenade"}) {
-            Input::instance().action_release(action);
+            Input::of(graph).action_release(action);
         }
     }
 

@@ -339,13 +339,13 @@ TEST(GameState, LosingFocusPausesOnlyDuringALevel) {
 }
 
 TEST(GameState, PauseActionTogglesOnlyInALevelAndConsumesThePress) {
-    Input& input = Input::instance();
+    ServiceRig rig;
+    Input& input = Input::of(rig.graph);
     const bool had_action = input.has_action(GameState::PAUSE_ACTION);
     if (!had_action) {
         input.add_action(GameState::PAUSE_ACTION);
         input.action_add_binding(GameState::PAUSE_ACTION, InputBinding::key(Key::ESCAPE));
     }
-    ServiceRig rig;
     const auto press = [] {
         KeyEvent key;
         key.physical = Key::ESCAPE;

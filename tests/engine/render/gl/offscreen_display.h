@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/input/input.h"
-#include "engine/platform/sdl_backend.h"
 #include "engine/render/image.h"
+#include "engine/runtime/sdl_backend.h"
 
 namespace tarvik {
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/input/input.h"
-#include "engine/platform/main_loop.h"
 #include "engine/render/camera.h"
 #include "engine/render/color_rect.h"
 #include "engine/render/material.h"
@@ -18,6 +17,7 @@
 #include "engine/render/texture_rect.h"
 #include "engine/render/viewport.h"
 #include "engine/resource/resource_loader.h"
+#include "engine/runtime/main_loop.h"
 #include "engine/scene/scene_graph.h"
 #include "engine/text/font.h"
 #include "engine/text/font_format.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/main_loop.h"
+#include "engine/runtime/main_loop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/main_loop.h"
+#include "engine/runtime/main_loop.h"
 
 #include <charconv>
 #include <chrono>
@@ -12,10 +12,10 @@
 #include "engine/platform/command_line.h"
 #include "engine/platform/headless_backend.h"
 #include "engine/platform/quit_signals.h"
-#include "engine/platform/sdl_backend.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/viewport.h"
+#include "engine/runtime/sdl_backend.h"
 #include "engine/scene/scene_graph.h"
 #include "engine/ui/gui_router.h"
 
@@ -128,7 +128,7 @@ int MainLoop::run_program(SceneGraph& graph, const CommandLine& args,
     } else {
         backend = std::make_unique<SdlBackend>();
     }
-    Input& input = Input::instance();
+    Input& input = Input::of(graph);
     DefaultInputMap::install(input);
     if (!backend->open(display, input)) return 1;
     MainLoop loop(graph, *backend, input);

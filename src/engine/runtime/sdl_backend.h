@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/platform/display_backend.h"
-#include "engine/platform/sdl_input.h"
 #include "engine/platform/view_layout.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/runtime/sdl_input.h"
 
 struct SDL_Window;
 

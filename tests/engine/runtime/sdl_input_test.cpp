@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_input.h"
+#include "engine/runtime/sdl_input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_backend.h"
+#include "engine/runtime/sdl_backend.h"
 
 #include <gtest/gtest.h>
 

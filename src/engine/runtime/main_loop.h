@@ -57,8 +57,8 @@ public:
 
     /// Picks the backend (headless with --headless, else SDL), opens it, installs the quit
     /// signals and the default input map (actions the game set up before keep theirs) and
-    /// runs Input::instance() through it. Returns the process's exit code (2 for a bad command
-    /// line, 1 when no display could be opened).
+    /// runs the graph's input (Input::of) through it. Returns the process's exit code (2 for a bad
+    /// command line, 1 when no display could be opened).
     static int run_program(SceneGraph& graph, const CommandLine& args,
                            const DisplayOptions& display = {});
 
