@@ -37,6 +37,10 @@ SfxRecipes HostileSfx::recipes() {
                              7, 0.0);
          }},
         {"dog_bark", [] { return S::train(dog_bark(), 2, 0.07); }},
+        {"enemy_explosion",
+         [] {
+             return S::mix({S::noise(0.5, 0.85, 0.05), S::tone(120, 40, 0.4, 0.5, 0.6)});
+         }},
         {"sniper_laser", [] { return S::tone(2000, 2400, 0.3, 0.5, 0.16); }},
         {"drone_lock",
          [] {
