@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test server perf sanitize deps configure-% build-% clean format
+.PHONY: run test server perf sanitize content deps configure-% build-% clean format
 
 run: configure-release
 	cmake --build --preset release -j $(JOBS) --target tarvik
@@ -22,6 +22,16 @@ server: configure-release
 perf: configure-release
 	cmake --build --preset release -j $(JOBS) --target tarvik_perf
 	./build/release/perf/tarvik_perf $(ARGS)
+
+# Regenerates the checked-in content that the tools make: the placeholder art, sounds and
+# spoken cues under data/. Each tool writes the same bytes when run again, so `git status`
+# shows only what a changed tool changed.
+CONTENT_TOOLS = tarvik_sprites tarvik_placeholder_audio tarvik_voice_cues
+content: configure-debug
+	cmake --build --preset debug -j $(JOBS) --target $(CONTENT_TOOLS)
+	./build/debug/src/tools/tarvik_sprites
+	./build/debug/src/tools/tarvik_placeholder_audio
+	./build/debug/src/tools/tarvik_voice_cues
 
 deps:
 	@./scripts/install-deps
