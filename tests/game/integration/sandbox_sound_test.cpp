@@ -103,15 +103,15 @@ TEST_F(SandboxSound, TheMixHoldsTheShotAndTheBlastWhenTheyWerePlayed) {
     player->set_global_position({300.0f, 224.0f});
     play_for(rig, 0.8);
 
-    Input::instance().action_press("fire");
+    Input::of(rig.graph).action_press("fire");
     rig.graph.step_physics(1);
-    Input::instance().action_release("fire");
+    Input::of(rig.graph).action_release("fire");
     play_for(rig, 1.0);
     ASSERT_TRUE(shot.has_value()) << "the pistol did not fire";
 
-    Input::instance().action_press("grenade");
+    Input::of(rig.graph).action_press("grenade");
     rig.graph.step_physics(2);
-    Input::instance().action_release("grenade");
+    Input::of(rig.graph).action_release("grenade");
     for (int i = 0; i < 8 && !blast; ++i) play_for(rig, 0.5);
     ASSERT_TRUE(blast.has_value()) << "the grenade did not explode";
     play_for(rig, 1.2);
