@@ -60,13 +60,13 @@ void WeaponHandler::_ready() {
 }
 
 void WeaponHandler::_physics_process(double delta) {
-    advance(delta);
+    if (!stepped_by_owner) advance(delta);
 }
 
 void WeaponHandler::advance(double delta) {
-    _cooldown -= delta;
-    _suppressed -= delta;
-    _since_last_shot += delta;
+    _cooldown.advance(delta);
+    _suppressed.advance(delta);
+    _since_last_shot.advance(delta);
 }
 
 bool WeaponHandler::_emits_global() const {
@@ -82,7 +82,7 @@ void WeaponHandler::equip(std::shared_ptr<WeaponData> new_weapon, int ammo_amoun
     } else {
         _ammo = ammo_amount < 0 ? _weapon->max_ammo : ammo_amount;
     }
-    _cooldown = 0.0;
+    _cooldown.stop();
     if (muted) return;
     if (emit_global_events && _weapon != nullptr && Services::renders() && graph() != nullptr) {
         graph()->call_deferred(
@@ -129,24 +129,26 @@ void WeaponHandler::reset_to_default() {
 }
 
 void WeaponHandler::suppress_fire(double duration) {
-    _suppressed = std::max(_suppressed, duration);
+    if (static_cast<double>(ticks_for(duration)) > _suppressed.ticks_left()) {
+        _suppressed.start(duration);
+    }
 }
 
 bool WeaponHandler::is_ready() const {
-    return _weapon != nullptr && _cooldown <= 0.0 && _suppressed <= 0.0;
+    return _weapon != nullptr && !_cooldown.running() && !_suppressed.running();
 }
 
 bool WeaponHandler::try_fire(Vector2 origin, Vector2 direction, bool just_pressed) {
     const double pass_x = pass_world_until_x;
     pass_world_until_x = NO_PASS_X;
-    if (_weapon == nullptr || _weapon->projectile_scene == nullptr || _suppressed > 0.0) {
+    if (_weapon == nullptr || _weapon->projectile_scene == nullptr || _suppressed.running()) {
         return false;
     }
-    if (_cooldown > 0.0 && !(just_pressed && _since_last_shot >= _weapon->tap_interval)) {
+    if (_cooldown.running() && !(just_pressed && _since_last_shot.reached(_weapon->tap_interval))) {
         return false;
     }
-    _cooldown = _weapon->fire_interval();
-    _since_last_shot = 0.0;
+    _cooldown.restart_on_time(_weapon->fire_interval());
+    _since_last_shot.reset();
     const int64_t index = _shot_index++;
     // Keep the record alive through the shot even if a listener swaps weapons.
     const std::shared_ptr<WeaponData> w = _weapon;
@@ -281,9 +283,9 @@ Dictionary WeaponHandler::capture_net_state() const {
     Dictionary state;
     state.set("weapon", _weapon != nullptr ? _weapon->path() : std::string());
     state.set("ammo", int64_t{_ammo});
-    state.set("cooldown", _cooldown);
-    state.set("since_shot", _since_last_shot);
-    state.set("suppressed", _suppressed);
+    state.set("cooldown", _cooldown.net_seconds());
+    state.set("since_shot", _since_last_shot.seconds());
+    state.set("suppressed", _suppressed.seconds_left());
     state.set("shot_index", _shot_index);
     return state;
 }
@@ -297,9 +299,9 @@ void WeaponHandler::apply_net_state(const Dictionary& state) {
         _weapon = WeaponRecords::find(path);
     }
     _ammo = static_cast<int>(state.get("ammo", int64_t{_ammo}).to_int());
-    _cooldown = state.get("cooldown", _cooldown).to_float();
-    _since_last_shot = state.get("since_shot", _since_last_shot).to_float();
-    _suppressed = state.get("suppressed", _suppressed).to_float();
+    _cooldown.set_seconds_left(state.get("cooldown", _cooldown.net_seconds()).to_float());
+    _since_last_shot.set_seconds(state.get("since_shot", _since_last_shot.seconds()).to_float());
+    _suppressed.set_seconds_left(state.get("suppressed", _suppressed.seconds_left()).to_float());
     _shot_index = state.get("shot_index", _shot_index).to_int();
 }
 

@@ -31,7 +31,7 @@ void PlayerDead::enter(const Dictionary& msg) {
     _has_lives = true;
     Player* p = player();
     if (!p) return;
-    _timer = p->respawn_delay;
+    _timer.start(p->respawn_delay);
     const Vector2 launch =
         damage_type == Damage::Type::EXPLOSION ? explosion_launch_velocity : death_hop_velocity;
     _has_lives = p->begin_death(damage_type, launch);
@@ -49,8 +49,8 @@ void PlayerDead::physics_update(double delta) {
     }
     const Net* net = Services::net();
     if (_done || (net && !net->is_authority())) return;
-    _timer -= delta;
-    if (_timer > 0.0) return;
+    _timer.advance(delta);
+    if (_timer.running()) return;
     // Set before the call: a respawn inside it leaves this state at once.
     _done = true;
     p->finish_death(_fell, _has_lives);
