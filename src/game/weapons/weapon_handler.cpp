@@ -154,7 +154,13 @@ bool WeaponHandler::try_fire(Vector2 origin, Vector2 direction, bool just_presse
     const std::shared_ptr<WeaponData> w = _weapon;
     if (!muted) {
         const Vector2 unit = direction.normalized();
-        spawn_shot(*w, origin, unit, team, owner_slot, index, pass_x);
+        spawn_shot({.weapon = w.get(),
+                    .origin = origin,
+                    .direction = unit,
+                    .team = team,
+                    .slot = owner_slot,
+                    .shot_index = index,
+                    .pass_world_until_x = pass_x});
         if (emit_global_events && Services::is_authority()) {
             if (GameState* state = Services::game_state()) {
                 for (int i = 0; i < std::max(w->pellets, 1); ++i) state->register_shot(owner_slot);
@@ -200,17 +206,17 @@ uint64_t WeaponHandler::shot_seed(int slot, int64_t shot_index) {
     return fnv1a_64_bytes(bytes, sizeof bytes);
 }
 
-void WeaponHandler::spawn_shot(const WeaponData& w, Vector2 origin, Vector2 direction,
-                               Damage::Team shot_team, int slot, int64_t shot_index,
-                               double pass_x) {
+void WeaponHandler::spawn_shot(const ShotDef& def) {
     Pools* pools = Services::pools();
-    if (pools == nullptr || w.projectile_scene == nullptr) return;
+    if (pools == nullptr || def.weapon == nullptr || def.weapon->projectile_scene == nullptr)
+        return;
+    const WeaponData& w = *def.weapon;
     const int count = std::max(w.pellets, 1);
     const float jitter = math::deg_to_rad(static_cast<float>(w.random_spread_degrees));
     const float fan = w.pattern == WeaponData::SPREAD
                           ? math::deg_to_rad(static_cast<float>(w.spread_degrees))
                           : 0.0f;
-    _rng.set_seed(shot_seed(slot, shot_index));
+    _rng.set_seed(shot_seed(def.slot, def.shot_index));
     for (int i = 0; i < count; ++i) {
         float angle = 0.0f;
         if (count > 1 && fan > 0.0f) {
@@ -218,16 +224,16 @@ void WeaponHandler::spawn_shot(const WeaponData& w, Vector2 origin, Vector2 dire
             angle = -fan / 2.0f + fan * t;
         }
         if (jitter > 0.0f) angle += _rng.randf_range(-jitter, jitter);
-        Node* node = pools->spawn(w.projectile_scene, origin);
+        Node* node = pools->spawn(w.projectile_scene, def.origin);
         auto* shot = dynamic_cast<Launchable*>(node);
         if (shot == nullptr) {
             Log::error("WeaponHandler: %s has no launch()", w.projectile_scene->path().c_str());
             if (node != nullptr) pools->release(node);
             continue;
         }
-        shot->launch(origin, direction.rotated(angle), &w, shot_team);
-        if (node->has_property("owner_slot")) node->set("owner_slot", Variant(int64_t{slot}));
-        if (!std::isnan(pass_x)) shot->pass_world_until_x(pass_x);
+        shot->launch(def.origin, def.direction.rotated(angle), &w, def.team);
+        if (node->has_property("owner_slot")) node->set("owner_slot", Variant(int64_t{def.slot}));
+        if (!std::isnan(def.pass_world_until_x)) shot->pass_world_until_x(def.pass_world_until_x);
     }
 }
 

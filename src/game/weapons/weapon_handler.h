@@ -19,6 +19,7 @@
 #include "engine/signal/signal.h"
 #include "game/core/damage.h"
 #include "game/core/ticks.h"
+#include "game/weapons/shot_def.h"
 
 namespace tarvik {
 
@@ -68,9 +69,7 @@ public:
     void advance(double delta);
 
     /// Spawns and launches one shot's pellets; clients call it to replay relayed shots.
-    static void spawn_shot(const WeaponData& w, Vector2 origin, Vector2 direction,
-                           Damage::Team shot_team, int slot, int64_t shot_index,
-                           double pass_x = NO_PASS_X);
+    static void spawn_shot(const ShotDef& shot);
     static uint64_t shot_seed(int slot, int64_t shot_index);
 
     Dictionary capture_net_state() const;

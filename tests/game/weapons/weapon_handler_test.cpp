@@ -17,8 +17,8 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/variant_json.h"
-#include "engine/render/transformable.h"
 #include "engine/register_engine_classes.h"
+#include "engine/render/transformable.h"
 #include "engine/resource/scene_asset.h"
 #include "game/data/weapon_data.h"
 #include "game/projectiles/launchable.h"
@@ -97,7 +97,7 @@ struct HandlerRig : ServiceRig {
 
 std::vector<float> fan_of(const WeaponData& w, int slot, int64_t index) {
     FakeShot::launches().clear();
-    WeaponHandler::spawn_shot(w, {}, Vector2(1.0f, 0.0f), Damage::Team::PLAYER, slot, index);
+    WeaponHandler::spawn_shot({.weapon = &w, .slot = slot, .shot_index = index});
     std::vector<float> angles;
     for (const Launch& l : FakeShot::launches()) angles.push_back(l.angle_degrees);
     return angles;
