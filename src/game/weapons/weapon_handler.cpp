@@ -26,12 +26,13 @@ namespace tarvik {
 namespace {
 
 constexpr float SHAKE_DURATION = 0.08f;
+/// Metadata on the pools, per scene path, once the weapons have prewarmed that scene there.
+constexpr const char* PREWARMED_META = "_weapon_prewarmed:";
 
 }  // namespace
 
 WeaponHandler::ShotRelay WeaponHandler::shot_relay;
 Rng WeaponHandler::_rng;
-std::set<std::string> WeaponHandler::_prewarmed;
 
 WeaponHandler::WeaponHandler() {
     set_physics_process(true);
@@ -281,7 +282,11 @@ void WeaponHandler::_prewarm(const WeaponData& w) const {
 void WeaponHandler::_prewarm_scene(const std::shared_ptr<SceneAsset>& scene, int count) {
     Pools* pools = Services::pools();
     if (pools == nullptr || scene == nullptr || count <= 0) return;
-    if (!_prewarmed.insert(scene->path()).second) return;
+    // Remembered by the pools, not the process: a second room (or test) in the same process
+    // gets the same warm pools, and so the same order of pooled nodes, as the first.
+    const std::string key = PREWARMED_META + scene->path();
+    if (pools->has_meta(key)) return;
+    pools->set_meta(key, true);
     pools->prewarm(scene, count);
 }
 

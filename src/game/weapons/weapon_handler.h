@@ -8,7 +8,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/core/math_types.h"
@@ -103,7 +102,6 @@ private:
     static void _prewarm_scene(const std::shared_ptr<SceneAsset>& scene, int count);
 
     static Rng _rng;
-    static std::set<std::string> _prewarmed;
 
     std::shared_ptr<WeaponData> _weapon;
     int _ammo = -1;
