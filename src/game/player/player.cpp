@@ -189,6 +189,7 @@ void Player::step(double delta, bool replay) {
     _fire_pose_timer.advance(delta);
     if (!replay) update_sprites();
 
+    // The gun's timers run after its shot of this step, the thrower after the gun.
     if (weapon_handler != nullptr) {
         weapon_handler->advance(delta);
         weapon_handler->muted = false;

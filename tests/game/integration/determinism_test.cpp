@@ -38,7 +38,7 @@ namespace {
 using testing::SandboxRig;
 
 /// The hash of the world after the script; see the file's head before changing it.
-constexpr uint64_t EXPECTED_WORLD_HASH = 0x5703d15bc8b49c57ull;
+constexpr uint64_t EXPECTED_WORLD_HASH = 0xc2c33d19ec89c1f8ull;
 
 /// An FNV-1a fold over values written out explicitly, little-endian, field by field.
 class StateHash {
@@ -127,6 +127,10 @@ uint64_t play_and_hash() {
     // The visual-only generators are process-wide: each run starts them from the same seed.
     WeaponCasing::rng().set_seed(1);
     WeaponMuzzleFlash::rng().set_seed(2);
+    // Hit-stop lasts real milliseconds: the clock here advances with the steps, as it does in
+    // a game at full speed, instead of with however fast this machine runs them.
+    SceneGraph* graph = &rig.graph;
+    rig.graph.set_clock([graph] { return graph->physics_tick_count() * 1000000 / 60; });
 
     rig.graph.step_physics(30);  // everything settles
     hold(rig, "move_right", 40);
