@@ -127,10 +127,6 @@ uint64_t play_and_hash() {
     // The visual-only generators are process-wide: each run starts them from the same seed.
     WeaponCasing::rng().set_seed(1);
     WeaponMuzzleFlash::rng().set_seed(2);
-    // Hit-stop lasts real milliseconds: the clock here advances with the steps, as it does in
-    // a game at full speed, instead of with however fast this machine runs them.
-    SceneGraph* graph = &rig.graph;
-    rig.graph.set_clock([graph] { return graph->physics_tick_count() * 1000000 / 60; });
 
     rig.graph.step_physics(30);  // everything settles
     hold(rig, "move_right", 40);
