@@ -7,7 +7,6 @@
 #include "game/core/role.h"
 #include "game/data/weapon_data.h"
 #include "game/enemies/enemy.h"
-#include "game/services/services.h"
 
 namespace tarvik {
 

@@ -43,7 +43,7 @@ void ArmsPickup::_ready() {
 }
 
 void ArmsPickup::_physics_process(double delta) {
-    _age += delta;
+    _age.advance(delta);
     if (_settle_frames > 0) {
         --_settle_frames;
     } else if (!_grounded) {
@@ -73,17 +73,17 @@ void ArmsPickup::_fall(double delta) {
 void ArmsPickup::_bob() {
     if (_visual == nullptr) return;
     // Only upwards: the resting place is the bottom of the bob.
-    const double lift = _grounded ? -std::fabs(std::sin(_age * bob_speed)) * bob_height : 0.0;
+    const double lift = _grounded ? -std::fabs(std::sin(age() * bob_speed)) * bob_height : 0.0;
     _visual->set_position(_visual_rest + Vector2(0.0f, static_cast<float>(lift)));
 }
 
 void ArmsPickup::_expire() {
     if (expire_time < 0.0) return;
-    const double left = expire_time - _age;
-    if (left <= 0.0) {
+    if (_age.reached(expire_time)) {
         queue_free();
         return;
     }
+    const double left = expire_time - age();
     if (left < blink_time) {
         const auto halves = static_cast<long long>(left / BLINK_HALF);
         set_visible(halves % 2 == 0);

@@ -9,6 +9,7 @@
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
 #include "engine/physics/overlap_area.h"
+#include "game/core/ticks.h"
 
 namespace tarvik {
 
@@ -42,7 +43,7 @@ public:
 
     bool is_grounded() const { return _grounded; }
     bool is_collected() const { return _collected; }
-    double age() const { return _age; }
+    double age() const { return _age.seconds(); }
 
 protected:
     void _ready() override;
@@ -66,7 +67,7 @@ private:
     Transformable* _visual = nullptr;
     Vector2 _visual_rest;
     bool _grounded = false;
-    double _age = 0.0;
+    Stopwatch _age;
     bool _collected = false;
     int _settle_frames = SETTLE_FRAMES;
 };

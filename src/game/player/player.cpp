@@ -21,6 +21,8 @@
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/services.h"
+#include "game/weapons/grenade_thrower.h"
+#include "game/weapons/melee_knife.h"
 #include "game/weapons/weapon_handler.h"
 
 namespace tarvik {
@@ -33,8 +35,8 @@ constexpr double AXIS_THRESHOLD = 0.01;
 constexpr double GROUND_PROBE_DISTANCE = 2.0;
 /// How far a drop-through pushes the body into the one-way floor, px.
 constexpr float DROP_THROUGH_NUDGE = 1.0f;
-/// Shortest drop-through, s: ONE_WAY comes back on the next step at the latest.
-constexpr double MIN_DROP_TIME = 1e-6;
+/// Shortest drop-through, s: one step, so ONE_WAY comes back on the next step at the latest.
+constexpr double MIN_DROP_TIME = 1.0 / TICKS_PER_SECOND;
 
 constexpr const char* BODY_SHAPE_NAMES[3] = {"StandingShape", "CrouchShape", "ProneShape"};
 
@@ -110,7 +112,8 @@ void Player::_find_children() {
     health = get_node_as<HealthComponent>("HealthComponent");
     weapon_handler = get_node_as<WeaponHandler>("WeaponHandler");
     machine = get_node_as<StateMachine>("StateMachine");
-    knife = get_node_as<HitboxComponent>("Knife");
+    knife = get_node_as<MeleeKnife>("Knife");
+    grenade_thrower = get_node_as<GrenadeThrower>("GrenadeThrower");
     for (size_t i = 0; i < _body_shapes.size(); ++i) {
         _body_shapes[i] = get_node_as<Collider>(BODY_SHAPE_NAMES[i]);
         _hurt_shapes[i] =
@@ -123,7 +126,11 @@ void Player::_ready() {
     add_to_group(GROUP);
     add_to_group(Players::group_of(slot));
 
-    if (weapon_handler != nullptr) weapon_handler->owner_slot = slot;
+    if (weapon_handler != nullptr) {
+        weapon_handler->owner_slot = slot;
+        // Its timers run inside this body's step, after the shot of the same step.
+        weapon_handler->stepped_by_owner = true;
+    }
     if (knife != nullptr) knife->owner_slot = slot;
 
     last_safe_position = global_position();
@@ -160,15 +167,17 @@ void Player::step(double delta, bool replay) {
     replaying = replay;
     if (weapon_handler != nullptr) weapon_handler->muted = replay;
 
+    // The knife goes first: it silences the gun in the very step in which it strikes.
+    if (knife != nullptr) knife->step(delta, replay);
     _tick_timers(delta);
     if (input_enabled && input != nullptr && input->jump_just()) {
-        _jump_buffer_timer = jump_buffer_time;
+        _jump_buffer_timer.start(jump_buffer_time);
     }
 
     if (machine != nullptr) machine->physics_update(delta);
 
     if (is_on_floor()) {
-        _coyote_timer = coyote_time;
+        _coyote_timer.start(coyote_time);
         _air_jumps_left = max_air_jumps;
         if (is_on_safe_ground()) last_safe_position = global_position();
     }
@@ -177,26 +186,22 @@ void Player::step(double delta, bool replay) {
     handle_fire();
     update_invincibility(delta);
     _return_gun(delta);
-    _fire_pose_timer -= delta;
+    _fire_pose_timer.advance(delta);
     if (!replay) update_sprites();
 
-    if (replay) {
-        // The handler's own per-step hook does not run inside a replay.
-        if (weapon_handler != nullptr) {
-            weapon_handler->advance(delta);
-            weapon_handler->muted = false;
-        }
-        replaying = false;
+    // The gun's timers run after its shot of this step, the thrower after the gun.
+    if (weapon_handler != nullptr) {
+        weapon_handler->advance(delta);
+        weapon_handler->muted = false;
     }
+    if (grenade_thrower != nullptr) grenade_thrower->step(delta, replay);
+    replaying = false;
 }
 
 void Player::_tick_timers(double delta) {
-    _coyote_timer -= delta;
-    _jump_buffer_timer -= delta;
-    if (_drop_timer > 0.0) {
-        _drop_timer -= delta;
-        if (_drop_timer <= 0.0) set_collision_mask(collision_mask() | Layers::ONE_WAY);
-    }
+    _coyote_timer.advance(delta);
+    _jump_buffer_timer.advance(delta);
+    if (_drop_timer.advance(delta)) set_collision_mask(collision_mask() | Layers::ONE_WAY);
 }
 
 // --- input ----------------------------------------------------------------------------------
@@ -259,14 +264,14 @@ void Player::set_facing(int direction) {
 // --- jumps ----------------------------------------------------------------------------------
 
 bool Player::try_start_jump() {
-    if (_jump_buffer_timer <= 0.0 || _coyote_timer <= 0.0) return false;
-    _jump_buffer_timer = 0.0;
+    if (!_jump_buffer_timer.running() || !_coyote_timer.running()) return false;
+    _jump_buffer_timer.stop();
     if (_is_down_held() && is_on_floor() && !has_world_ground()) {
         // Down + jump on a one-way floor leaves it instead; coyote time stays as it was.
         drop_through();
         return false;
     }
-    _coyote_timer = 0.0;
+    _coyote_timer.stop();
     Vector2 v = velocity();
     v.y = static_cast<float>(jump_velocity);
     set_velocity(v);
@@ -276,9 +281,9 @@ bool Player::try_start_jump() {
 
 bool Player::try_air_jump() {
     if (!input_enabled || input == nullptr || !input->jump_just()) return false;
-    if (_coyote_timer > 0.0 || _air_jumps_left <= 0) return false;
+    if (_coyote_timer.running() || _air_jumps_left <= 0) return false;
     --_air_jumps_left;
-    _jump_buffer_timer = 0.0;
+    _jump_buffer_timer.stop();
     Vector2 v = velocity();
     v.y = static_cast<float>(air_jump_velocity);
     set_velocity(v);
@@ -295,7 +300,7 @@ bool Player::try_air_jump() {
 
 void Player::drop_through() {
     // The timer is what gives ONE_WAY back: a zero setting must not drop it for good.
-    _drop_timer = std::max(drop_through_time, MIN_DROP_TIME);
+    _drop_timer.start(std::max(drop_through_time, MIN_DROP_TIME));
     set_collision_mask(collision_mask() & ~Layers::ONE_WAY);
     move_and_collide(Vector2(0.0f, DROP_THROUGH_NUDGE));
 }

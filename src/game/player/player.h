@@ -1,7 +1,8 @@
 // Player: the soldier of one player slot. A kinematic body that runs, jumps (coyote time,
 // buffering, an air jump, a jump cut), drops through one-way floors and takes three stances,
-// moved by its PlayerState family; it aims in steps, fires through its weapon handler (over
-// low cover), shows itself through a legs and a torso sprite, spends armour before health,
+// moved by its PlayerState family; it aims in steps, steps its knife, its gun (the weapon
+// handler, over low cover) and its grenade thrower in that order as their WeaponOwner,
+// shows itself through a legs and a torso sprite, spends armour before health,
 // blinks while invincible, dies and respawns. Its parts live in player.cpp (body and
 // movement), player_aim.cpp (aim, fire, sprites) and player_life.cpp (armour, death,
 // respawn).
@@ -19,15 +20,18 @@
 #include "game/core/damage.h"
 #include "game/core/hit_data.h"
 #include "game/core/player_body.h"
+#include "game/core/ticks.h"
+#include "game/weapons/weapon_owner.h"
 
 namespace tarvik {
 
 class AnimatedSprite;
 class ArmorShield;
 class Collider;
+class GrenadeThrower;
 class HealthComponent;
 class HurtboxComponent;
-class HitboxComponent;
+class MeleeKnife;
 class PlayerInput;
 class Pools;
 class SceneAsset;
@@ -36,7 +40,7 @@ class Transformable;
 class WeaponData;
 class WeaponHandler;
 
-class Player : public KinematicBody, public PlayerBody {
+class Player : public KinematicBody, public PlayerBody, public WeaponOwner {
     TARVIK_CLASS(Player, KinematicBody)
 
 public:
@@ -104,7 +108,8 @@ public:
     HealthComponent* health = nullptr;
     WeaponHandler* weapon_handler = nullptr;
     StateMachine* machine = nullptr;
-    HitboxComponent* knife = nullptr;  ///< the MeleeKnife child "Knife"
+    MeleeKnife* knife = nullptr;                ///< the child "Knife"
+    GrenadeThrower* grenade_thrower = nullptr;  ///< the child "GrenadeThrower"
 
     // --- Run-time state read by other systems ---
     int slot = 0;  ///< set by the level before the node enters the scene
@@ -122,7 +127,8 @@ public:
     bool is_invincible = false;
 
     // --- Body and movement (player.cpp) ---
-    /// One fixed step of the whole player; `replay` for a prediction replay step.
+    /// One fixed step of the whole soldier: the knife, the body, the gun, the grenade thrower.
+    /// `replay` for a prediction replay step: the same, with every weapon muted.
     void step(double delta, bool replay = false);
     double get_move_axis() const;
     bool is_jump_held() const;
@@ -163,7 +169,7 @@ public:
     void update_sprites();
     double aim_raw_angle() const { return _aim_raw_angle; }
     double aim_angle() const { return _aim_angle; }
-    double fire_pose_timer() const { return _fire_pose_timer; }
+    double fire_pose_timer() const { return _fire_pose_timer.seconds_left(); }
     const std::string& legs_override() const { return _legs_override; }
 
     // --- Armour, death and respawn (player_life.cpp) ---
@@ -181,7 +187,18 @@ public:
     /// the facing; ignored for a fall) and, on the authority, loses a life. True while the
     /// slot has lives left (always true off the authority).
     bool begin_death(Damage::Type type, Vector2 launch);
-    double invincible_timer() const { return _invincible_timer; }
+    double invincible_timer() const { return _invincible_timer.seconds_left(); }
+
+    // --- WeaponOwner ---
+    int weapon_slot() const override { return slot; }
+    int weapon_facing() const override { return facing; }
+    bool is_low() const override { return is_crouching(); }
+    bool aims_up() const override { return is_aiming_up(); }
+    Vector2 weapon_origin() const override { return global_position(); }
+    Vector2 carried_velocity() const override { return velocity(); }
+    bool can_attack() const override { return input_enabled && is_alive(); }
+    const PlayerInput* weapon_input() const override { return input.get(); }
+    WeaponHandler* gun() const override { return weapon_handler; }
 
 protected:
     void _ready() override;
@@ -215,30 +232,30 @@ private:
     std::array<Collider*, 3> _body_shapes{};
     std::array<Collider*, 3> _hurt_shapes{};
 
-    // Movement timers.
-    double _coyote_timer = 0.0;
-    double _jump_buffer_timer = 0.0;
-    double _drop_timer = 0.0;
+    // Movement timers, in steps so that every peer ends them on the same one.
+    Countdown _coyote_timer;
+    Countdown _jump_buffer_timer;
+    Countdown _drop_timer;
     int _air_jumps_left = 1;
 
     // Aim and sprites.
     double _aim_raw_angle = 0.0;
     double _aim_angle = 0.0;
     std::string _legs_override;
-    double _fire_pose_timer = 0.0;
+    Countdown _fire_pose_timer;
     bool _fire_restart = false;
     bool _knife_alternate = false;
     float _torso_sprite_y = 0.0f;
     Vector2 _gun_rest_position;
 
     // Life.
-    double _invincible_timer = 0.0;
+    Countdown _invincible_timer;
 
 public:
     // Read by the states and tests.
-    double coyote_timer() const { return _coyote_timer; }
-    double jump_buffer_timer() const { return _jump_buffer_timer; }
-    double drop_timer() const { return _drop_timer; }
+    double coyote_timer() const { return _coyote_timer.seconds_left(); }
+    double jump_buffer_timer() const { return _jump_buffer_timer.seconds_left(); }
+    double drop_timer() const { return _drop_timer.seconds_left(); }
     int air_jumps_left() const { return _air_jumps_left; }
 };
 

@@ -18,6 +18,7 @@
 #include "game/core/player_input.h"
 #include "game/data/weapon_data.h"
 #include "game/player/player.h"
+#include "game/weapons/melee_knife.h"
 #include "game/weapons/weapon_handler.h"
 
 namespace tarvik {
@@ -178,7 +179,7 @@ void Player::_on_fired(WeaponData* weapon, Vector2 /*origin*/, Vector2 direction
     const Vector2 own_frame{direction.x * static_cast<float>(facing), direction.y};
     const float kick = weapon ? static_cast<float>(weapon->recoil_px) : 0.0f;
     if (gun_pivot) gun_pivot->set_position(_gun_rest_position - own_frame * kick);
-    _fire_pose_timer = fire_pose_time;
+    _fire_pose_timer.start(fire_pose_time);
     _fire_restart = true;
 }
 
@@ -190,7 +191,7 @@ void Player::_return_gun(double delta) {
 
 void Player::update_sprites() {
     if (replaying || !legs_sprite || !torso_sprite) return;
-    const bool firing = _fire_pose_timer > 0.0;
+    const bool firing = _fire_pose_timer.running();
     std::string legs_name = _legs_override.empty() ? legs_anim : _legs_override;
     if (legs_name == "prone" && firing) legs_name = "prone_fire";
     if (legs_name == CROUCH_WALK && (firing || torso_anim != TORSO_FORWARD)) {

@@ -68,14 +68,14 @@ void Player::kill(Damage::Type type) {
 
 void Player::start_invincibility(double duration) {
     is_invincible = true;
-    _invincible_timer = duration;
+    _invincible_timer.start(duration);
     if (hurtbox) hurtbox->set_enabled(false);
 }
 
 void Player::update_invincibility(double delta) {
     if (!is_invincible) return;
-    _invincible_timer -= delta;
-    if (_invincible_timer <= 0.0) {
+    _invincible_timer.advance(delta);
+    if (!_invincible_timer.running()) {
         is_invincible = false;
         if (visual) visual->show();
         if (hurtbox && is_alive()) hurtbox->set_enabled(true);
@@ -91,7 +91,7 @@ void Player::update_invincibility(double delta) {
         visual->show();
         return;
     }
-    const double halves_left = std::trunc(_invincible_timer / blink_interval);
+    const double halves_left = std::trunc(invincible_timer() / blink_interval);
     visual->set_visible(std::fmod(halves_left, 2.0) == 0.0);
 }
 
@@ -148,7 +148,7 @@ bool Player::begin_death(Damage::Type type, Vector2 launch) {
     if (hurtbox) hurtbox->set_enabled(false);
     // Death clears invincibility without announcing its end.
     is_invincible = false;
-    _invincible_timer = 0.0;
+    _invincible_timer.stop();
     if (visual) visual->show();
     if (SceneGraph* tree = graph()) {
         tree->call_deferred([this] { set_stance(Stance::STANDING); }, this);
@@ -207,7 +207,7 @@ void Player::respawn(Vector2 at) {
         visual->set_modulate(Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
     set_collision_mask(Layers::SOLID);
-    _drop_timer = 0.0;
+    _drop_timer.stop();
     set_stance(Stance::STANDING);
     if (health) health->reset();
     set_armor(0);
@@ -218,7 +218,7 @@ void Player::respawn(Vector2 at) {
     if (machine) machine->transition_to("Idle");
     _aim_raw_angle = 0.0;
     _aim_angle = 0.0;
-    _fire_pose_timer = 0.0;
+    _fire_pose_timer.stop();
     _legs_override = "respawn";
     update_sprites();
 

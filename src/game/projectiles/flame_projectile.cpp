@@ -50,7 +50,7 @@ void FlameProjectile::bind(ClassBuilder<FlameProjectile>& b) {
 void FlameProjectile::launch(Vector2 origin, Vector2 direction, const WeaponData* weapon,
                              Damage::Team p_team) {
     Projectile::launch(origin, direction, weapon, p_team);
-    _life = 0.0;
+    _life.reset();
     _phase = static_cast<int>(phase_rng().randi_range(0, MAX_PHASE));
     const auto s = static_cast<float>(start_scale);
     set_scale({s, s});
@@ -58,7 +58,7 @@ void FlameProjectile::launch(Vector2 origin, Vector2 direction, const WeaponData
 
 double FlameProjectile::life_share() const {
     if (!(max_lifetime > 0.0)) return 1.0;
-    return std::clamp(_life / max_lifetime, 0.0, 1.0);
+    return std::clamp(life() / max_lifetime, 0.0, 1.0);
 }
 
 void FlameProjectile::_physics_process(double delta) {
@@ -66,11 +66,11 @@ void FlameProjectile::_physics_process(double delta) {
     velocity *= static_cast<float>(std::max(1.0 - drag * delta, 0.0));
     Projectile::_physics_process(delta);
     if (!active) return;
-    _life += delta;
+    _life.advance(delta);
     const double t = life_share();
     const auto s = static_cast<float>(start_scale + (end_scale - start_scale) * t);
     set_scale({s, s});
-    if (_life >= max_lifetime) despawn(false);  // a flame burns out, it never bursts
+    if (_life.reached(max_lifetime)) despawn(false);  // a flame burns out, it never bursts
 }
 
 void FlameProjectile::_draw(Canvas& canvas) {
@@ -84,7 +84,7 @@ void FlameProjectile::_draw(Canvas& canvas) {
 
 void FlameProjectile::_draw_art(Canvas& canvas, float t) const {
     const int count = frames->frame_count(ART_ANIMATION);
-    const int step = frame_time > 0.0 ? static_cast<int>(_life / frame_time) : 0;
+    const int step = frame_time > 0.0 ? static_cast<int>(life() / frame_time) : 0;
     const int frame = (step + _phase) % count;
     const Texture* texture = frames->frame_texture(ART_ANIMATION, frame);
     if (texture == nullptr) return;

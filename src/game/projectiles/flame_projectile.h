@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/math_types.h"
+#include "game/core/ticks.h"
 #include "game/projectiles/projectile.h"
 
 namespace tarvik {
@@ -42,7 +43,7 @@ public:
                 Damage::Team team) override;
     void _draw(Canvas& canvas) override;
 
-    double life() const { return _life; }
+    double life() const { return _life.seconds(); }
     int phase() const { return _phase; }
     /// Life over max_lifetime, clamped to 0..1.
     double life_share() const;
@@ -54,7 +55,7 @@ private:
     void _draw_art(Canvas& canvas, float t) const;
     void _draw_plain(Canvas& canvas, float t) const;
 
-    double _life = 0.0;
+    Stopwatch _life;
     int _phase = 0;
 };
 

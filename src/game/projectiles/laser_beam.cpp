@@ -61,7 +61,7 @@ void LaserBeam::launch(Vector2 origin, Vector2 direction, const WeaponData* weap
     damage_type = damage_type_of(weapon->damage_type);
     knockback = static_cast<float>(weapon->knockback);
     _length = 0.0;
-    _age = 0.0;
+    _age.reset();
     _hit_registered = false;
     _pending = true;
     _live = true;
@@ -100,8 +100,8 @@ void LaserBeam::_physics_process(double delta) {
         return;
     }
     HitboxComponent::_physics_process(delta);
-    _age += delta;
-    if (_age >= pulse_time) _end();
+    _age.advance(delta);
+    if (_age.reached(pulse_time)) _end();
 }
 
 void LaserBeam::_measure() {
@@ -148,7 +148,7 @@ void LaserBeam::_end() {
 
 float LaserBeam::fade() const {
     if (!(pulse_time > 0.0)) return 0.0f;
-    return std::clamp(static_cast<float>(1.0 - _age / pulse_time), 0.0f, 1.0f);
+    return std::clamp(static_cast<float>(1.0 - age() / pulse_time), 0.0f, 1.0f);
 }
 
 void LaserBeam::_draw(Canvas& canvas) {

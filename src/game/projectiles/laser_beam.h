@@ -8,6 +8,7 @@
 
 #include "engine/core/math_types.h"
 #include "game/components/hitbox_component.h"
+#include "game/core/ticks.h"
 #include "game/projectiles/launchable.h"
 
 namespace tarvik {
@@ -38,7 +39,7 @@ public:
 
     Vector2 direction() const { return _direction; }
     double length() const { return _length; }
-    double age() const { return _age; }
+    double age() const { return _age.seconds(); }
     bool is_pending() const { return _pending; }
     bool is_cosmetic() const { return _cosmetic; }
     bool is_live() const { return _live; }
@@ -60,7 +61,7 @@ private:
 
     Vector2 _direction{1.0f, 0.0f};
     double _length = 0.0;
-    double _age = 0.0;
+    Stopwatch _age;
     bool _pending = false;
     bool _live = false;  ///< launched and not yet ended
     bool _hit_registered = false;

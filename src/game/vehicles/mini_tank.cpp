@@ -154,13 +154,10 @@ void MiniTank::step(double delta, bool replay) {
     for (WeaponHandler* handler : {cannon_handler, lob_handler}) {
         if (handler) handler->muted = replay;
     }
-    coyote_timer -= delta;
-    jump_buffer_timer -= delta;
-    board_cooldown_timer -= delta;
-    if (drop_timer > 0.0) {
-        drop_timer -= delta;
-        if (drop_timer <= 0.0) set_collision_mask(collision_mask() | Layers::ONE_WAY);
-    }
+    coyote_timer.advance(delta);
+    jump_buffer_timer.advance(delta);
+    board_cooldown_timer.advance(delta);
+    if (drop_timer.advance(delta)) set_collision_mask(collision_mask() | Layers::ONE_WAY);
     if (machine) machine->physics_update(delta);
     sync_driver();
     crush();

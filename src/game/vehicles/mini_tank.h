@@ -18,6 +18,7 @@
 #include "engine/signal/signal.h"
 #include "game/core/damage.h"
 #include "game/core/hit_data.h"
+#include "game/core/ticks.h"
 
 namespace tarvik {
 
@@ -93,16 +94,17 @@ public:
     /// Radians; negative raises the barrel.
     double cannon_angle = 0.0;
     bool is_destroyed = false;
-    double board_cooldown_timer = 0.0;
+    Countdown board_cooldown_timer;
     /// Kept after the driver leaves: credit for crushes and the wreck's blast.
     int last_driver_slot = -1;
     /// True during a prediction replay step.
     bool replaying = false;
     /// The client-side prediction component while the local player drives; else null.
     Ref<Node> prediction;
-    double coyote_timer = 0.0;
-    double jump_buffer_timer = 0.0;
-    double drop_timer = 0.0;
+    // Counted in steps, like the soldier's, so every peer ends them on the same one.
+    Countdown coyote_timer;
+    Countdown jump_buffer_timer;
+    Countdown drop_timer;
     bool jump_cut_done = true;
     /// The barrel stopped at level and waits for the aim axis to be released.
     bool aim_detent = false;

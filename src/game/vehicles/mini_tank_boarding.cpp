@@ -40,12 +40,12 @@ PlayerInput& MiniTank::driver_input() const {
 }
 
 bool MiniTank::can_board(const Player* player) const {
-    return player && !_driver && !is_destroyed && board_cooldown_timer <= 0.0 &&
+    return player && !_driver && !is_destroyed && !board_cooldown_timer.running() &&
            player->is_alive() && player->input_enabled && player->is_visible();
 }
 
 void MiniTank::check_boarding() {
-    if (!Role::of(this).is_authority() || !data || board_cooldown_timer > 0.0 || !boarding_area)
+    if (!Role::of(this).is_authority() || !data || board_cooldown_timer.running() || !boarding_area)
         return;
     SceneGraph* tree = graph();
     if (!tree) return;
@@ -102,7 +102,7 @@ void MiniTank::_seat(Player* player) {
     set_facing(player->facing);
     if (hurtbox) hurtbox->set_enabled(true);
     if (health_bar && show_world_health_bar) health_bar->show();
-    jump_buffer_timer = 0.0;
+    jump_buffer_timer.stop();
     sync_driver();
 }
 
@@ -148,7 +148,7 @@ void MiniTank::_detach() {
     p->set_physics_process(true);
     if (hurtbox) hurtbox->set_enabled(false);
     if (health_bar) health_bar->hide();
-    board_cooldown_timer = settings().board_cooldown;
+    board_cooldown_timer.start(settings().board_cooldown);
     if (Node* component = prediction.get()) {
         component->queue_free();
         prediction = nullptr;

@@ -23,6 +23,8 @@ namespace tarvik {
 namespace {
 
 constexpr float SHOT_SHAKE_DURATION = 0.1f;
+/// Shortest drop-through, s: one step, as the soldier's, so ONE_WAY comes back on the next.
+constexpr double MIN_DROP_TIME = 1.0 / TICKS_PER_SECOND;
 
 }  // namespace
 
@@ -54,18 +56,18 @@ void MiniTank::drive(double axis, double delta) {
 }
 
 void MiniTank::buffer_jump() {
-    jump_buffer_timer = settings().jump_buffer_time;
+    jump_buffer_timer.start(settings().jump_buffer_time);
 }
 
 bool MiniTank::try_start_jump(bool down_held) {
-    if (jump_buffer_timer <= 0.0 || coyote_timer <= 0.0) return false;
-    jump_buffer_timer = 0.0;
+    if (!jump_buffer_timer.running() || !coyote_timer.running()) return false;
+    jump_buffer_timer.stop();
     if (down_held && is_on_floor() &&
         !test_move(global_transform(), {0.0f, WORLD_GROUND_PROBE}, Layers::WORLD)) {
         drop_through();
         return false;
     }
-    coyote_timer = 0.0;
+    coyote_timer.stop();
     Vector2 v = velocity();
     v.y = static_cast<float>(settings().jump_velocity);
     set_velocity(v);
@@ -88,13 +90,14 @@ void MiniTank::update_jump_cut(bool jump_held) {
 }
 
 void MiniTank::drop_through() {
-    drop_timer = settings().drop_through_time;
+    // The timer is what gives ONE_WAY back: a zero setting must not drop it for good.
+    drop_timer.start(std::max(settings().drop_through_time, MIN_DROP_TIME));
     set_collision_mask(collision_mask() & ~Layers::ONE_WAY);
     translate({0.0f, 1.0f});
 }
 
 void MiniTank::post_move() {
-    if (is_on_floor()) coyote_timer = settings().coyote_time;
+    if (is_on_floor()) coyote_timer.start(settings().coyote_time);
     _clamp_to_camera();
 }
 

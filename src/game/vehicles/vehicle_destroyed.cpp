@@ -32,7 +32,7 @@ void VehicleDestroyed::enter(const Dictionary& /*msg*/) {
     MiniTank* t = tank();
     if (!t) return;
     const VehicleData& d = t->settings();
-    _countdown = d.explode_delay;
+    _countdown.start(d.explode_delay);
     _exploded = false;
     // The driver is out (and vehicle_exited sent) before anything of the blast happens.
     t->release_driver(d.eject_velocity, d.eject_invincibility);
@@ -56,21 +56,21 @@ void VehicleDestroyed::physics_update(double delta) {
     t->apply_gravity(delta);
     t->apply_friction(delta);
     t->move_and_slide();
-    _countdown -= delta;
+    _countdown.advance(delta);
     _blink();
-    if (_countdown <= 0.0) _explode(*t);
+    if (!_countdown.running()) _explode(*t);
 }
 
 void VehicleDestroyed::_blink() {
     MiniTank* t = tank();
     if (!t || !t->visual) return;
-    const double interval = blink_interval_at(_countdown);
+    const double interval = blink_interval_at(countdown());
     // A blink interval of 0 would divide by zero: the wreck then stays shown.
     if (interval <= 0.0) {
         t->visual->show();
         return;
     }
-    const double phase = std::trunc(_countdown / interval);
+    const double phase = std::trunc(countdown() / interval);
     t->visual->set_visible(std::fmod(phase, 2.0) == 0.0);
 }
 

@@ -2,6 +2,7 @@
 // while blinking faster as the blast nears, then explodes and frees the tank.
 #pragma once
 
+#include "game/core/ticks.h"
 #include "game/vehicles/vehicle_state.h"
 
 namespace tarvik {
@@ -24,7 +25,7 @@ public:
     void enter(const Dictionary& msg) override;
     void physics_update(double delta) override;
 
-    double countdown() const { return _countdown; }
+    double countdown() const { return _countdown.seconds_left(); }
     bool has_exploded() const { return _exploded; }
     /// The blink interval with `countdown` seconds left.
     double blink_interval_at(double countdown) const;
@@ -33,7 +34,7 @@ private:
     void _blink();
     void _explode(MiniTank& t);
 
-    double _countdown = 0.0;
+    Countdown _countdown;
     bool _exploded = false;
 };
 

@@ -4,7 +4,6 @@
 
 #include "game/core/player_input.h"
 #include "game/core/role.h"
-#include "game/services/services.h"
 #include "game/vehicles/mini_tank.h"
 
 namespace tarvik {

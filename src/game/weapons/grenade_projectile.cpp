@@ -76,7 +76,7 @@ void GrenadeProjectile::launch(Vector2 origin, Vector2 direction, const WeaponDa
     blast_damage = weapon != nullptr ? weapon->damage : 0;
     if (weapon == nullptr) Log::error("GrenadeProjectile: launched without a weapon record");
     set_rotation(0.0f);
-    _fuse = fuse_time;
+    _fuse.start(fuse_time);
     _bounces = 0;
     _exploded = false;
     _pass_x = NO_PASS_X;
@@ -115,8 +115,8 @@ void GrenadeProjectile::add_velocity(Vector2 extra) {
 
 void GrenadeProjectile::_physics_process(double delta) {
     if (_exploded) return;
-    _fuse -= delta;
-    if (_fuse <= 0.0) {
+    _fuse.advance(delta);
+    if (!_fuse.running()) {
         explode();
         return;
     }

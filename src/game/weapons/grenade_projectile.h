@@ -13,6 +13,7 @@
 #include "engine/object/object.h"
 #include "engine/physics/kinematic_body.h"
 #include "game/core/damage.h"
+#include "game/core/ticks.h"
 #include "game/projectiles/launchable.h"
 
 namespace tarvik {
@@ -59,7 +60,7 @@ public:
     /// Once only: the blast (unless cosmetic or without a blast scene), then back to the pools.
     void explode();
 
-    double fuse_left() const { return _fuse; }
+    double fuse_left() const { return _fuse.seconds_left(); }
     int bounces() const { return _bounces; }
     bool has_exploded() const { return _exploded; }
     double pass_x() const { return _pass_x; }
@@ -77,7 +78,7 @@ private:
     void _end_silently();
     void _give_back();
 
-    double _fuse = 0.0;
+    Countdown _fuse;
     int _bounces = 0;
     bool _exploded = false;
     double _pass_x = NO_PASS_X;

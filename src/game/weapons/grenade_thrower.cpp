@@ -9,7 +9,6 @@
 #include "game/core/player_input.h"
 #include "game/core/role.h"
 #include "game/data/weapon_data.h"
-#include "game/player/player.h"
 #include "game/projectiles/launchable.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
@@ -17,17 +16,16 @@
 #include "game/services/pools.h"
 #include "game/services/services.h"
 #include "game/weapons/grenade_projectile.h"
+#include "game/weapons/weapon_owner.h"
 
 namespace tarvik {
 
-GrenadeThrower::GrenadeThrower() {
-    set_physics_process(true);
-}
+GrenadeThrower::GrenadeThrower() = default;
 
 GrenadeThrower::~GrenadeThrower() = default;
 
-Player* GrenadeThrower::player() const {
-    return _player.get();
+WeaponOwner* GrenadeThrower::owner() const {
+    return dynamic_cast<WeaponOwner*>(_owner.get());
 }
 
 void GrenadeThrower::bind(ClassBuilder<GrenadeThrower>& b) {
@@ -45,7 +43,7 @@ void GrenadeThrower::bind(ClassBuilder<GrenadeThrower>& b) {
 }
 
 void GrenadeThrower::_ready() {
-    _player = dynamic_cast<Player*>(parent());
+    if (dynamic_cast<WeaponOwner*>(parent()) != nullptr) _owner = parent();
     if (grenade_weapon == nullptr || grenade_weapon->projectile_scene == nullptr) return;
     // Every process prewarms, the room server too: it is the one that throws.
     if (graph() != nullptr) graph()->call_deferred([this] { _prewarm(); }, this);
@@ -57,47 +55,58 @@ void GrenadeThrower::_prewarm() const {
     pools->prewarm(grenade_weapon->projectile_scene, prewarm_count);
 }
 
-void GrenadeThrower::_physics_process(double delta) {
-    _cooldown -= delta;
+void GrenadeThrower::step(double delta, bool replay) {
+    _cooldown.advance(delta);
     if (!Role::of(this).is_authority()) return;
-    Player* p = _player.get();
-    if (p == nullptr || !p->input_enabled || !p->is_alive() || p->input == nullptr) return;
-    if (p->input->grenade_just()) throw_grenade();
+    const WeaponOwner* o = owner();
+    if (o == nullptr || !o->can_attack() || o->weapon_input() == nullptr) return;
+    if (!o->weapon_input()->grenade_just()) return;
+    _muted = replay;
+    throw_grenade();
+    _muted = false;
 }
 
 bool GrenadeThrower::throw_grenade() {
-    Player* p = _player.get();
-    if (_cooldown > 0.0 || p == nullptr || grenade_weapon == nullptr ||
+    const WeaponOwner* o = owner();
+    if (_cooldown.running() || o == nullptr || grenade_weapon == nullptr ||
         grenade_weapon->projectile_scene == nullptr) {
         return false;
     }
+    if (_muted) {
+        // The slot's grenades are the run's state, which a replay does not roll back.
+        _cooldown.start(cooldown);
+        return true;
+    }
     GameState* state = Services::of(this).game_state();
-    if (state == nullptr || !state->use_grenade(p->slot)) {
+    if (state == nullptr || !state->use_grenade(o->weapon_slot())) {
         _play(empty_sound_key);
         return false;
     }
-    _cooldown = cooldown;
-    Node* grenade = _launch_grenade(*p);
+    _cooldown.start(cooldown);
+    Node* grenade = _launch_grenade(*o);
     if (grenade == nullptr) return false;
     _play(throw_sound_key);
-    if (Events* events = Services::of(this).events()) events->grenade_thrown.emit(p->slot, grenade);
+    if (Events* events = Services::of(this).events()) {
+        events->grenade_thrown.emit(o->weapon_slot(), grenade);
+    }
     return true;
 }
 
-Vector2 GrenadeThrower::release_point(const Player& p) const {
-    const Vector2 offset = p.is_crouching() ? throw_offset_crouching : throw_offset;
-    return p.global_position() + Vector2(offset.x * static_cast<float>(p.facing), offset.y);
+Vector2 GrenadeThrower::release_point(const WeaponOwner& o) const {
+    const Vector2 offset = o.is_low() ? throw_offset_crouching : throw_offset;
+    const auto facing = static_cast<float>(o.weapon_facing());
+    return o.weapon_origin() + Vector2(offset.x * facing, offset.y);
 }
 
-Vector2 GrenadeThrower::throw_direction(const Player& p) const {
-    const double degrees = p.is_aiming_up() ? throw_angle_up_degrees : throw_angle_degrees;
+Vector2 GrenadeThrower::throw_direction(const WeaponOwner& o) const {
+    const double degrees = o.aims_up() ? throw_angle_up_degrees : throw_angle_degrees;
     const double angle = degrees * std::numbers::pi / 180.0;
-    return {static_cast<float>(std::cos(angle)) * static_cast<float>(p.facing),
+    return {static_cast<float>(std::cos(angle)) * static_cast<float>(o.weapon_facing()),
             -static_cast<float>(std::sin(angle))};
 }
 
-Node* GrenadeThrower::_launch_grenade(const Player& p) const {
-    const Vector2 release = release_point(p);
+Node* GrenadeThrower::_launch_grenade(const WeaponOwner& o) const {
+    const Vector2 release = release_point(o);
     Pools* pools = Services::of(this).pools();
     Node* grenade =
         pools != nullptr ? pools->spawn(grenade_weapon->projectile_scene, release) : nullptr;
@@ -108,10 +117,11 @@ Node* GrenadeThrower::_launch_grenade(const Player& p) const {
         if (pools != nullptr) pools->release(grenade);
         return nullptr;
     }
-    shot->launch(release, throw_direction(p), grenade_weapon.get(), Damage::Team::PLAYER);
-    if (grenade->has_property("owner_slot")) grenade->set("owner_slot", p.slot);
+    shot->launch(release, throw_direction(o), grenade_weapon.get(), Damage::Team::PLAYER);
+    if (grenade->has_property("owner_slot")) grenade->set("owner_slot", o.weapon_slot());
     if (auto* body = dynamic_cast<GrenadeProjectile*>(grenade)) {
-        body->add_velocity(Vector2(p.velocity().x * static_cast<float>(inherit_velocity), 0.0f));
+        const auto carried = o.carried_velocity().x * static_cast<float>(inherit_velocity);
+        body->add_velocity(Vector2(carried, 0.0f));
     }
     return grenade;
 }

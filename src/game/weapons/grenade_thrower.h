@@ -1,7 +1,8 @@
-// GrenadeThrower: the player's hand-grenade arm, a child "GrenadeThrower" of the player. On a
-// fresh press of the grenade button it spends one of the slot's grenades and throws the
-// record's grenade scene forward and upward from the player's hand, with part of the player's
-// run speed. Throws happen only on the authority; the cooldown runs everywhere.
+// GrenadeThrower: the player's hand-grenade arm, a child "GrenadeThrower" of its owner (a
+// WeaponOwner), stepped by the owner after its gun. On a fresh press of the grenade button it
+// spends one of the slot's grenades and throws the record's grenade scene forward and upward
+// from the owner's hand, with part of the owner's run speed. Throws happen only on the
+// authority; the cooldown runs everywhere.
 #pragma once
 
 #include <memory>
@@ -10,11 +11,12 @@
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
 #include "engine/scene/node.h"
+#include "game/core/ticks.h"
 
 namespace tarvik {
 
-class Player;
 class WeaponData;
+class WeaponOwner;
 
 class GrenadeThrower : public Node {
     TARVIK_CLASS(GrenadeThrower, Node)
@@ -35,30 +37,35 @@ public:
     std::string empty_sound_key = "grenade_empty";
     int prewarm_count = 4;
 
+    /// The owner's call, after its gun in the same step: the cooldown, and a throw on a fresh
+    /// press of the grenade button. `replay` for a prediction replay: a throw is counted (its
+    /// cooldown) but spends, spawns, sounds and signals nothing.
+    void step(double delta, bool replay = false);
     /// One throw attempt; true when a grenade was thrown. A press without grenades left only
     /// sounds and leaves the cooldown alone.
     bool throw_grenade();
     /// Where the grenade leaves the hand: the stance's offset, mirrored by facing.
-    Vector2 release_point(const Player& p) const;
+    Vector2 release_point(const WeaponOwner& o) const;
     /// Forward and upward by the aim, unit length.
-    Vector2 throw_direction(const Player& p) const;
+    Vector2 throw_direction(const WeaponOwner& o) const;
 
-    double cooldown_left() const { return _cooldown; }
-    Player* player() const;
+    double cooldown_left() const { return _cooldown.seconds_left(); }
+    /// The parent when it is a WeaponOwner; else null.
+    WeaponOwner* owner() const;
 
 protected:
     void _ready() override;
-    void _physics_process(double delta) override;
 
 private:
     void _prewarm() const;
     /// Takes a grenade from the pools and launches it; null (after an error line) when the
     /// record's scene is not a shot.
-    Node* _launch_grenade(const Player& p) const;
+    Node* _launch_grenade(const WeaponOwner& o) const;
     void _play(const std::string& key) const;
 
-    Ref<Player> _player;
-    double _cooldown = 0.0;
+    Ref<Node> _owner;
+    Countdown _cooldown;
+    bool _muted = false;
 };
 
 }  // namespace tarvik

@@ -10,11 +10,11 @@
 #include "game/core/layers.h"
 #include "game/core/player_input.h"
 #include "game/core/role.h"
-#include "game/player/player.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/services.h"
 #include "game/weapons/weapon_handler.h"
+#include "game/weapons/weapon_owner.h"
 
 namespace tarvik {
 
@@ -27,14 +27,12 @@ bool is_target(const OverlapArea* area, Damage::Team team) {
 
 }  // namespace
 
-MeleeKnife::MeleeKnife() {
-    set_physics_process_priority(PHYSICS_PRIORITY);
-}
+MeleeKnife::MeleeKnife() = default;
 
 MeleeKnife::~MeleeKnife() = default;
 
-Player* MeleeKnife::player() const {
-    return _player.get();
+WeaponOwner* MeleeKnife::owner() const {
+    return dynamic_cast<WeaponOwner*>(_owner.get());
 }
 
 void MeleeKnife::bind(ClassBuilder<MeleeKnife>& b) {
@@ -50,7 +48,7 @@ void MeleeKnife::bind(ClassBuilder<MeleeKnife>& b) {
 
 void MeleeKnife::_ready() {
     HitboxComponent::_ready();
-    _player = dynamic_cast<Player*>(parent());
+    if (dynamic_cast<WeaponOwner*>(parent()) != nullptr) _owner = parent();
     set_collision_layer(Layers::PLAYER_PROJECTILE);
     set_collision_mask(Layers::ENEMY_HURTBOX | Layers::DESTRUCTIBLE);
     team = Damage::Team::PLAYER;
@@ -64,34 +62,33 @@ Drawable* MeleeKnife::_slash() const {
 }
 
 int MeleeKnife::_facing() const {
-    const Player* p = _player.get();
-    return p != nullptr && p->facing < 0 ? -1 : 1;
+    const WeaponOwner* o = owner();
+    return o != nullptr && o->weapon_facing() < 0 ? -1 : 1;
 }
 
-void MeleeKnife::_physics_process(double delta) {
-    HitboxComponent::_physics_process(delta);
-    _strike_cooldown -= delta;
-    if (_slash_time > 0.0) {
-        _slash_time -= delta;
-        if (_slash_time <= 0.0) {
-            if (Drawable* slash = _slash()) slash->hide();
+void MeleeKnife::step(double delta, bool replay) {
+    _muted = replay;
+    _strike_cooldown.advance(delta);
+    if (_slash_time.advance(delta)) {
+        if (Drawable* slash = _slash()) slash->hide();
+    }
+    WeaponOwner* o = owner();
+    if (o != nullptr) {
+        _follow_owner(*o);
+        const PlayerInput* input = o->weapon_input();
+        const bool fire_held = input != nullptr && input->fire();
+        if (Role::of(this).is_authority() && o->can_attack() && has_enemy_in_reach() &&
+            (fire_held || strike_without_fire)) {
+            // Renewed every such step, so the gun stays silent while the enemy is in reach.
+            if (WeaponHandler* gun = o->gun()) gun->suppress_fire(gun_block_time);
+            if (!_strike_cooldown.running()) strike();
         }
     }
-    Player* p = _player.get();
-    if (p == nullptr) return;
-    _follow_player(*p);
-    if (!Role::of(this).is_authority() || !p->input_enabled || !p->is_alive() ||
-        !has_enemy_in_reach())
-        return;
-    const bool fire_held = p->input != nullptr && p->input->fire();
-    if (!fire_held && !strike_without_fire) return;
-    // Renewed every such step, so the gun stays silent while the enemy is in reach.
-    if (p->weapon_handler != nullptr) p->weapon_handler->suppress_fire(gun_block_time);
-    if (_strike_cooldown <= 0.0) strike();
+    _muted = false;
 }
 
-void MeleeKnife::_follow_player(const Player& p) {
-    const Vector2 offset = p.is_crouching() ? reach_offset_crouching : reach_offset;
+void MeleeKnife::_follow_owner(const WeaponOwner& o) {
+    const Vector2 offset = o.is_low() ? reach_offset_crouching : reach_offset;
     const auto facing = static_cast<float>(_facing());
     set_position(Vector2(offset.x * facing, offset.y));
     if (auto* art = dynamic_cast<Transformable*>(get_node(SLASH_NAME))) {
@@ -110,7 +107,8 @@ bool MeleeKnife::has_enemy_in_reach() const {
 }
 
 void MeleeKnife::strike() {
-    _strike_cooldown = strike_cooldown;
+    _strike_cooldown.start(strike_cooldown);
+    if (_muted) return;
     // Weak handles: a hit's listeners may free what overlaps before the loop reaches it.
     std::vector<Ref<HurtboxComponent>> targets;
     for (OverlapArea* area : overlapping_areas()) {
@@ -131,7 +129,7 @@ void MeleeKnife::strike() {
 }
 
 void MeleeKnife::_show_slash() {
-    _slash_time = slash_visible_time;
+    _slash_time.start(slash_visible_time);
     Drawable* slash = _slash();
     if (slash == nullptr) return;
     slash->show();

@@ -1,28 +1,28 @@
-// MeleeKnife: the player's knife, a child "Knife" of the player. When an enemy hurtbox is
-// within reach and fire is held, it keeps the gun silent and strikes instead: one hit on every
-// hurtbox of the other team in reach, the slash art, a sound and the melee_performed event.
-// It never hits of its own accord, only through strike(); strikes happen on the authority.
+// MeleeKnife: the player's knife, a child "Knife" of its owner (a WeaponOwner), stepped by the
+// owner before its gun. When an enemy hurtbox is within reach and fire is held, it keeps the
+// gun silent and strikes instead: one hit on every hurtbox of the other team in reach, the
+// slash art, a sound and the melee_performed event. It never hits of its own accord, only
+// through strike(); strikes happen on the authority.
 #pragma once
 
 #include <string>
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/scene/node.h"
 #include "game/components/hitbox_component.h"
+#include "game/core/ticks.h"
 
 namespace tarvik {
 
 class Drawable;
-class Player;
+class WeaponOwner;
 
 class MeleeKnife : public HitboxComponent {
     TARVIK_CLASS(MeleeKnife, HitboxComponent)
 
 public:
     static constexpr const char* SLASH_NAME = "Slash";
-    /// Before the player's body (0), so the gun is already blocked in the very step in which
-    /// the knife wants to strike.
-    static constexpr int PHYSICS_PRIORITY = -1;
 
     MeleeKnife();
     ~MeleeKnife() override;
@@ -37,29 +37,35 @@ public:
     std::string sound_key = "knife_slash";
     double hit_stop_duration = 0.03;
 
+    /// The owner's call, before its gun fires in the same step: the timers, the reach follows
+    /// the owner, and a strike when fire is held with an enemy in reach. `replay` for a
+    /// prediction replay: the strike is counted (its cooldown) but hits, shows and sounds
+    /// nothing.
+    void step(double delta, bool replay = false);
     /// One strike on everything of the other team in reach, whatever the cooldown.
     void strike();
     /// Some overlapping enemy hurtbox (props and other targets alone do not count).
     bool has_enemy_in_reach() const;
 
-    double strike_cooldown_left() const { return _strike_cooldown; }
-    double slash_time_left() const { return _slash_time; }
-    Player* player() const;
+    double strike_cooldown_left() const { return _strike_cooldown.seconds_left(); }
+    double slash_time_left() const { return _slash_time.seconds_left(); }
+    /// The parent when it is a WeaponOwner; else null.
+    WeaponOwner* owner() const;
 
 protected:
     void _ready() override;
-    void _physics_process(double delta) override;
     Vector2 _hit_direction(const HurtboxComponent& hurtbox) const override;
 
 private:
     Drawable* _slash() const;
-    void _follow_player(const Player& p);
+    void _follow_owner(const WeaponOwner& o);
     void _show_slash();
     int _facing() const;
 
-    Ref<Player> _player;
-    double _strike_cooldown = 0.0;
-    double _slash_time = 0.0;
+    Ref<Node> _owner;
+    tarvik::Countdown _strike_cooldown;  // not the base class's re-hit Countdown
+    tarvik::Countdown _slash_time;
+    bool _muted = false;
 };
 
 }  // namespace tarvik

@@ -47,7 +47,7 @@ void WeaponCasing::eject(Vector2 shot_direction) {
     const float factor = 1.0f + _rng.randf_range(-jitter, jitter);
     _velocity = Vector2(eject_speed.x * side, eject_speed.y) * factor;
     _spin = spin_speed * side;
-    _age = 0.0;
+    _age.reset();
     _bounces = 0;
     _resting = false;
     set_rotation(_rng.randf_range(0.0f, math::TAU));
@@ -57,14 +57,14 @@ void WeaponCasing::eject(Vector2 shot_direction) {
 }
 
 void WeaponCasing::_physics_process(double delta) {
-    _age += delta;
-    if (_age >= lifetime) {
+    _age.advance(delta);
+    if (_age.reached(lifetime)) {
         Pools::give_back(this);
         return;
     }
     Color c = modulate();
     c.a = static_cast<float>(
-        std::clamp((lifetime - _age) / std::max(fade_time, MIN_FADE_TIME), 0.0, 1.0));
+        std::clamp((lifetime - age()) / std::max(fade_time, MIN_FADE_TIME), 0.0, 1.0));
     set_modulate(c);
     if (_resting) return;
     _velocity.y += static_cast<float>(gravity * delta);

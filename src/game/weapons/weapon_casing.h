@@ -6,6 +6,7 @@
 #include "engine/core/rng.h"
 #include "engine/object/object.h"
 #include "engine/physics/kinematic_body.h"
+#include "game/core/ticks.h"
 #include "game/services/poolable.h"
 #include "game/weapons/ejectable.h"
 
@@ -39,7 +40,7 @@ public:
     double spin() const { return _spin; }
     int bounces() const { return _bounces; }
     bool is_resting() const { return _resting; }
-    double age() const { return _age; }
+    double age() const { return _age.seconds(); }
     /// The side and speed draws, shared by all casings (purely visual; tests seed it).
     static Rng& rng() { return _rng; }
 
@@ -52,7 +53,7 @@ private:
     static Rng _rng;
     Vector2 _velocity;
     double _spin = 0.0;
-    double _age = 0.0;
+    Stopwatch _age;
     int _bounces = 0;
     bool _resting = false;
 };

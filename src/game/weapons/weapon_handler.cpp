@@ -27,6 +27,7 @@ namespace tarvik {
 namespace {
 
 constexpr float SHAKE_DURATION = 0.08f;
+/// Metadata on the pools, per scene path, once the weapons have prewarmed that scene there.
 
 }  // namespace
 
@@ -60,13 +61,13 @@ void WeaponHandler::_ready() {
 }
 
 void WeaponHandler::_physics_process(double delta) {
-    advance(delta);
+    if (!stepped_by_owner) advance(delta);
 }
 
 void WeaponHandler::advance(double delta) {
-    _cooldown -= delta;
-    _suppressed -= delta;
-    _since_last_shot += delta;
+    _cooldown.advance(delta);
+    _suppressed.advance(delta);
+    _since_last_shot.advance(delta);
 }
 
 bool WeaponHandler::_emits_global() const {
@@ -82,7 +83,7 @@ void WeaponHandler::equip(std::shared_ptr<WeaponData> new_weapon, int ammo_amoun
     } else {
         _ammo = ammo_amount < 0 ? _weapon->max_ammo : ammo_amount;
     }
-    _cooldown = 0.0;
+    _cooldown.stop();
     if (muted) return;
     if (emit_global_events && _weapon != nullptr && Role::of(this).renders() &&
         graph() != nullptr) {
@@ -130,30 +131,39 @@ void WeaponHandler::reset_to_default() {
 }
 
 void WeaponHandler::suppress_fire(double duration) {
-    _suppressed = std::max(_suppressed, duration);
+    if (static_cast<double>(ticks_for(duration)) > _suppressed.ticks_left()) {
+        _suppressed.start(duration);
+    }
 }
 
 bool WeaponHandler::is_ready() const {
-    return _weapon != nullptr && _cooldown <= 0.0 && _suppressed <= 0.0;
+    return _weapon != nullptr && !_cooldown.running() && !_suppressed.running();
 }
 
 bool WeaponHandler::try_fire(Vector2 origin, Vector2 direction, bool just_pressed) {
     const double pass_x = pass_world_until_x;
     pass_world_until_x = NO_PASS_X;
-    if (_weapon == nullptr || _weapon->projectile_scene == nullptr || _suppressed > 0.0) {
+    if (_weapon == nullptr || _weapon->projectile_scene == nullptr || _suppressed.running()) {
         return false;
     }
-    if (_cooldown > 0.0 && !(just_pressed && _since_last_shot >= _weapon->tap_interval)) {
+    if (_cooldown.running() && !(just_pressed && _since_last_shot.reached(_weapon->tap_interval))) {
         return false;
     }
-    _cooldown = _weapon->fire_interval();
-    _since_last_shot = 0.0;
+    _cooldown.restart_on_time(_weapon->fire_interval());
+    _since_last_shot.reset();
     const int64_t index = _shot_index++;
     // Keep the record alive through the shot even if a listener swaps weapons.
     const std::shared_ptr<WeaponData> w = _weapon;
     if (!muted) {
         const Vector2 unit = direction.normalized();
-        spawn_shot(this, *w, origin, unit, team, owner_slot, index, pass_x);
+        spawn_shot({.context = this,
+                    .weapon = w.get(),
+                    .origin = origin,
+                    .direction = unit,
+                    .team = team,
+                    .slot = owner_slot,
+                    .shot_index = index,
+                    .pass_world_until_x = pass_x});
         if (emit_global_events && Role::of(this).is_authority()) {
             if (GameState* state = Services::of(this).game_state()) {
                 for (int i = 0; i < std::max(w->pellets, 1); ++i) state->register_shot(owner_slot);
@@ -200,17 +210,17 @@ uint64_t WeaponHandler::shot_seed(int slot, int64_t shot_index) {
     return fnv1a_64_bytes(bytes, sizeof bytes);
 }
 
-void WeaponHandler::spawn_shot(const Node* context, const WeaponData& w, Vector2 origin,
-                               Vector2 direction, Damage::Team shot_team, int slot,
-                               int64_t shot_index, double pass_x) {
-    Pools* pools = Services::of(context).pools();
-    if (pools == nullptr || w.projectile_scene == nullptr) return;
+void WeaponHandler::spawn_shot(const ShotDef& def) {
+    Pools* pools = Services::of(def.context).pools();
+    if (pools == nullptr || def.weapon == nullptr || def.weapon->projectile_scene == nullptr)
+        return;
+    const WeaponData& w = *def.weapon;
     const int count = std::max(w.pellets, 1);
     const float jitter = math::deg_to_rad(static_cast<float>(w.random_spread_degrees));
     const float fan = w.pattern == WeaponData::SPREAD
                           ? math::deg_to_rad(static_cast<float>(w.spread_degrees))
                           : 0.0f;
-    _rng.set_seed(shot_seed(slot, shot_index));
+    _rng.set_seed(shot_seed(def.slot, def.shot_index));
     for (int i = 0; i < count; ++i) {
         float angle = 0.0f;
         if (count > 1 && fan > 0.0f) {
@@ -218,16 +228,16 @@ void WeaponHandler::spawn_shot(const Node* context, const WeaponData& w, Vector2
             angle = -fan / 2.0f + fan * t;
         }
         if (jitter > 0.0f) angle += _rng.randf_range(-jitter, jitter);
-        Node* node = pools->spawn(w.projectile_scene, origin);
+        Node* node = pools->spawn(w.projectile_scene, def.origin);
         auto* shot = dynamic_cast<Launchable*>(node);
         if (shot == nullptr) {
             Log::error("WeaponHandler: %s has no launch()", w.projectile_scene->path().c_str());
             if (node != nullptr) pools->release(node);
             continue;
         }
-        shot->launch(origin, direction.rotated(angle), &w, shot_team);
-        if (node->has_property("owner_slot")) node->set("owner_slot", Variant(int64_t{slot}));
-        if (!std::isnan(pass_x)) shot->pass_world_until_x(pass_x);
+        shot->launch(def.origin, def.direction.rotated(angle), &w, def.team);
+        if (node->has_property("owner_slot")) node->set("owner_slot", Variant(int64_t{def.slot}));
+        if (!std::isnan(def.pass_world_until_x)) shot->pass_world_until_x(def.pass_world_until_x);
     }
 }
 
@@ -273,6 +283,8 @@ void WeaponHandler::_prewarm(const WeaponData& w) const {
 }
 
 void WeaponHandler::_prewarm_scene(const std::shared_ptr<SceneAsset>& scene, int count) const {
+    // Remembered by the pools, not the process: a second room (or test) in the same process
+    // gets the same warm pools, and so the same order of pooled nodes, as the first.
     if (Pools* pools = Services::of(this).pools()) pools->prewarm_once(scene, count);
 }
 
@@ -280,9 +292,9 @@ Dictionary WeaponHandler::capture_net_state() const {
     Dictionary state;
     state.set("weapon", _weapon != nullptr ? _weapon->path() : std::string());
     state.set("ammo", int64_t{_ammo});
-    state.set("cooldown", _cooldown);
-    state.set("since_shot", _since_last_shot);
-    state.set("suppressed", _suppressed);
+    state.set("cooldown", _cooldown.net_seconds());
+    state.set("since_shot", _since_last_shot.seconds());
+    state.set("suppressed", _suppressed.seconds_left());
     state.set("shot_index", _shot_index);
     return state;
 }
@@ -296,9 +308,9 @@ void WeaponHandler::apply_net_state(const Dictionary& state) {
         _weapon = WeaponRecords::find(path);
     }
     _ammo = static_cast<int>(state.get("ammo", int64_t{_ammo}).to_int());
-    _cooldown = state.get("cooldown", _cooldown).to_float();
-    _since_last_shot = state.get("since_shot", _since_last_shot).to_float();
-    _suppressed = state.get("suppressed", _suppressed).to_float();
+    _cooldown.set_seconds_left(state.get("cooldown", _cooldown.net_seconds()).to_float());
+    _since_last_shot.set_seconds(state.get("since_shot", _since_last_shot.seconds()).to_float());
+    _suppressed.set_seconds_left(state.get("suppressed", _suppressed.seconds_left()).to_float());
     _shot_index = state.get("shot_index", _shot_index).to_int();
 }
 

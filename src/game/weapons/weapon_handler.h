@@ -8,7 +8,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/core/math_types.h"
@@ -18,6 +17,8 @@
 #include "engine/scene/node.h"
 #include "engine/signal/signal.h"
 #include "game/core/damage.h"
+#include "game/core/ticks.h"
+#include "game/weapons/shot_def.h"
 
 namespace tarvik {
 
@@ -49,6 +50,9 @@ public:
     double pass_world_until_x = NO_PASS_X;
     /// Set for a prediction replay step: shots are counted but not spawned, shown or signalled.
     bool muted = false;
+    /// Set by an owner that calls advance() in its own step (the soldier, right after its
+    /// shot); the handler's own per-step hook then stays idle.
+    bool stepped_by_owner = false;
 
     /// Called after each unmuted shot taken online on the authority (the room server's writer).
     static ShotRelay shot_relay;
@@ -60,14 +64,11 @@ public:
     bool try_fire(Vector2 origin, Vector2 direction, bool just_pressed = false);
     void suppress_fire(double duration);
     bool is_ready() const;
-    /// The timers' step; the owner calls it itself during a replay.
+    /// The timers' step: from the handler's own hook, or from an owner that steps it.
     void advance(double delta);
 
-    /// Spawns and launches one shot's pellets in the world `context` runs in; clients call it
-    /// to replay relayed shots.
-    static void spawn_shot(const Node* context, const WeaponData& w, Vector2 origin,
-                           Vector2 direction, Damage::Team shot_team, int slot, int64_t shot_index,
-                           double pass_x = NO_PASS_X);
+    /// Spawns and launches one shot's pellets; clients call it to replay relayed shots.
+    static void spawn_shot(const ShotDef& shot);
     static uint64_t shot_seed(int slot, int64_t shot_index);
 
     Dictionary capture_net_state() const;
@@ -77,9 +78,9 @@ public:
     int ammo() const { return _ammo; }
     /// Only listeners of ammo_changed (the bench's cheat) write it.
     void set_ammo(int ammo) { _ammo = ammo; }
-    double cooldown() const { return _cooldown; }
-    double since_last_shot() const { return _since_last_shot; }
-    double suppressed() const { return _suppressed; }
+    double cooldown() const { return _cooldown.seconds_left(); }
+    double since_last_shot() const { return _since_last_shot.seconds(); }
+    double suppressed() const { return _suppressed.seconds_left(); }
     int64_t shot_index() const { return _shot_index; }
 
     Signal<WeaponData*, Vector2, Vector2> fired;  ///< weapon, origin, direction as asked
@@ -104,9 +105,10 @@ private:
 
     std::shared_ptr<WeaponData> _weapon;
     int _ammo = -1;
-    double _cooldown = 0.0;
-    double _since_last_shot = 999.0;
-    double _suppressed = 0.0;
+    // Counted in steps, so held fire keeps the record's rate on every peer.
+    Countdown _cooldown;
+    Stopwatch _since_last_shot{999.0};
+    Countdown _suppressed;
     int64_t _shot_index = 0;
 };
 

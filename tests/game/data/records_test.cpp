@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/register_engine_classes.h"
+#include "engine/render/texture.h"
 #include "engine/resource/resource_loader.h"
 #include "engine/resource/translation_server.h"
 #include "game/data/level_data.h"
@@ -60,6 +62,22 @@ TEST_F(Records, EveryPackagedWeaponLoads) {
         EXPECT_EQ(weapon->id, name);
         EXPECT_GT(weapon->fire_rate, 0.0);
         EXPECT_GE(weapon->pellets, 1);
+    }
+}
+
+TEST_F(Records, EveryPlayerWeaponHasAnIconOnDisk) {
+    // A record without one leaves its pickup and its HUD slot blank.
+    for (const char* name : {"pistol", "heavy_machine_gun", "shotgun", "spread_gun", "flamethrower",
+                             "laser", "rocket_launcher", "bouncer", "disc"}) {
+        const std::string path = std::string(WeaponRecords::WEAPONS_FOLDER) + "/" + name;
+        SCOPED_TRACE(path);
+        const auto weapon = WeaponRecords::find(path);
+        ASSERT_NE(weapon, nullptr);
+        ASSERT_NE(weapon->icon, nullptr);
+        const std::filesystem::path file =
+            ResourceLoader::find_file(weapon->icon->path(), {".png"});
+        EXPECT_FALSE(file.empty());
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
     }
 }
 

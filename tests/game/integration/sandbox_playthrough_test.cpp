@@ -97,7 +97,9 @@ TEST_F(Playthrough, AThrownGrenadeExplodes) {
 
 TEST_F(Playthrough, FireNextToATargetBringsOutTheKnife) {
     stand_at(885.0f);  // the first target stands at 900
-    hold(rig, "fire", 40);
+    // One strike fells this target, and the gun is free again once the knife's block (0.12 s)
+    // is over: fire is held for less than that.
+    hold(rig, "fire", 6);
     EXPECT_GE(count_lines(rig, "melee_performed(0"), 1);
     EXPECT_EQ(count_lines(rig, "weapon_fired(0"), 0);
 }

@@ -1,10 +1,13 @@
 // SandboxRig: the game's services and scene loader over a fresh user folder, with the soldier
 // sandbox opened as the current scene, as `tarvik --scene=scenes/test/player_sandbox` does.
-// The live controls are the graph's input with the default map.
+// The live controls are the graph's input with the default map. The graph's clock
+// follows the physics steps, as it does in a game at full speed, so what lasts real time (a
+// hit-stop) lasts as many steps on any machine, however loaded.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "../support/event_log.h"
@@ -25,10 +28,12 @@ namespace tarvik::testing {
 class SandboxRig {
 public:
     static constexpr const char* SCENE = "scenes/test/player_sandbox";
+    static constexpr uint64_t USEC_PER_TICK = 1000000 / 60;
 
     SandboxRig() {
         register_engine_classes();
         register_game_classes();
+        graph.set_clock([this] { return graph.physics_tick_count() * USEC_PER_TICK; });
         DefaultInputMap::install(Input::of(graph));
         install_scene_loader(graph);
         install_game_services(graph, CommandLine());

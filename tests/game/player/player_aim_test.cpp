@@ -18,6 +18,7 @@
 #include "game/data/weapon_data.h"
 #include "game/projectiles/launchable.h"
 #include "game/services/events.h"
+#include "game/weapons/melee_knife.h"
 #include "game/weapons/weapon_handler.h"
 #include "soldier_rig.h"
 

@@ -17,6 +17,7 @@
 #include "game/core/players.h"
 #include "game/fx/fx.h"
 #include "game/services/pools.h"
+#include "game/weapons/melee_knife.h"
 #include "game/weapons/weapon_handler.h"
 #include "player_movement_rig.h"
 

@@ -11,6 +11,7 @@
 #include "engine/render/transformable.h"
 #include "game/core/camera_frame.h"
 #include "game/core/layers.h"
+#include "game/data/vehicle_data.h"
 #include "game/vehicles/mini_tank.h"
 #include "game/weapons/weapon_handler.h"
 #include "tank_rig.h"
@@ -132,6 +133,37 @@ TEST(MiniTankJump, DownAndJumpDropThroughAOneWayFloorButJumpOnWorldGround) {
         rig.step(20);
         EXPECT_EQ(tank->global_position().y > top, c.drops);
         EXPECT_NE(tank->collision_mask() & Layers::ONE_WAY, 0u);  // back after 0.25 s
+    }
+}
+
+TEST(MiniTankJump, OneWayFloorsComeBackAfterTheDropTimeAndNoLaterThanTheNextStep) {
+    struct Case {
+        double drop_through_time;
+        int steps_off;  ///< steps after the drop's step with ONE_WAY still off the mask
+    };
+    for (const Case& c : {Case{0.25, 14}, Case{0.0, 0}}) {
+        SCOPED_TRACE(c.drop_through_time);
+        TankRig rig;
+        const float top = -100.0f;
+        rig.add_wall({600.0f, top + 5.0f}, {200.0f, 10.0f}, Layers::ONE_WAY, true);
+        MiniTank* tank = rig.add_tank({600.0f, top});
+        Player* p = rig.add_player(0, {600.0f, top - 30.0f});
+        rig.step(3);
+        tank->board(p);
+        rig.step(2);
+        ASSERT_TRUE(tank->is_on_floor());
+        // The record is shared by every tank of the process: put it back afterwards.
+        const double packaged = tank->data->drop_through_time;
+        tank->data->drop_through_time = c.drop_through_time;
+        rig.hold(p, PlayerInput::DOWN | PlayerInput::JUMP, 0.0f, 1.0f);
+        rig.step();
+        tank->data->drop_through_time = packaged;
+        EXPECT_EQ(tank->collision_mask() & Layers::ONE_WAY, 0u);
+        rig.release(p);
+        rig.step(c.steps_off);
+        EXPECT_EQ(tank->collision_mask() & Layers::ONE_WAY, 0u);
+        rig.step();
+        EXPECT_NE(tank->collision_mask() & Layers::ONE_WAY, 0u);
     }
 }
 

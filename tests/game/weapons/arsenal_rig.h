@@ -1,7 +1,8 @@
 // ArsenalRig: the run-state services plus pools, a silent audio service whose requests are
 // heard through a recording room server, and a camera frame, for the knife and grenade suites.
-// A player is built in code with its knife, grenade thrower and weapon handler; its own body
-// step is off, and the test feeds its input frame before every step.
+// A player is built in code with its knife, grenade thrower and weapon handler; it has no
+// states or shapes, so its step moves nothing and only steps its weapons, and the test feeds
+// its input frame before every step.
 #pragma once
 
 #include <memory>
@@ -55,7 +56,6 @@ struct ArsenalRig : QuietLog, ArenaRig {
         body->add_child(instance("scenes/weapons/knife"))->set_name("Knife");
         body->add_child(instance("scenes/weapons/grenade_thrower"))->set_name("GrenadeThrower");
         player = graph.root()->add_child(std::move(body));
-        player->set_physics_process(false);  // the test places and poses the body itself
         auto gun = std::make_shared<WeaponData>();
         gun->projectile_scene = nullptr;  // the gun's readiness is all the knife tests read
         player->weapon_handler = handler;
@@ -76,10 +76,10 @@ struct ArsenalRig : QuietLog, ArenaRig {
         return box;
     }
 
-    /// One frame of one physics step with the player's buttons held as given.
-    void step(uint32_t buttons = 0, int frames = 1) {
+    /// One frame of one physics step with the player's buttons and move axis held as given.
+    void step(uint32_t buttons = 0, int frames = 1, float axis = 0.0f) {
         for (int i = 0; i < frames; ++i) {
-            if (player != nullptr) player->input->advance(PlayerInput::encode(buttons, 0, 0));
+            if (player != nullptr) player->input->advance(PlayerInput::encode(buttons, axis, 0));
             graph.step_physics(1);
         }
     }

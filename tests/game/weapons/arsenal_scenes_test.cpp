@@ -84,11 +84,11 @@ TEST(ArsenalScenes, ThePlayerSceneCarriesTheKnifeAndTheThrower) {
     auto* knife = p->get_node_as<MeleeKnife>("Knife");
     ASSERT_NE(knife, nullptr);
     EXPECT_EQ(p->knife, knife);
-    EXPECT_EQ(knife->player(), p);
+    EXPECT_EQ(knife->owner(), p);
     EXPECT_NE(knife->get_node_as<AnimatedSprite>("Slash"), nullptr);
     auto* thrower = p->get_node_as<GrenadeThrower>("GrenadeThrower");
     ASSERT_NE(thrower, nullptr);
-    EXPECT_EQ(thrower->player(), p);
+    EXPECT_EQ(thrower->owner(), p);
     ASSERT_NE(thrower->grenade_weapon, nullptr);
     EXPECT_EQ(thrower->grenade_weapon->path(), "resources/weapons/grenade");
 }

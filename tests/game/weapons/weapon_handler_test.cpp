@@ -97,8 +97,8 @@ struct HandlerRig : ServiceRig {
 
 std::vector<float> fan_of(const Node* context, const WeaponData& w, int slot, int64_t index) {
     FakeShot::launches().clear();
-    WeaponHandler::spawn_shot(context, w, {}, Vector2(1.0f, 0.0f), Damage::Team::PLAYER, slot,
-                              index);
+    WeaponHandler::spawn_shot(
+        {.context = context, .weapon = &w, .slot = slot, .shot_index = index});
     std::vector<float> angles;
     for (const Launch& l : FakeShot::launches()) angles.push_back(l.angle_degrees);
     return angles;

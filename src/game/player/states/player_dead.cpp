@@ -3,7 +3,6 @@
 #include "engine/core/math.h"
 #include "game/core/role.h"
 #include "game/player/player.h"
-#include "game/services/services.h"
 
 namespace tarvik {
 namespace {
@@ -31,7 +30,7 @@ void PlayerDead::enter(const Dictionary& msg) {
     _has_lives = true;
     Player* p = player();
     if (!p) return;
-    _timer = p->respawn_delay;
+    _timer.start(p->respawn_delay);
     const Vector2 launch =
         damage_type == Damage::Type::EXPLOSION ? explosion_launch_velocity : death_hop_velocity;
     _has_lives = p->begin_death(damage_type, launch);
@@ -48,8 +47,8 @@ void PlayerDead::physics_update(double delta) {
         p->move_and_slide();
     }
     if (_done || !Role::of(this).is_authority()) return;
-    _timer -= delta;
-    if (_timer > 0.0) return;
+    _timer.advance(delta);
+    if (_timer.running()) return;
     // Set before the call: a respawn inside it leaves this state at once.
     _done = true;
     p->finish_death(_fell, _has_lives);

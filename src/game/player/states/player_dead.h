@@ -4,6 +4,7 @@
 
 #include "engine/core/math_types.h"
 #include "game/core/damage.h"
+#include "game/core/ticks.h"
 #include "game/player/states/player_state.h"
 
 namespace tarvik {
@@ -27,7 +28,7 @@ public:
     Damage::Type damage_type = Damage::Type::BULLET;
 
     /// Seconds left before the wait ends.
-    double wait_left() const { return _timer; }
+    double wait_left() const { return _timer.seconds_left(); }
     bool has_lives() const { return _has_lives; }
     bool is_done() const { return _done; }
 
@@ -35,7 +36,7 @@ public:
     void physics_update(double delta) override;
 
 private:
-    double _timer = 0.0;
+    Countdown _timer;
     bool _has_lives = true;
     bool _done = false;
     bool _fell = false;
