@@ -15,13 +15,13 @@
 #include "engine/core/log.h"
 #include "engine/resource/resource_loader.h"
 #include "engine/ui/v_box_container.h"
-#include "game/ui/menu_ui.h"
 #include "game/menus/credits_page.h"
 #include "game/menus/options_menu.h"
 #include "game/menus/title_screen.h"
 #include "game/services/game_state.h"
 #include "game/services/save_manager.h"
 #include "game/ui/menu_paths.h"
+#include "game/ui/menu_ui.h"
 #include "menu_rig.h"
 
 namespace tarvik {

@@ -175,7 +175,7 @@ TEST(OptionsMenu, HapticsCycleAndTheLanguageListSwitchesEveryText) {
     auto* language = rig.row<OptionList>("locale");
     ASSERT_NE(language, nullptr);
     EXPECT_EQ(language->selected(), 0);  // the system's language
-    rig.key(Key::UP);  // the tapped button holds the focus; the list is above it
+    rig.key(Key::UP);                    // the tapped button holds the focus; the list is above it
     ASSERT_EQ(rig.focused(), language);
     rig.key(Key::ENTER);  // the list opens
     ASSERT_TRUE(language->is_popup_open());
