@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "../support/temp_user_dir.h"
 #include "engine/core/log.h"
 #include "engine/resource/resource_loader.h"
+#include "engine/ui/picture_rect.h"
 #include "engine/ui/v_box_container.h"
 #include "game/menus/credits_page.h"
 #include "game/menus/options_menu.h"
@@ -67,6 +69,32 @@ TEST(TitleScreen, FirstPressAfterTheDelayLeadsToTheMainMenuOnce) {
     EXPECT_EQ(changes, 1);
     // Play holds the focus as the menu comes up.
     EXPECT_EQ(rig.focused(), menu->button("UI_PLAY"));
+}
+
+TEST(TitleScreen, PromptBlinksAndLogoBobsTwoPixels) {
+    TempUserDir user;
+    MenuRig rig(MenuPaths::TITLE);
+    auto* title = rig.scene<TitleScreen>();
+    ASSERT_NE(title, nullptr);
+    const float rest = title->logo()->position().y;
+    std::vector<bool> shown;
+    for (int frame = 0; frame < 54; ++frame) {  // one blink period of 0.9 s
+        rig.frames(1);
+        shown.push_back(title->prompt()->is_visible());
+    }
+    // Shown for 0.585 s of each 0.9 s: 35 of the 54 frames, give or take the frame on the edge.
+    const auto on = std::count(shown.begin(), shown.end(), true);
+    EXPECT_GE(on, 35);
+    EXPECT_LE(on, 36);
+
+    float low = rest, high = rest;
+    for (int frame = 0; frame < 200; ++frame) {  // past a crest and a trough of the bob
+        rig.frames(1);
+        low = std::min(low, title->logo()->position().y);
+        high = std::max(high, title->logo()->position().y);
+    }
+    EXPECT_FLOAT_EQ(low, rest - 2.0f);
+    EXPECT_FLOAT_EQ(high, rest + 2.0f);
 }
 
 TEST(TitleScreen, TouchAndMouseButtonsCountButMotionDoesNot) {

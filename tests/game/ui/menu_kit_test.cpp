@@ -17,6 +17,7 @@
 #include "game/register_game_classes.h"
 #include "game/ui/menu_page.h"
 #include "game/ui/menu_ui.h"
+#include "game/ui/overlay_screen.h"
 #include "game/ui/safe_area.h"
 #include "game/ui/safe_area_margin.h"
 #include "game/ui/ui_strings.h"
@@ -130,6 +131,31 @@ TEST_F(KitRig, SafeAreaEdgesTakeTheMarginAndDebugInsets) {
     auto* margin = root->add_new_child<SafeAreaMargin>();
     EXPECT_EQ(margin->theme_constant("margin_left"), 8);
     EXPECT_EQ(margin->theme_constant("margin_bottom"), 8);
+}
+
+struct TestOverlay : OverlayScreen {
+    void _build() override {
+        add_button(
+            "UI_PLAY", [this] { ++pressed; }, nullptr, true);
+        add_button("UI_QUIT", nullptr);
+    }
+    int pressed = 0;
+};
+
+TEST_F(KitRig, AnOverlayStaysHiddenUntilPresentedThenFocusesItsFirstButton) {
+    auto* overlay = root->add_new_child<TestOverlay>();
+    EXPECT_FALSE(overlay->is_visible());
+    EXPECT_EQ(overlay->process_mode(), ProcessMode::ALWAYS);
+    overlay->present();
+    ASSERT_EQ(overlay->column()->child_count(), 2u);
+    auto* first = dynamic_cast<Button*>(overlay->column()->child(0));
+    EXPECT_EQ(focused(), first);
+    EXPECT_EQ(first->theme_type_variation(), MenuUi::PRIMARY);
+    EXPECT_GE(first->combined_minimum_size().x, 180.0f);
+    send(ui_test::key(Key::ENTER));
+    EXPECT_EQ(overlay->pressed, 1);
+    overlay->dismiss();
+    EXPECT_FALSE(overlay->is_visible());
 }
 
 TEST(MenuUi, RankStars) {
