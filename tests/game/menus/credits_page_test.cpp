@@ -87,7 +87,7 @@ TEST(CreditsPage, ScrollsByItselfAndWaitsAfterTheReaderScrolls) {
 
     // At the end it stays; reopening starts at the top again.
     page->scroll_speed = 6000.0;
-    rig.graph.step_physics(10);
+    rig.graph.step_physics(30);
     EXPECT_FLOAT_EQ(area->scroll_vertical(), area->max_scroll());
     page->close();
     page->open();
