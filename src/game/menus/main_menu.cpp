@@ -65,10 +65,13 @@ void MainMenu::_ready() {
     }
 
     _add_button("UI_PLAY", MenuUi::ICON_PLAY, &MainMenu::_play_pressed, true);
+    // The mission map and the co-op lobby arrive as the scene's pages "LevelSelect" and
+    // "CoopLobby"; while the scene holds neither, these two rows stay out of the column.
     _add_page_button("UI_LEVEL_SELECT", MenuUi::ICON_FLAG, "LevelSelect");
     _add_page_button("UI_COOP", MenuUi::ICON_PAD, "CoopLobby");
     _add_page_button("UI_OPTIONS", MenuUi::ICON_GEAR, "Options");
     _add_page_button("UI_CREDITS", MenuUi::ICON_SCROLL, "Credits");
+    // The bench is offered in every build, once its scene is packaged.
     if (ResourceLoader::exists(MenuPaths::BENCH)) {
         _add_button("UI_BENCH", MenuUi::ICON_PAD, &MainMenu::_bench);
     }
