@@ -11,6 +11,7 @@
 #include "../support/temp_user_dir.h"
 #include "engine/input/default_input_map.h"
 #include "engine/input/input.h"
+#include "engine/register_engine_classes.h"
 #include "engine/resource/translation_server.h"
 #include "engine/scene/scene_graph.h"
 #include "engine/ui/gui_router.h"
@@ -22,6 +23,7 @@ namespace {
 
 struct CreditsRig {
     CreditsRig() {
+        register_engine_classes();  // the picture formats, for the icons
         register_game_classes();
         TranslationServer::instance().load_translations();
         TranslationServer::instance().set_locale("en");

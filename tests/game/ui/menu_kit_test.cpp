@@ -9,6 +9,7 @@
 #include "../../engine/ui/widget_test_events.h"
 #include "engine/input/default_input_map.h"
 #include "engine/input/input.h"
+#include "engine/register_engine_classes.h"
 #include "engine/scene/scene_graph.h"
 #include "engine/ui/button.h"
 #include "engine/ui/gui_router.h"
@@ -27,6 +28,7 @@ namespace {
 
 struct KitRig : ::testing::Test {
     void SetUp() override {
+        register_engine_classes();  // the picture formats, for the icons
         register_game_classes();
         DefaultInputMap::install(input);
         GuiRouter::of(graph).attach(input);
