@@ -12,10 +12,12 @@
 #include "engine/scene/scene_graph.h"
 #include "game/register_game_classes.h"
 #include "game/services/services.h"
+#include "game/ui/menu_paths.h"
 
 namespace {
 
-constexpr const char* MAIN_SCENE = "scenes/main";
+// The title screen; --scene=<path> opens another.
+constexpr const char* MAIN_SCENE = tarvik::MenuPaths::TITLE;
 
 int run_game(const tarvik::CommandLine& args) {
     using namespace tarvik;

@@ -13,5 +13,6 @@ void register_enemy_classes();       // game/enemies
 void register_level_classes();       // game/level
 void register_vehicle_classes();     // game/vehicles
 void register_pickup_classes();      // game/pickups
+void register_menu_classes();        // game/menus and the menu kit of game/ui
 
 }  // namespace tarvik

@@ -19,3 +19,11 @@ add_test(NAME Tarvik.SigtermQuitsCleanly
   COMMAND sh -c "\"$<TARGET_FILE:tarvik>\" --headless & pid=$!; sleep 1; kill -TERM $pid; wait $pid")
 set_tests_properties(Tarvik.SigtermQuitsCleanly PROPERTIES TIMEOUT 20
   ENVIRONMENT "TARVIK_DATA_DIR=${TARVIK_DATA_DIR};TARVIK_USER_DIR=${CMAKE_BINARY_DIR}/test_user")
+# A normal start opens the title screen, which draws under SDL's offscreen driver (skipped, as
+# the screenshot suites skip, on a machine with no GL ES 2 at all).
+add_test(NAME Tarvik.StartsOnTheTitleScreen
+  COMMAND tarvik --frames=120 --screenshot=${CMAKE_BINARY_DIR}/test_title.png)
+set_tests_properties(Tarvik.StartsOnTheTitleScreen PROPERTIES
+  PASS_REGULAR_EXPRESSION "wrote .*test_title.png \\(480x270\\)" FAIL_REGULAR_EXPRESSION "ERROR"
+  SKIP_REGULAR_EXPRESSION "cannot load the GL library|cannot make a GL ES 2 context"
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;TARVIK_DATA_DIR=${TARVIK_DATA_DIR};TARVIK_USER_DIR=${CMAKE_BINARY_DIR}/test_user")

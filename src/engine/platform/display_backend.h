@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/math_types.h"
 
@@ -46,6 +47,9 @@ public:
     virtual void poll_events(Input& input) = 0;
     /// The window was asked to close (its close button, the system's quit).
     virtual bool close_requested() const = 0;
+    /// The window's focus changes since the last call, oldest first: true where it gained the
+    /// focus, false where it lost it. Backends without a window have none.
+    virtual std::vector<bool> take_focus_changes() { return {}; }
 
     /// The logical view in pixels: 270 high, as wide as the window's aspect ratio asks.
     virtual Vector2 view_size() const = 0;

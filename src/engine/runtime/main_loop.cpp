@@ -58,6 +58,12 @@ MainLoop::MainLoop(SceneGraph& graph, DisplayBackend& backend, Input& input)
 bool MainLoop::run_frame(double delta) {
     if (_stopped) return false;
     _backend.poll_events(_input);
+    // Before the frame's input, so what the game does on losing the focus (saving, pausing)
+    // happens before anything else the player did in that frame.
+    for (const bool focused : _backend.take_focus_changes()) {
+        _graph.notify_application(focused ? NOTIFICATION_APPLICATION_FOCUS_IN
+                                          : NOTIFICATION_APPLICATION_FOCUS_OUT);
+    }
     _input.flush_events();
     if (_backend.close_requested()) {
         _graph.notify_application(NOTIFICATION_WM_CLOSE_REQUEST);

@@ -162,12 +162,20 @@ void SdlBackend::poll_events(Input& input) {
         } else if (event.type == SDL_WINDOWEVENT) {
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) _update_layout();
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) _close_requested = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _focus_changes.push_back(true);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _focus_changes.push_back(false);
         } else {
             _translated.clear();
             _sdl_input.translate(event, _translated);
             for (InputEvent& e : _translated) input.push_event(std::move(e));
         }
     }
+}
+
+std::vector<bool> SdlBackend::take_focus_changes() {
+    std::vector<bool> changes;
+    changes.swap(_focus_changes);
+    return changes;
 }
 
 void SdlBackend::present(const DrawList& list) {

@@ -32,6 +32,7 @@ public:
     bool is_open() const override { return _window != nullptr; }
     void poll_events(Input& input) override;
     bool close_requested() const override { return _close_requested; }
+    std::vector<bool> take_focus_changes() override;
     Vector2 view_size() const override { return _layout.view_size(); }
     bool draws() const override { return true; }
     bool paces_frames() const override;
@@ -60,6 +61,7 @@ private:
     int _drawable_width = 0;
     int _drawable_height = 0;
     bool _close_requested = false;
+    std::vector<bool> _focus_changes;
     std::vector<InputEvent> _translated;
 };
 

@@ -12,6 +12,12 @@ PictureRect::PictureRect() {
     set_mouse_filter(MOUSE_FILTER_IGNORE);
 }
 
+void PictureRect::bind(ClassBuilder<PictureRect>& b) {
+    b.property("texture", &PictureRect::texture, &PictureRect::set_texture)
+        .property("stretch_mode", &PictureRect::stretch_mode, &PictureRect::set_stretch_mode)
+        .property("expand", &PictureRect::expand, &PictureRect::set_expand);
+}
+
 void PictureRect::set_texture(std::shared_ptr<Texture> texture) {
     _texture = std::move(texture);
     queue_layout();

@@ -18,6 +18,7 @@ public:
     enum StretchMode { STRETCH_KEEP_CENTERED, STRETCH_SCALE, STRETCH_KEEP_ASPECT_CENTERED };
 
     PictureRect();
+    static void bind(ClassBuilder<PictureRect>& b);
 
     const std::shared_ptr<Texture>& texture() const { return _texture; }
     void set_texture(std::shared_ptr<Texture> texture);

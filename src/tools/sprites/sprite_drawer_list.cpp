@@ -7,6 +7,10 @@
 #include "tools/sprites/drawers/flame_puff_drawer.h"
 #include "tools/sprites/drawers/impact_drawer.h"
 #include "tools/sprites/drawers/knife_slash_drawer.h"
+#include "tools/sprites/drawers/menu_backdrop_drawer.h"
+#include "tools/sprites/drawers/menu_icon_art.h"
+#include "tools/sprites/drawers/menu_icon_drawer.h"
+#include "tools/sprites/drawers/menu_logo_drawer.h"
 #include "tools/sprites/drawers/mini_tank_drawer.h"
 #include "tools/sprites/drawers/muzzle_flash_drawer.h"
 #include "tools/sprites/drawers/pickup_drawer.h"
@@ -79,6 +83,25 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
     add(WeaponPictureDrawer("bouncer_icon", &W::bouncer_icon));
     add(WeaponPictureDrawer("disc_blade", &W::disc_sheet));
     add(WeaponPictureDrawer("disc_icon", &W::disc_icon));
+
+    // The menus: the icons of the menu kit, the title's logo and its painted backdrop.
+    namespace icons = menu_icon_art;
+    add(MenuIconDrawer("play", icons::PLAY));
+    add(MenuIconDrawer("gear", icons::GEAR));
+    add(MenuIconDrawer("flag", icons::FLAG));
+    add(MenuIconDrawer("scroll", icons::SCROLL));
+    add(MenuIconDrawer("quit", icons::QUIT));
+    add(MenuIconDrawer("back", icons::BACK));
+    add(MenuIconDrawer("sound", icons::SOUND));
+    add(MenuIconDrawer("pad", icons::PAD));
+    add(MenuIconDrawer("screen", icons::SCREEN));
+    add(MenuIconDrawer("home", icons::HOME));
+    add(MenuIconDrawer("retry", icons::RETRY));
+    add(MenuIconDrawer("lock", icons::LOCK));
+    add(MenuIconDrawer("star_full", icons::STAR_FULL));
+    add(MenuIconDrawer("star_empty", icons::STAR_EMPTY));
+    add(MenuLogoDrawer());
+    add(MenuBackdropDrawer());
     return drawers;
 }
 

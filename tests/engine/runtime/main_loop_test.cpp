@@ -134,3 +134,47 @@ TEST(MainLoop, RunProgramHeadlessRunsTheGivenFrames) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A window that loses the focus, then gets it back, in one frame.
+class FocusFlickerBackend : public HeadlessBackend {
+public:
+    std::vector<bool> take_focus_changes() override {
+        std::vector<bool> changes;
+        changes.swap(pending);
+        return changes;
+    }
+    std::vector<bool> pending{false, true};
+};
+
+class FocusRecorder : public Node {
+public:
+    std::vector<int> heard;
+
+protected:
+    void _notification(int what) override {
+        if (what == NOTIFICATION_APPLICATION_FOCUS_OUT ||
+            what == NOTIFICATION_APPLICATION_FOCUS_IN) {
+            heard.push_back(what);
+        }
+    }
+};
+
+TEST(MainLoopFocus, TheWindowsFocusChangesReachEveryNodeInOrder) {
+    SceneGraph graph;
+    Input input;
+    FocusFlickerBackend backend;
+    ASSERT_TRUE(backend.open({}, input));
+    auto* recorder = graph.root()->add_new_child<FocusRecorder>();
+    MainLoop loop(graph, backend, input);
+    loop.run_frame(SceneGraph::PHYSICS_DELTA);
+    loop.run_frame(SceneGraph::PHYSICS_DELTA);
+    const std::vector<int> expected = {NOTIFICATION_APPLICATION_FOCUS_OUT,
+                                       NOTIFICATION_APPLICATION_FOCUS_IN};
+    EXPECT_EQ(recorder->heard, expected);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -82,6 +82,22 @@ TEST(SpriteDrawers, EverySheetMatchesItsPinnedHash) {
         {"weapons/bouncer_icon", 0x4e52cca33219d73eull},
         {"weapons/disc_blade", 0x412802d195677beull},
         {"weapons/disc_icon", 0xc1cd2631d6992bc4ull},
+        {"ui/icons/play", 0x10c4771fd43a4346ull},
+        {"ui/icons/gear", 0x8cf358536a53c7f2ull},
+        {"ui/icons/flag", 0xbc351c950f3441aeull},
+        {"ui/icons/scroll", 0x8c426a6c9c19b1e2ull},
+        {"ui/icons/quit", 0x30ec06044675b442ull},
+        {"ui/icons/back", 0xc34ffe24a1e4181aull},
+        {"ui/icons/sound", 0xc15de107388c7507ull},
+        {"ui/icons/pad", 0xad47284efc31806aull},
+        {"ui/icons/screen", 0xf29d4aca17e282eeull},
+        {"ui/icons/home", 0x12d1c2901093304dull},
+        {"ui/icons/retry", 0xdf86eee1faae1530ull},
+        {"ui/icons/lock", 0xa88530f9ef0d9b71ull},
+        {"ui/icons/star_full", 0xd215fcc40ad3b646ull},
+        {"ui/icons/star_empty", 0xd41f0a9bfbd26bbull},
+        {"ui/logo", 0xa05b79446948b836ull},
+        {"ui/menu_backdrop", 0x7c0cacd52c4f654dull},
     };
     const SpriteFiles files = render_all();
     std::set<std::string> pinned;

@@ -1,0 +1,29 @@
+#include "engine/object/class_db.h"
+#include "game/menus/credits_page.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/menu_background.h"
+#include "game/menus/options_menu.h"
+#include "game/menus/title_screen.h"
+#include "game/register_game_classes.h"
+#include "game/ui/menu_page.h"
+#include "game/ui/overlay_screen.h"
+#include "game/ui/safe_area.h"
+#include "game/ui/safe_area_margin.h"
+
+namespace tarvik {
+
+void register_menu_classes() {
+    // The kit.
+    ClassDB::register_class<MenuPage>(ClassKind::GAME);
+    ClassDB::register_class<OverlayScreen>(ClassKind::GAME);
+    ClassDB::register_class<SafeArea>(ClassKind::GAME);
+    ClassDB::register_class<SafeAreaMargin>(ClassKind::GAME);
+    // The front-end screens.
+    ClassDB::register_class<MenuBackground>(ClassKind::GAME);
+    ClassDB::register_class<TitleScreen>(ClassKind::GAME);
+    ClassDB::register_class<MainMenu>(ClassKind::GAME);
+    ClassDB::register_class<CreditsPage>(ClassKind::GAME);
+    ClassDB::register_class<OptionsMenu>(ClassKind::GAME);
+}
+
+}  // namespace tarvik

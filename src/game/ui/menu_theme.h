@@ -1,0 +1,15 @@
+// MenuTheme: puts the interface theme on a menu scene's root, so every control below it reads
+// the menus' looks; a missing theme leaves the engine's own.
+#pragma once
+
+namespace tarvik {
+
+class Control;
+
+class MenuTheme {
+public:
+    MenuTheme() = delete;
+    static void apply(Control* root);
+};
+
+}  // namespace tarvik
