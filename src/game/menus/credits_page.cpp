@@ -88,10 +88,10 @@ void CreditsPage::_process(double delta) {
 
 void CreditsPage::_input(InputEvent& event) {
     ScrollContainer* scroll = _scroll.get();
-    if (scroll == nullptr || !is_visible_in_tree()) return;
-    const Input& map = input();
-    const bool down = map.is_action_pressed_event(event, "ui_down", true);
-    const bool up = !down && map.is_action_pressed_event(event, "ui_up", true);
+    const Input* map = input();
+    if (scroll == nullptr || map == nullptr || !is_visible_in_tree()) return;
+    const bool down = map->is_action_pressed_event(event, "ui_down", true);
+    const bool up = !down && map->is_action_pressed_event(event, "ui_up", true);
     if (down || up) {
         scroll->set_scroll_vertical(scroll->scroll_vertical() +
                                     (down ? manual_step : -manual_step));

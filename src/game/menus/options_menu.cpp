@@ -114,7 +114,7 @@ void OptionsMenu::_build() {
     _check_row(controls, "UI_OPT_AUTO_FIRE", "auto_fire");
     _check_row(controls, "UI_OPT_SWAP_HANDS", "swap_hands");
     // A touchscreen shows its controls anyway; decided once, here.
-    if (!input().is_touchscreen_available()) {
+    if (input() == nullptr || !input()->is_touchscreen_available()) {
         _check_row(controls, "UI_OPT_SHOW_TOUCH", "show_touch_on_desktop");
     }
 
@@ -238,11 +238,7 @@ void OptionsMenu::_haptics_row(VBoxContainer* page) {
             store(this, HapticManager::OPTION_KEY, int64_t{next}, true);
             if (Button* b = ref.get()) b->set_text(HAPTICS_KEYS[next]);
             const auto level = static_cast<HapticManager::Intensity>(next);
-            if (GuiRouter* r = router()) {
-                HapticManager::preview(level, r->input());
-            } else {
-                HapticManager::preview(level);
-            }
+            if (SceneGraph* g = graph()) HapticManager::preview(level, *g);
         },
         this);
 }

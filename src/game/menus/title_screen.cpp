@@ -39,7 +39,8 @@ void TitleScreen::_ready() {
     if (AudioManager* audio = Services::of(this).audio_manager()) audio->play_music(music_key);
     if (PictureRect* picture = logo()) _logo_rest_y = picture->position().y;
     if (Label* label = prompt()) {
-        label->set_text(input().is_touchscreen_available() ? TOUCH_PROMPT_KEY : PROMPT_KEY);
+        const bool touch = input() != nullptr && input()->is_touchscreen_available();
+        label->set_text(touch ? TOUCH_PROMPT_KEY : PROMPT_KEY);
         _outline(label, MenuUi::ACCENT_COLOR, MenuUi::TITLE_FONT_SIZE);
     }
     if (auto* tagline = dynamic_cast<Label*>(find_child("Tagline"))) {

@@ -167,9 +167,10 @@ Control* MenuUi::first_focusable(Node* root) {
 }
 
 bool MenuUi::is_back_event(const Control* context, const InputEvent& event) {
-    const Input& input = context != nullptr ? context->input() : Input::instance();
-    return !event.is_echo() && (input.is_action_pressed_event(event, "ui_back") ||
-                                input.is_action_pressed_event(event, "ui_cancel"));
+    const Input* input = context != nullptr ? context->input() : nullptr;
+    return input != nullptr && !event.is_echo() &&
+           (input->is_action_pressed_event(event, "ui_back") ||
+            input->is_action_pressed_event(event, "ui_cancel"));
 }
 
 bool MenuUi::can_quit_app() {
