@@ -27,7 +27,7 @@ class SandboxRig {
 public:
     static constexpr const char* SCENE = "scenes/test/player_sandbox";
 
-    SandboxRig() {
+    explicit SandboxRig(const char* scene = SCENE) {
         register_engine_classes();
         register_game_classes();
         DefaultInputMap::install(Input::instance());
@@ -35,7 +35,7 @@ public:
         install_scene_loader(graph);
         install_game_services(graph, CommandLine());
         log.emplace(*Services::of(graph).events());
-        EXPECT_TRUE(graph.change_scene_to_file(SCENE));
+        EXPECT_TRUE(graph.change_scene_to_file(scene));
         graph.step_physics();
         sandbox = dynamic_cast<PlayerSandbox*>(graph.current_scene());
     }
