@@ -8,6 +8,7 @@
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_dead_state.h"
 #include "game/enemies/enemy_sprite_animator.h"
+#include "game/enemies/machine_dead_state.h"
 #include "game/enemies/soldier_alert.h"
 #include "game/enemies/soldier_attack.h"
 #include "game/enemies/soldier_data.h"
@@ -26,6 +27,7 @@ void register_enemy_classes() {
     ClassDB::register_class<EnemySpriteAnimator>(ClassKind::GAME);
     ClassDB::register_class<EnemyState>(ClassKind::GAME);
     ClassDB::register_class<EnemyDeadState>(ClassKind::GAME);
+    ClassDB::register_class<MachineDeadState>(ClassKind::GAME);
     ClassDB::register_class<SoldierState>(ClassKind::GAME);
     ClassDB::register_class<SoldierPatrol>(ClassKind::GAME);
     ClassDB::register_class<SoldierAlert>(ClassKind::GAME);
