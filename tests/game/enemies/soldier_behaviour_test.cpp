@@ -265,3 +265,51 @@ TEST(SoldierBehaviour, AGrenadeIsLobbedAtThePlayersFeet) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(SoldierBehaviour, AThrowWhoseTargetIsGoneIsDroppedButTheCooldownRuns) {
+    SoldierRig rig;
+    auto d = record();
+    d->grenade_weapon = ResourceLoader::load_record<WeaponData>("resources/weapons/enemy_grenade");
+    d->grenade_chance = 1.0;
+    StandInPlayer* player = rig.add_player({80, 0});
+    Enemy* s = rig.soldier(d);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(rig.step_until([&] { return s->machine->is_in("Grenade"); }, 40));
+    player->alive = false;
+    const int64_t entered = rig.net->tick;
+    ASSERT_TRUE(rig.step_until([&] { return !s->machine->is_in("Grenade"); }, 120));
+    EXPECT_EQ(rig.grenades(), 0);
+    EXPECT_TRUE(s->machine->is_in("Patrol"));
+    EXPECT_GE(rig.net->tick - entered, 7 + 84);  // the release delay, then 1.4 s
+}
+
+TEST(SoldierBehaviour, AFleeingSoldierTurnsAboutAtTheLedge) {
+    SoldierRig rig;
+    auto d = record();
+    d->flee_chance = 1.0;
+    d->flee_time = 3.0;
+    d->attack_range = 10.0;
+    d->patrol_range = 0.0;
+    // Ground from x -60 to 140 only; the player walks up from the right.
+    rig.floor->queue_free();
+    rig.graph.step_physics(1);
+    rig.add_wall({40, 20}, {200, 40});
+    rig.add_player({40, 0});
+    Enemy* s = rig.soldier(d, {0, 0}, 1);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(rig.step_until([&] { return s->machine->is_in("Flee"); }, 5));
+    float lowest_x = s->position().x;
+    for (int i = 0; i < 150 && s->machine->is_in("Flee"); ++i) {
+        rig.graph.step_physics(1);
+        lowest_x = std::min(lowest_x, s->position().x);
+        ASSERT_TRUE(s->is_on_floor() || s->velocity().y <= 0.0f);
+    }
+    EXPECT_GT(lowest_x, -62.0f);           // it never ran off the edge
+    EXPECT_GT(s->position().x, lowest_x);  // and came back
+}
+
+}  // namespace
+}  // namespace tarvik
