@@ -5,48 +5,81 @@
 
 #include "engine/core/log.h"
 #include "engine/render/transformable.h"
-#include "engine/resource/scene_asset.h"
+#include "engine/scene/scene_graph.h"
 #include "game/components/health_component.h"
 #include "game/components/hurtbox_component.h"
+#include "game/core/player_body.h"
+#include "game/core/players.h"
+#include "game/core/state_machine.h"
 #include "game/data/weapon_data.h"
-#include "game/explosives/explosion_config.h"
-#include "game/fx/hit_flash.h"
-#include "game/projectiles/launchable.h"
-#include "game/services/audio_manager.h"
+#include "game/enemies/enemy_data.h"
+#include "game/enemies/enemy_records.h"
 #include "game/services/events.h"
-#include "game/services/game_state.h"
-#include "game/services/pools.h"
+#include "game/services/net.h"
 #include "game/services/services.h"
+#include "game/weapons/weapon_handler.h"
 
 namespace tarvik {
 
-Enemy::Enemy() {
-    set_physics_process(true);
-}
-
+Enemy::Enemy() : rng(instance_id()) {}
 Enemy::~Enemy() = default;
 
 void Enemy::bind(ClassBuilder<Enemy>& b) {
-    b.property("enemy_id", &Enemy::enemy_id)
-        .property("points", &Enemy::points)
-        .property("crushable", &Enemy::crushable)
+    b.property("data", &Enemy::data_path, &Enemy::set_data_path,
+               PROPERTY_STORED | PROPERTY_RESOURCE_PATH)
         .property("start_facing", &Enemy::start_facing)
-        .property("gravity", &Enemy::gravity)
-        .property("hit_flash_time", &Enemy::hit_flash_time);
+        .property("hit_flash_time", &Enemy::hit_flash_time)
+        .property("muzzle_path", &Enemy::muzzle_path)
+        .property("telegraph_path", &Enemy::telegraph_path)
+        .property("telegraph_blink_interval", &Enemy::telegraph_blink_interval)
+        .property("awareness_range", &Enemy::awareness_range)
+        .property("player_aim_offset", &Enemy::player_aim_offset)
+        .property("crushable", &Enemy::crushable)
+        .property("knockback_scale", &Enemy::knockback_scale)
+        .property("retarget_interval", &Enemy::retarget_interval);
 }
 
-bool Enemy::is_alive() const {
-    if (_dead) return false;
-    return health == nullptr || !health->is_dead();
+std::string Enemy::data_path() const {
+    return data ? data->path() : std::string();
 }
 
-void Enemy::kill(Damage::Type type, int owner_slot) {
-    if (health == nullptr || health->is_dead()) return;
-    health->kill(HitData::create({.amount = KILL_AMOUNT,
-                                  .type = type,
-                                  .team = Damage::Team::NEUTRAL,
-                                  .source_position = global_position(),
-                                  .owner_slot = owner_slot}));
+void Enemy::set_data_path(const std::string& path) {
+    data = path.empty() ? nullptr : EnemyRecords::load(path);
+}
+
+void Enemy::_ready() {
+    _find_children();
+    add_to_group(GROUP);
+    spawn_position = global_position();
+    facing = 1;
+    if (visual != nullptr) visual->set_scale({1.0f, visual->scale().y});
+    set_facing(start_facing);
+    if (data && health != nullptr) health->reset(data->max_health);
+    if (data && data->weapon && weapon_handler != nullptr) {
+        weapon_handler->default_weapon = data->weapon;
+        weapon_handler->equip(data->weapon);
+    }
+    if (health != nullptr) {
+        health->damaged.connect([this](const HitRef& hit) { _on_damaged(hit); }, this);
+        health->died.connect([this](const HitRef& hit) { _on_died(hit); }, this);
+    } else {
+        Log::warning("Enemy: %s has no HealthComponent", path().c_str());
+    }
+    show_telegraph(false);
+    if (Events* events = Services::of(this).events()) events->enemy_spawned.emit(this);
+}
+
+void Enemy::_find_children() {
+    visual = get_node_as<Transformable>("Visual");
+    health = get_node_as<HealthComponent>("HealthComponent");
+    hurtbox = get_node_as<HurtboxComponent>("Hurtbox");
+    machine = get_node_as<StateMachine>("StateMachine");
+    weapon_handler = get_node_as<WeaponHandler>("WeaponHandler");
+    muzzle = muzzle_path.empty() ? nullptr : get_node_as<Transformable>(muzzle_path);
+    telegraph = telegraph_path.empty() ? nullptr : get_node_as<Transformable>(telegraph_path);
+    if (hurtbox != nullptr && hurtbox->health_component() == nullptr) {
+        hurtbox->set_health_component(health);
+    }
 }
 
 void Enemy::set_facing(int direction) {
@@ -58,95 +91,64 @@ void Enemy::set_facing(int direction) {
     }
 }
 
-Node* Enemy::spawn_explosion(const Node* context, const std::shared_ptr<SceneAsset>& scene,
-                             Vector2 position, double radius, int damage, Damage::Team team,
-                             bool harmful) {
-    Pools* pools = Services::of(context).pools();
-    if (scene == nullptr || pools == nullptr) return nullptr;
-    Node* node = pools->spawn(scene, position);
-    if (auto* blast = dynamic_cast<ExplosionConfig*>(node)) {
-        blast->configure(radius, damage, team, harmful);
-    }
-    return node;
-}
-
-Node* Enemy::launch_projectile(const Node* context, const WeaponData* weapon, Vector2 origin,
-                               Vector2 direction) {
-    Pools* pools = Services::of(context).pools();
-    if (weapon == nullptr || weapon->projectile_scene == nullptr || pools == nullptr) {
-        return nullptr;
-    }
-    Node* node = pools->spawn(weapon->projectile_scene, origin);
-    if (node == nullptr) return nullptr;
-    if (auto* shot = dynamic_cast<Launchable*>(node)) {
-        const Vector2 unit =
-            direction.length_squared() > 0.0f ? direction.normalized() : Vector2(1.0f, 0.0f);
-        shot->launch(origin, unit, weapon, Damage::Team::ENEMY);
-    }
-    if (AudioManager* audio = Services::of(context).audio_manager();
-        audio != nullptr && !weapon->fire_sound_key.empty()) {
-        audio->play_sfx(weapon->fire_sound_key);
-    }
-    return node;
-}
-
-void Enemy::_ready() {
-    _find_children();
-    add_to_group(GROUP);
-    facing = 1;
-    if (visual != nullptr) visual->set_scale({1.0f, visual->scale().y});
-    set_facing(start_facing);
-    if (health != nullptr) {
-        health->damaged.connect([this](const HitRef& hit) { _on_damaged(hit); }, this);
-        health->died.connect([this](const HitRef& hit) { _on_died(hit); }, this);
-    } else {
-        Log::warning("Enemy: %s has no HealthComponent", path().c_str());
-    }
-}
-
-void Enemy::_find_children() {
-    visual = get_node_as<Transformable>("Visual");
-    health = get_node_as<HealthComponent>("HealthComponent");
-    hurtbox = get_node_as<HurtboxComponent>("Hurtbox");
-    if (hurtbox != nullptr && hurtbox->health_component() == nullptr) {
-        hurtbox->set_health_component(health);
-    }
-}
-
-void Enemy::_physics_process(double delta) {
-    if (_dead) return;
+void Enemy::apply_gravity(double delta) {
+    const double gravity = data ? data->gravity : DEFAULT_GRAVITY;
     Vector2 v = velocity();
     v.y = static_cast<float>(std::min(v.y + gravity * delta, MAX_FALL_SPEED));
     set_velocity(v);
-    move_and_slide();
 }
 
-void Enemy::_on_damaged(const HitRef& hit) {
-    if (!hit) return;
-    HitFlash::apply(visual, hit_flash_time);
-    if (Events* events = Services::of(this).events()) {
-        events->enemy_hit.emit(this, static_cast<int>(hit->type));
-    }
-    if (AudioManager* audio = Services::of(this).audio_manager()) audio->play_sfx("enemy_hit");
+int64_t Enemy::_tick() const {
+    if (Net* net = Services::of(this).net()) return net->tick;
+    const SceneGraph* tree = graph();
+    return tree != nullptr ? static_cast<int64_t>(tree->physics_tick_count()) : 0;
 }
 
-void Enemy::_on_died(const HitRef& hit) {
-    if (_dead || !hit) return;
-    _dead = true;
-    remove_from_group(GROUP);
-    if (hurtbox != nullptr) hurtbox->set_enabled(false);
-    if (hit->type == Damage::Type::CRUSH && visual != nullptr) {
-        visual->set_scale({visual->scale().x, CRUSHED_SCALE_Y});
+bool Enemy::is_valid_target(const Transformable* player) {
+    if (player == nullptr || !player->is_in_group(Players::GROUP)) return false;
+    const auto* body = dynamic_cast<const PlayerBody*>(player);
+    return body != nullptr && body->is_alive();
+}
+
+Transformable* Enemy::get_player() {
+    const int64_t now = _tick();
+    if (now >= _retarget_tick || !is_valid_target(_target.get())) {
+        const SceneGraph* tree = graph();
+        _target = tree != nullptr ? Players::nearest_alive(*tree, global_position()) : nullptr;
+        const auto ticks = static_cast<int64_t>(
+            std::lround(retarget_interval * SceneGraph::PHYSICS_TICKS_PER_SECOND));
+        _retarget_tick = now + std::max<int64_t>(1, ticks);
     }
-    if (points > 0) {
-        if (GameState* state = Services::of(this).game_state()) {
-            state->add_score(points, global_position(), hit->owner_slot);
-        }
-    }
-    if (Events* events = Services::of(this).events()) {
-        events->enemy_killed.emit(this, enemy_id, static_cast<int>(hit->type), points);
-    }
-    queue_free();
+    return _target.get();
+}
+
+Vector2 Enemy::player_target() {
+    const Transformable* player = get_player();
+    return player != nullptr ? player->global_position() + player_aim_offset : NO_TARGET;
+}
+
+Vector2 Enemy::to_player() {
+    const Transformable* player = get_player();
+    return player != nullptr ? player->global_position() - global_position() : NO_TARGET;
+}
+
+bool Enemy::can_see_player() {
+    if (!data || get_player() == nullptr) return false;
+    const Vector2 d = to_player();
+    return std::abs(d.x) <= std::max(data->detection_range, awareness_range) &&
+           std::abs(d.y) <= data->detection_height;
+}
+
+bool Enemy::player_in_attack_range() {
+    if (!data || get_player() == nullptr) return false;
+    const Vector2 d = to_player();
+    return std::abs(d.x) <= data->attack_range && std::abs(d.y) <= data->detection_height;
+}
+
+void Enemy::face_player() {
+    const Transformable* player = get_player();
+    if (player == nullptr) return;
+    set_facing(player->global_position().x > global_position().x ? 1 : -1);
 }
 
 }  // namespace tarvik

@@ -1,11 +1,44 @@
 #include "engine/object/class_db.h"
+#include "game/enemies/dog_charge.h"
+#include "game/enemies/dog_data.h"
+#include "game/enemies/dog_growl.h"
+#include "game/enemies/dog_patrol.h"
+#include "game/enemies/dog_recover.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/enemy_data.h"
+#include "game/enemies/enemy_dead_state.h"
+#include "game/enemies/enemy_sprite_animator.h"
+#include "game/enemies/machine_dead_state.h"
+#include "game/enemies/soldier_alert.h"
+#include "game/enemies/soldier_attack.h"
+#include "game/enemies/soldier_data.h"
+#include "game/enemies/soldier_flee.h"
+#include "game/enemies/soldier_grenade.h"
+#include "game/enemies/soldier_patrol.h"
 #include "game/register_game_classes.h"
 
 namespace tarvik {
 
 void register_enemy_classes() {
+    ClassDB::register_class<EnemyData>(ClassKind::GAME);
+    ClassDB::register_class<SoldierData>(ClassKind::GAME);
+    ClassDB::register_class<DogData>(ClassKind::GAME);
     ClassDB::register_class<Enemy>(ClassKind::GAME);
+    ClassDB::register_class<EnemySpriteAnimator>(ClassKind::GAME);
+    ClassDB::register_class<EnemyState>(ClassKind::GAME);
+    ClassDB::register_class<EnemyDeadState>(ClassKind::GAME);
+    ClassDB::register_class<MachineDeadState>(ClassKind::GAME);
+    ClassDB::register_class<SoldierState>(ClassKind::GAME);
+    ClassDB::register_class<SoldierPatrol>(ClassKind::GAME);
+    ClassDB::register_class<SoldierAlert>(ClassKind::GAME);
+    ClassDB::register_class<SoldierAttack>(ClassKind::GAME);
+    ClassDB::register_class<SoldierGrenade>(ClassKind::GAME);
+    ClassDB::register_class<SoldierFlee>(ClassKind::GAME);
+    ClassDB::register_class<DogState>(ClassKind::GAME);
+    ClassDB::register_class<DogPatrol>(ClassKind::GAME);
+    ClassDB::register_class<DogGrowl>(ClassKind::GAME);
+    ClassDB::register_class<DogCharge>(ClassKind::GAME);
+    ClassDB::register_class<DogRecover>(ClassKind::GAME);
 }
 
 }  // namespace tarvik

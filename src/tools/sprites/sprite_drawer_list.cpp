@@ -3,6 +3,9 @@
 #include "tools/sprites/art_palette.h"
 #include "tools/sprites/drawers/color_map_art.h"
 #include "tools/sprites/drawers/color_map_drawer.h"
+#include "tools/sprites/drawers/dog_drawer.h"
+#include "tools/sprites/drawers/enemy_sign_art.h"
+#include "tools/sprites/drawers/enemy_soldier_drawer.h"
 #include "tools/sprites/drawers/explosion_drawer.h"
 #include "tools/sprites/drawers/flame_puff_drawer.h"
 #include "tools/sprites/drawers/impact_drawer.h"
@@ -37,6 +40,13 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
     add(PlayerLegsDrawer());
     add(PlayerTorsoDrawer());
     add(KnifeSlashDrawer());
+
+    // The enemies and their signs.
+    add(EnemySoldierDrawer(EnemySoldierDrawer::Kind::SOLDIER));
+    add(EnemySoldierDrawer(EnemySoldierDrawer::Kind::ELITE));
+    add(DogDrawer());
+    add(still("enemies/alert_sign", enemy_sign_art::ALERT_SIGN));
+    add(still("enemies/panic_sign", enemy_sign_art::PANIC_SIGN));
 
     // The mini tank; its barrel turns, so it is a picture of its own.
     add(MiniTankDrawer());

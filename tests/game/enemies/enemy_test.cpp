@@ -1,7 +1,7 @@
 // Enemy: the target soldier scene joins "enemy" and faces its start side when ready; a hit
 // flashes it and reports enemy_hit; a death (by hits or kill()) reports enemy_killed once,
-// credits the killer's slot, leaves the group at once and frees the enemy at the end of the
-// frame; a crush flattens it; gravity stands it on a floor; the class-level spawns.
+// credits the killer's slot, leaves the group at once, and the body lies and fades before it
+// is freed; a crush flattens it; gravity stands it on a floor; the class-level spawns.
 #include "game/enemies/enemy.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +108,7 @@ TEST(Enemy, AHitFlashesTheVisualAndReportsItsType) {
     EXPECT_TRUE(rig.kills.empty());
 }
 
-TEST(Enemy, DeathReportsOnceCreditsTheKillerAndFreesAtTheEndOfTheFrame) {
+TEST(Enemy, DeathReportsOnceCreditsTheKillerAndFreesTheBodyAfterItsFade) {
     enum class How { HITS, KILL_FALL, KILL_CRUSH };
     struct Case {
         const char* name;
@@ -154,6 +154,9 @@ TEST(Enemy, DeathReportsOnceCreditsTheKillerAndFreesAtTheEndOfTheFrame) {
         // A kill is no damage: only the hits before the last one flash and report.
         EXPECT_EQ(rig.hit_types.size(), c.how == How::HITS ? 3u : 0u) << c.name;
         rig.graph.step_physics(1);
+        EXPECT_TRUE(ref.is_valid()) << c.name;
+        // The target's record lets the corpse lie 1.2 s, then it fades over 0.4 s.
+        rig.graph.step_physics(100);
         EXPECT_FALSE(ref.is_valid()) << c.name;
     }
 }

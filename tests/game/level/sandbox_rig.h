@@ -30,7 +30,7 @@ public:
     static constexpr const char* SCENE = "scenes/test/player_sandbox";
     static constexpr uint64_t USEC_PER_TICK = 1000000 / 60;
 
-    SandboxRig() {
+    explicit SandboxRig(const char* scene = SCENE) {
         register_engine_classes();
         register_game_classes();
         graph.set_clock([this] { return graph.physics_tick_count() * USEC_PER_TICK; });
@@ -38,7 +38,7 @@ public:
         install_scene_loader(graph);
         install_game_services(graph, CommandLine());
         log.emplace(*Services::of(graph).events());
-        EXPECT_TRUE(graph.change_scene_to_file(SCENE));
+        EXPECT_TRUE(graph.change_scene_to_file(scene));
         graph.step_physics();
         sandbox = dynamic_cast<PlayerSandbox*>(graph.current_scene());
     }

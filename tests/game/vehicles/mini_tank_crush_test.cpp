@@ -45,7 +45,8 @@ TEST(MiniTankCrush, CrushesByDriverSpeedAndKindCreditedToTheLastDriver) {
         Ref<Enemy> enemy(rig.add_enemy({315.0f, 0.0f}, c.crushable));
         rig.step(40);
         ASSERT_EQ(rig.deaths.size(), c.crushed ? 1u : 0u);
-        EXPECT_EQ(enemy.get() != nullptr, !c.crushed);  // a dead enemy is gone
+        ASSERT_NE(enemy.get(), nullptr);
+        EXPECT_EQ(enemy->is_alive(), !c.crushed);
         EXPECT_EQ(rig.sound_count("tank_crush"), c.crushed ? 1 : 0);
         if (!c.crushed) continue;
         EXPECT_EQ(rig.deaths[0].type, Damage::Type::CRUSH);

@@ -80,7 +80,6 @@ struct TankRig : ArenaRig {
     Enemy* add_enemy(Vector2 at, bool crushable = true) {
         auto body = std::make_unique<Enemy>();
         body->crushable = crushable;
-        body->points = 0;
         body->set_collision_layer(Layers::ENEMY);
         body->set_collision_mask(Layers::SOLID);
         body->set_position(at);
