@@ -130,7 +130,7 @@ public:
     void add_to_group(std::string_view group);
     void remove_from_group(std::string_view group);
     bool is_in_group(std::string_view group) const;
-    const std::vector<std::string>& groups() const { return _groups; }
+    const std::vector<std::string>& groups() const { return _extras_or_none().groups; }
 
     void set_meta(std::string_view key, Variant value);
     Variant get_meta(std::string_view key, const Variant& fallback = {}) const;
@@ -161,8 +161,8 @@ public:
 
     // --- instancing ----------------------------------------------------------------------------
     /// The scene path this node was instanced from ("scenes/player/player"), empty otherwise.
-    const std::string& scene_file_path() const { return _scene_file_path; }
-    void set_scene_file_path(std::string path) { _scene_file_path = std::move(path); }
+    const std::string& scene_file_path() const { return _extras_or_none().scene_file_path; }
+    void set_scene_file_path(std::string path) { _extras_made().scene_file_path = std::move(path); }
     /// The root of the scene that created this node (scene files group nodes by owner); null
     /// for nodes added in code.
     Node* owner() const { return _owner.get(); }
@@ -213,30 +213,38 @@ private:
     void _renumber_children(size_t from);
     void _set_name_property(std::string name) { set_name(name); }
 
-    std::string _name;
-    Node* _parent = nullptr;
-    std::vector<std::unique_ptr<Node>> _children;
-    SceneGraph* _graph = nullptr;
-    std::vector<std::string> _groups;
-    Dictionary _meta;
-    std::string _scene_file_path;
-    Ref<Node> _owner;
-    uint32_t _index = 0;              ///< position among the parent's children
-    uint32_t _auto_name_counter = 0;  ///< numbers of the "@" names given to children
-    uint32_t _exit_count = 0;         ///< times the node left a graph (timers and tweens compare)
-    int32_t _process_slot = -1;       ///< index in the graph's process list, -1 when absent
-    int32_t _physics_slot = -1;
-    int _process_priority = 0;
-    int _physics_priority = 0;
+    /// What few nodes have: kept aside so that the part every step and draw walk reads stays
+    /// small (a level holds thousands of nodes).
+    struct Extras {
+        std::vector<std::string> groups;
+        Dictionary meta;
+        std::string scene_file_path;
+    };
+    Extras& _extras_made();
+    static const Extras& _no_extras();
+    const Extras& _extras_or_none() const { return _extras ? *_extras : _no_extras(); }
+
+    // Read by every step and draw walk: next to the object's header, in its first cache line.
     ProcessMode _process_mode = ProcessMode::INHERIT;
-    /// INHERIT resolved up the tree; kept current on every add, remove and mode change so that
-    /// the per-step checks never walk the ancestors.
     ProcessMode _effective_mode = ProcessMode::PAUSABLE;
     bool _process_enabled = false;
     bool _physics_enabled = false;
     bool _ready_done = false;
     bool _exiting = false;
     bool _queued_free = false;
+    uint32_t _index = 0;         ///< position among the parent's children
+    int32_t _process_slot = -1;  ///< index in the graph's process list, -1 when absent
+    int32_t _physics_slot = -1;
+    int _process_priority = 0;
+    int _physics_priority = 0;
+    Node* _parent = nullptr;
+    std::vector<std::unique_ptr<Node>> _children;
+    SceneGraph* _graph = nullptr;
+    uint32_t _auto_name_counter = 0;  ///< numbers of the "@" names given to children
+    uint32_t _exit_count = 0;         ///< times the node left a graph (timers and tweens compare)
+    std::string _name;
+    Ref<Node> _owner;
+    std::unique_ptr<Extras> _extras;
 };
 
 }  // namespace tarvik

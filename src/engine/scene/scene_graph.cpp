@@ -157,12 +157,12 @@ void SceneGraph::_process_frame(double real_delta) {
 // --- tree bookkeeping (called by Node) ---------------------------------------------------------
 
 void SceneGraph::_node_entered(Node* node) {
-    for (const std::string& group : node->_groups) _groups.add(node, group);
+    for (const std::string& group : node->groups()) _groups.add(node, group);
     if (node->_process_enabled || node->_physics_enabled) _order.add(node);
 }
 
 void SceneGraph::_node_exited(Node* node) {
-    for (const std::string& group : node->_groups) _groups.remove(node, group);
+    for (const std::string& group : node->groups()) _groups.remove(node, group);
     _order.remove(node);
     if (_current_scene == node) _current_scene.reset();
 }
