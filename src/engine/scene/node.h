@@ -10,14 +10,17 @@
 // _ready) enters and is ready before add_child returns.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
+#include "engine/scene/node_allocator.h"
 #include "engine/signal/signal.h"
 
 namespace tarvik {
@@ -60,6 +63,19 @@ public:
     ~Node() override;
 
     static void bind(ClassBuilder<Node>& b);
+
+    /// Nodes are packed together (NodeAllocator); a class aligned beyond the heap's default
+    /// gets the ordinary aligned heap.
+    static void* operator new(std::size_t size) { return NodeAllocator::allocate(size); }
+    static void operator delete(void* memory, std::size_t size) {
+        NodeAllocator::release(memory, size);
+    }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t align) {
+        ::operator delete(memory, size, align);
+    }
 
     // --- names and paths -------------------------------------------------------------------
     const std::string& name() const { return _name; }
@@ -205,7 +221,21 @@ private:
     /// changed when `changes` is given.
     struct ModeChange;
     void _refresh_effective_mode(std::vector<ModeChange>* changes);
-    static bool _runs(ProcessMode effective, bool paused);
+    /// Asked of every node with a callback in every step: inline.
+    static bool _runs(ProcessMode effective, bool paused) {
+        switch (effective) {
+            case ProcessMode::DISABLED:
+                return false;
+            case ProcessMode::ALWAYS:
+                return true;
+            case ProcessMode::WHEN_PAUSED:
+                return paused;
+            case ProcessMode::INHERIT:
+            case ProcessMode::PAUSABLE:
+                break;
+        }
+        return !paused;
+    }
 
     // Names (node.cpp).
     bool _has_child_named(std::string_view name, const Node* except) const;
@@ -224,7 +254,9 @@ private:
     static const Extras& _no_extras();
     const Extras& _extras_or_none() const { return _extras ? *_extras : _no_extras(); }
 
-    // Read by every step and draw walk: next to the object's header, in its first cache line.
+    // Read by every step and draw walk (the children, the switches): next to the object's
+    // header, in its first cache line; what only lookups and edits read follows.
+    std::vector<std::unique_ptr<Node>> _children;
     ProcessMode _process_mode = ProcessMode::INHERIT;
     ProcessMode _effective_mode = ProcessMode::PAUSABLE;
     bool _process_enabled = false;
@@ -238,7 +270,6 @@ private:
     int _process_priority = 0;
     int _physics_priority = 0;
     Node* _parent = nullptr;
-    std::vector<std::unique_ptr<Node>> _children;
     SceneGraph* _graph = nullptr;
     uint32_t _auto_name_counter = 0;  ///< numbers of the "@" names given to children
     uint32_t _exit_count = 0;         ///< times the node left a graph (timers and tweens compare)
