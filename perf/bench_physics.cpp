@@ -1,7 +1,8 @@
 // Cost of one physics step on a level-sized world: a 600 x 35 tile level (ground with pits,
 // blocks, one-way planks), 200 character bodies running, falling and jumping with
 // move_and_slide, and 500 areas: a hurtbox on every body, 150 flying shots that look for
-// walls and hurtboxes, and 150 trigger zones that look for bodies.
+// walls and hurtboxes, and 150 trigger zones that look for bodies. The argument repeats that
+// level side by side, so a run shows how the step's cost grows with the world.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,10 +22,11 @@ namespace {
 
 constexpr uint32_t WORLD = 1, ONE_WAY = 2, PLAYER = 4, HURTBOX = 16, TRIGGER = 4096;
 constexpr int COLUMNS = 600, ROWS = 35, GROUND_ROW = 32;
+constexpr int RUNNERS = 200, SHOTS = 150, ZONES = 150;
 
-std::vector<std::string> level_map() {
-    std::vector<std::string> rows(ROWS, std::string(COLUMNS, '.'));
-    for (int x = 0; x < COLUMNS; ++x) {
+std::vector<std::string> level_map(int columns) {
+    std::vector<std::string> rows(ROWS, std::string(static_cast<size_t>(columns), '.'));
+    for (int x = 0; x < columns; ++x) {
         const bool pit = x % 47 >= 44;
         for (int y = GROUND_ROW; y < ROWS && !pit; ++y) rows[y][x] = '#';
         if (x % 23 == 5) rows[GROUND_ROW - 1][x] = rows[GROUND_ROW - 2][x] = '#';  // blocks
@@ -73,7 +75,7 @@ private:
 
 class Shot : public OverlapArea {
 public:
-    explicit Shot(float speed) : _speed(speed) {
+    Shot(float speed, float world_width) : _speed(speed), _world_width(world_width) {
         set_physics_process(true);
         set_collision_layer(64);
         set_collision_mask(WORLD | HURTBOX);
@@ -82,21 +84,23 @@ public:
 protected:
     void _physics_process(double delta) override {
         Vector2 p = position() + Vector2{_speed * static_cast<float>(delta), 0.0f};
-        if (p.x > COLUMNS * 16.0f) p.x = 0.0f;
-        if (p.x < 0.0f) p.x = COLUMNS * 16.0f;
+        if (p.x > _world_width) p.x = 0.0f;
+        if (p.x < 0.0f) p.x = _world_width;
         set_position(p);
     }
 
 private:
     float _speed;
+    float _world_width;
 };
 
-std::vector<Runner*> build(SceneGraph& graph) {
+std::vector<Runner*> build(SceneGraph& graph, int size) {
     std::vector<Runner*> runners;
     auto* tiles = graph.root()->add_new_child<TileLayer>();
     tiles->set_tile_set(level_tiles());
-    TileTextMap::paint(*tiles, level_map(), {{'#', {0, 0}}, {'=', {1, 0}}});
-    for (int i = 0; i < 200; ++i) {
+    TileTextMap::paint(*tiles, level_map(COLUMNS * size), {{'#', {0, 0}}, {'=', {1, 0}}});
+    const float world_width = static_cast<float>(COLUMNS * size) * 16.0f;
+    for (int i = 0; i < RUNNERS * size; ++i) {
         auto* body = graph.root()->add_child(std::make_unique<Runner>(i));
         runners.push_back(body);
         body->add_new_child<Collider>(ShapeDef::rectangle({14, 38}))->set_position({0, -19});
@@ -107,13 +111,14 @@ std::vector<Runner*> build(SceneGraph& graph) {
         hurtbox->add_new_child<Collider>(ShapeDef::rectangle({16, 40}))->set_position({0, -20});
         body->set_position({48.0f * static_cast<float>(i) + 20.0f, GROUND_ROW * 16.0f - 40.0f});
     }
-    for (int i = 0; i < 150; ++i) {
-        auto* shot = graph.root()->add_child(std::make_unique<Shot>(i % 2 ? 360.0f : -360.0f));
+    for (int i = 0; i < SHOTS * size; ++i) {
+        auto* shot =
+            graph.root()->add_child(std::make_unique<Shot>(i % 2 ? 360.0f : -360.0f, world_width));
         shot->add_new_child<Collider>(ShapeDef::rectangle({8, 3}));
         shot->set_position(
             {64.0f * static_cast<float>(i), GROUND_ROW * 16.0f - 20.0f - (i % 5) * 30.0f});
     }
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < ZONES * size; ++i) {
         auto* zone = graph.root()->add_new_child<OverlapArea>();
         zone->set_collision_layer(TRIGGER);
         zone->set_collision_mask(PLAYER);
@@ -126,7 +131,7 @@ std::vector<Runner*> build(SceneGraph& graph) {
 
 void BM_PhysicsStep(benchmark::State& state) {
     SceneGraph graph;
-    const std::vector<Runner*> runners = build(graph);
+    const std::vector<Runner*> runners = build(graph, static_cast<int>(state.range(0)));
     graph.step_physics(30);  // everyone lands, the tiles are built
     for (auto _ : state) graph.step_physics(1);
     state.SetItemsProcessed(state.iterations());
@@ -135,7 +140,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     for (const Runner* r : runners) on_floor += r->is_on_floor() ? 1 : 0;
     state.counters["on_floor"] = on_floor;
 }
-BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tarvik

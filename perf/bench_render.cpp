@@ -1,6 +1,7 @@
 // Drawing's CPU side: walking the tree into the frame's draw list, sorting it by layer, z and
 // tree order, and merging it into batches, for a busy scene of 5,000 sprites and 2,000
-// particles (what a heavy fight on screen may hold).
+// particles (what a heavy fight on screen may hold). The argument multiplies the scene, so a run
+// shows how the cost grows with it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,7 +25,7 @@ constexpr int PARTICLES_PER_EMITTER = 500;
 
 // Actors of a few sprites each, one atlas per actor out of a handful, some flashed, across three z
 // levels and a screen layer: enough variety that sorting and batch breaks are exercised.
-void build_scene(SceneGraph& graph, std::vector<std::shared_ptr<Texture>>& atlases) {
+void build_scene(SceneGraph& graph, std::vector<std::shared_ptr<Texture>>& atlases, int size) {
     for (int i = 0; i < 4; ++i) atlases.push_back(Texture::from_image(Image(128, 128)));
     auto flash = std::make_shared<Material>();
     flash->flash_amount = 0.5f;
@@ -37,7 +38,7 @@ void build_scene(SceneGraph& graph, std::vector<std::shared_ptr<Texture>>& atlas
     hud->layer = 40;
 
     constexpr int SPRITES_PER_ACTOR = 5;
-    for (int actor = 0; actor < SPRITES / SPRITES_PER_ACTOR; ++actor) {
+    for (int actor = 0; actor < SPRITES * size / SPRITES_PER_ACTOR; ++actor) {
         Node* parent = actor % 20 == 0 ? static_cast<Node*>(hud) : root;
         auto* body = parent->add_new_child<Transformable>();
         body->set_position(
@@ -54,7 +55,7 @@ void build_scene(SceneGraph& graph, std::vector<std::shared_ptr<Texture>>& atlas
             sprite->set_use_parent_material(true);
         }
     }
-    for (int e = 0; e < PARTICLE_EMITTERS; ++e) {
+    for (int e = 0; e < PARTICLE_EMITTERS * size; ++e) {
         auto* emitter = root->add_new_child<Particles>();
         emitter->set_position({60.0f + static_cast<float>(e) * 100.0f, 150.0f});
         emitter->set_amount(PARTICLES_PER_EMITTER);
@@ -70,7 +71,7 @@ void build_scene(SceneGraph& graph, std::vector<std::shared_ptr<Texture>>& atlas
 void BM_RenderBatch(benchmark::State& state) {
     SceneGraph graph;
     std::vector<std::shared_ptr<Texture>> atlases;
-    build_scene(graph, atlases);
+    build_scene(graph, atlases, static_cast<int>(state.range(0)));
     Viewport& viewport = graph.extension<Viewport>();
     size_t commands = 0, vertices = 0;
     for (auto _ : state) {
@@ -83,7 +84,7 @@ void BM_RenderBatch(benchmark::State& state) {
     state.counters["batches"] = static_cast<double>(commands);
     state.counters["quads"] = static_cast<double>(vertices / 6);
 }
-BENCHMARK(BM_RenderBatch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderBatch)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tarvik

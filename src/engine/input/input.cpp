@@ -27,6 +27,18 @@ Source axis_source(int device, GamepadAxis axis, int direction) {
 
 constexpr Source SYNTHETIC_SOURCE{Source::Kind::SYNTHETIC, 0, 0, 0};
 
+// Action names by id, shared by every Input so that one id serves them all; ids are handed out
+// once per name and never reused.
+struct ActionNames {
+    std::map<std::string, uint32_t, std::less<>> ids;
+    std::vector<std::string> names{std::string()};  // id 0 is the empty name
+};
+
+ActionNames& action_names() {
+    static ActionNames table;
+    return table;
+}
+
 }  // namespace
 
 Input& Input::of(SceneGraph& graph) {
@@ -49,12 +61,17 @@ bool Input::add_action(std::string_view name, float dead_zone) {
     InputAction action;
     action.name = std::string(name);
     action.dead_zone = std::clamp(dead_zone, 0.0f, 1.0f);
-    _actions.emplace(action.name, std::move(action));
+    const auto added = _actions.emplace(action.name, std::move(action));
+    _index_action(&added.first->second);
     return true;
 }
 
 void Input::erase_action(std::string_view name) {
-    if (auto it = _actions.find(name); it != _actions.end()) _actions.erase(it);
+    if (auto it = _actions.find(name); it != _actions.end()) {
+        const uint32_t id = action_id(name).value;
+        if (id < _by_id.size()) _by_id[id] = nullptr;
+        _actions.erase(it);
+    }
 }
 
 bool Input::has_action(std::string_view name) const {
@@ -101,6 +118,7 @@ float Input::action_dead_zone(std::string_view name) const {
 
 void Input::clear_actions() {
     _actions.clear();
+    _by_id.clear();
 }
 
 InputAction* Input::_find(std::string_view name) {
@@ -208,6 +226,62 @@ void Input::action_release(std::string_view name) {
         return;
     }
     _change(*action, [](InputAction& a) { a.let_go(SYNTHETIC_SOURCE); });
+}
+
+// --- action state by id -------------------------------------------------------------------------
+
+InputActionId Input::action_id(std::string_view name) {
+    if (name.empty()) return {};
+    ActionNames& table = action_names();
+    if (auto it = table.ids.find(name); it != table.ids.end()) return {it->second};
+    const auto id = static_cast<uint32_t>(table.names.size());
+    table.names.emplace_back(name);
+    table.ids.emplace(std::string(name), id);
+    return {id};
+}
+
+void Input::_index_action(InputAction* action) {
+    const uint32_t id = action_id(action->name).value;
+    if (_by_id.size() <= id) _by_id.resize(id + 1, nullptr);
+    _by_id[id] = action;
+}
+
+const InputAction* Input::_lookup(InputActionId id) const {
+    if (id.value < _by_id.size() && _by_id[id.value]) return _by_id[id.value];
+    // Missing here: the query by name says so, once per name.
+    const std::vector<std::string>& names = action_names().names;
+    return _lookup(std::string_view(id.value < names.size() ? names[id.value] : names[0]));
+}
+
+bool Input::is_action_pressed(InputActionId id) const {
+    const InputAction* action = _lookup(id);
+    return action && action->is_pressed();
+}
+
+bool Input::is_action_just_pressed(InputActionId id) const {
+    const InputAction* action = _lookup(id);
+    if (!action) return false;
+    return _is_current(_in_physics ? action->pressed_physics_tick : action->pressed_frame);
+}
+
+bool Input::is_action_just_released(InputActionId id) const {
+    const InputAction* action = _lookup(id);
+    if (!action) return false;
+    return _is_current(_in_physics ? action->released_physics_tick : action->released_frame);
+}
+
+float Input::get_action_strength(InputActionId id) const {
+    const InputAction* action = _lookup(id);
+    return action ? action->strength() : 0.0f;
+}
+
+float Input::get_action_raw_strength(InputActionId id) const {
+    const InputAction* action = _lookup(id);
+    return action ? action->raw_strength() : 0.0f;
+}
+
+float Input::get_axis(InputActionId negative, InputActionId positive) const {
+    return get_action_strength(positive) - get_action_strength(negative);
 }
 
 // --- events --------------------------------------------------------------------------------------

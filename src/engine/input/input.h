@@ -21,6 +21,7 @@
 
 #include "engine/core/math_types.h"
 #include "engine/input/input_action.h"
+#include "engine/input/input_action_id.h"
 #include "engine/input/input_binding.h"
 #include "engine/input/input_event.h"
 
@@ -91,6 +92,17 @@ public:
     void action_press(std::string_view name, float strength = 1.0f);
     void action_release(std::string_view name);
 
+    // --- action state by id ----------------------------------------------------------------------
+    /// The id of the action named `name`, whether or not it exists yet; the empty name has none.
+    /// Queries by id answer exactly as the same queries by name, without looking the name up.
+    static InputActionId action_id(std::string_view name);
+    bool is_action_pressed(InputActionId id) const;
+    bool is_action_just_pressed(InputActionId id) const;
+    bool is_action_just_released(InputActionId id) const;
+    float get_action_strength(InputActionId id) const;
+    float get_action_raw_strength(InputActionId id) const;
+    float get_axis(InputActionId negative, InputActionId positive) const;
+
     // --- events ----------------------------------------------------------------------------------
     /// Queues an event for the next flush; false when the queue is full.
     bool push_event(InputEvent event);
@@ -156,7 +168,15 @@ private:
     const InputBinding* _matching_binding(const InputEvent& event, const InputAction& action,
                                           float* raw_strength) const;
 
+    /// The action an id names here, null when this Input has none of that name (a query by
+    /// name then warns as it would).
+    const InputAction* _lookup(InputActionId id) const;
+    /// Keeps _by_id in step with _actions.
+    void _index_action(InputAction* action);
+
     std::map<std::string, InputAction, std::less<>> _actions;
+    /// By id value: the action of that name, or null.
+    std::vector<InputAction*> _by_id;
     mutable std::set<std::string, std::less<>> _warned_unknown;
     std::vector<InputEvent> _queue;
     bool _queue_overflow_warned = false;

@@ -44,6 +44,8 @@ void AreaMonitor::step(PhysicsSpace& space) {
     }
     _departed.clear();
     for (const Watched& w : _watched) {
+        // Nothing near it changed since its last scan: it would find what it found then.
+        if (!space.take_overlaps_stale(w.member)) continue;
         _scan(space, w);
         const Ref<OverlapArea> ref(w.area);
         _diff(ref, w.area->_bodies, _found_bodies, EventKind::BODY_EXITED, EventKind::BODY_ENTERED);

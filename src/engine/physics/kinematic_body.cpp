@@ -63,8 +63,16 @@ void KinematicBody::set_floor_snap_length(float length) {
     _snap_length = std::max(length, 0.0f);
 }
 
+KinematicBody::Setup::Setup(PhysicsWorld* in) : world(in) {
+    if (world) world->borrow_move_buffers(shapes, obstacles);
+}
+
+KinematicBody::Setup::~Setup() {
+    if (world) world->return_move_buffers(shapes, obstacles);
+}
+
 bool KinematicBody::_prepare(const Transform2D& from, float reach, uint32_t mask, Setup& out) {
-    PhysicsWorld* world = _world_in_tree();
+    PhysicsWorld* world = out.world;
     if (!world) return false;
     out.from = from;
     shapes_at(from, out.shapes);
@@ -116,7 +124,7 @@ bool KinematicBody::move_and_slide() {
     const Transform2D& here = global_transform();
     const double delta = is_inside_tree() ? graph()->physics_delta() : SceneGraph::PHYSICS_DELTA;
     Vector2 motion = _velocity * static_cast<float>(delta);
-    Setup s;
+    Setup s(_world_in_tree());
     if (!_prepare(here, motion.length() + _snap_length, collision_mask(), s)) return false;
     if (s.shapes.empty()) {
         set_global_position(here.origin + motion);
@@ -152,7 +160,7 @@ void KinematicBody::_snap_to_floor(Setup& s, const MotionSolver& solver, Vector2
 
 std::optional<KinematicCollision> KinematicBody::move_and_collide(Vector2 motion, bool test_only) {
     const Transform2D& here = global_transform();
-    Setup s;
+    Setup s(_world_in_tree());
     if (!_prepare(here, motion.length(), collision_mask(), s)) return std::nullopt;
     if (s.shapes.empty()) {
         if (!test_only) set_global_position(here.origin + motion);
@@ -171,7 +179,7 @@ bool KinematicBody::test_move(const Transform2D& from, Vector2 motion, Kinematic
 
 bool KinematicBody::test_move(const Transform2D& from, Vector2 motion, uint32_t mask,
                               KinematicCollision* out) {
-    Setup s;
+    Setup s(_world_in_tree());
     if (!_prepare(from, motion.length(), mask, s) || s.shapes.empty()) return false;
     const MotionStep step = MotionSolver(_margin).solve(s.shapes, s.obstacles, motion);
     if (step.collided && out) *out = _collision(step);

@@ -82,7 +82,14 @@ public:
     std::optional<KinematicCollision> last_slide_collision() const;
 
 private:
+    /// One move's shapes and obstacles, in buffers borrowed from the world for its lifetime.
     struct Setup {
+        explicit Setup(PhysicsWorld* world);
+        ~Setup();
+        Setup(const Setup&) = delete;
+        Setup& operator=(const Setup&) = delete;
+
+        PhysicsWorld* world;
         std::vector<ConvexShape> shapes;
         std::vector<MotionObstacle> obstacles;
         Transform2D from;

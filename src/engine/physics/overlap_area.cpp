@@ -15,6 +15,18 @@ void OverlapArea::bind(ClassBuilder<OverlapArea>& b) {
         .property("monitorable", &OverlapArea::monitorable, &OverlapArea::set_monitorable);
 }
 
+void OverlapArea::set_monitoring(bool monitoring) {
+    if (monitoring == _monitoring) return;
+    _monitoring = monitoring;
+    _overlap_filter_changed();
+}
+
+void OverlapArea::set_monitorable(bool monitorable) {
+    if (monitorable == _monitorable) return;
+    _monitorable = monitorable;
+    _overlap_filter_changed();
+}
+
 std::vector<Node*> OverlapArea::overlapping_bodies() const {
     std::vector<Node*> out;
     for (const Overlap& o : _bodies) {

@@ -25,10 +25,10 @@ public:
 
     /// Whether this area looks for bodies and areas (entered/exited signals, overlap lists).
     bool monitoring() const { return _monitoring; }
-    void set_monitoring(bool monitoring) { _monitoring = monitoring; }
+    void set_monitoring(bool monitoring);
     /// Whether other monitoring areas and area queries can find this area.
     bool monitorable() const { return _monitorable; }
-    void set_monitorable(bool monitorable) { _monitorable = monitorable; }
+    void set_monitorable(bool monitorable);
 
     /// What overlapped the area at the last physics step, in the order the objects joined the
     /// physics space. Bodies include tile layers.

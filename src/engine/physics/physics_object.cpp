@@ -26,6 +26,23 @@ void PhysicsObject::bind(ClassBuilder<PhysicsObject>& b) {
                   &PhysicsObject::set_collision_mask);
 }
 
+void PhysicsObject::set_collision_layer(uint32_t bits) {
+    if (bits == _layer) return;
+    _layer = bits;
+    _overlap_filter_changed();
+}
+
+void PhysicsObject::set_collision_mask(uint32_t bits) {
+    if (bits == _mask) return;
+    _mask = bits;
+    _overlap_filter_changed();
+}
+
+void PhysicsObject::_overlap_filter_changed() {
+    // Handled as a move: the space then marks this object and the areas around it.
+    if (_world) _world->_object_moved(*this);
+}
+
 void PhysicsObject::shapes_at(const Transform2D& at, std::vector<ConvexShape>& out) const {
     const Transform2D& here = global_transform();
     const bool moved = !(at == here);

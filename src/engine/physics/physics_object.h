@@ -28,9 +28,9 @@ public:
     virtual PhysicsKind physics_kind() const = 0;
 
     uint32_t collision_layer() const { return _layer; }
-    void set_collision_layer(uint32_t bits) { _layer = bits; }
+    void set_collision_layer(uint32_t bits);
     uint32_t collision_mask() const { return _mask; }
-    void set_collision_mask(uint32_t bits) { _mask = bits; }
+    void set_collision_mask(uint32_t bits);
 
     /// Collider children, in the order they were added.
     const std::vector<Collider*>& colliders() const { return _colliders; }
@@ -50,6 +50,9 @@ protected:
     PhysicsWorld* _world_in_tree() const;
     /// Re-evaluates membership after a setting that decides it changed.
     void _update_membership();
+    /// A setting that decides what areas see changed (layer, mask, monitoring): the areas
+    /// around look again at the next step.
+    void _overlap_filter_changed();
     virtual void _entered_space() {}
     virtual void _leaving_space() {}
 

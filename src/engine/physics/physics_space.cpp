@@ -60,6 +60,7 @@ uint32_t PhysicsSpace::add_tiles(TileLayer& layer) {
 
 void PhysicsSpace::remove(uint32_t id) {
     SpaceMember& m = _members[id];
+    _mark_overlaps_stale(id);  // where it was, areas lose it
     _free_member_shapes(m);
     m = SpaceMember{};
     std::erase(_dirty, id);
@@ -89,11 +90,40 @@ void PhysicsSpace::flush() {
         SpaceMember& m = _members[id];
         m.queued = false;
         if (!m.in_use) continue;
+        // Areas around where it was and where it is now may see a change; the others cannot.
+        _mark_overlaps_stale(id);
         if (m.structure_dirty) _rebuild_shapes(id);
         if (m.geometry_dirty) _refresh_geometry(id);
         m.structure_dirty = m.geometry_dirty = false;
+        _mark_overlaps_stale(id);
     }
     _dirty.clear();
+}
+
+bool PhysicsSpace::take_overlaps_stale(uint32_t member) {
+    SpaceMember& m = _members[member];
+    const bool stale = m.overlaps_stale;
+    m.overlaps_stale = false;
+    return stale;
+}
+
+void PhysicsSpace::_mark_overlaps_stale(uint32_t id) {
+    SpaceMember& m = _members[id];
+    if (m.kind == MemberKind::AREA) m.overlaps_stale = true;
+    if (m.shapes.empty()) return;
+    BroadphaseGrid& grid = m.kind == MemberKind::AREA ? _area_grid : _body_grid;
+    // Shapes not placed yet (just rebuilt) are in no cell and reach no area.
+    bool placed = false;
+    Rect2 bounds;
+    for (uint32_t sid : m.shapes) {
+        if (!grid.contains(sid)) continue;
+        const Rect2& box = _shapes[sid].world.aabb;
+        bounds = placed ? bounds.merged(box) : box;
+        placed = true;
+    }
+    if (!placed) return;
+    _area_grid.query(
+        bounds, [&](uint32_t other) { _members[_shapes[other].member].overlaps_stale = true; });
 }
 
 void PhysicsSpace::_free_member_shapes(SpaceMember& m) {

@@ -46,6 +46,9 @@ struct SpaceMember {
     std::vector<TileShape> tile_shapes;  ///< layer-local, rebuilt when the cells change
     bool geometry_dirty = false;
     bool structure_dirty = false;
+    /// Areas only: something that may change what it overlaps happened since its last scan
+    /// (it or a member near it joined, left, moved, changed shape or filter).
+    bool overlaps_stale = false;
     bool queued = false;
     bool in_use = false;
 };
@@ -61,6 +64,9 @@ public:
     void mark_shapes_changed(uint32_t member);
     /// Brings every dirty member's shapes and grid cells up to date.
     void flush();
+    /// Whether area `member` must be scanned again; the mark is cleared by asking. Call after
+    /// flush().
+    bool take_overlaps_stale(uint32_t member);
 
     const SpaceMember& member(uint32_t id) const { return _members[id]; }
     const SpaceShape& shape(uint32_t id) const { return _shapes[id]; }
@@ -91,6 +97,8 @@ private:
     void _rebuild_shapes(uint32_t id);
     void _refresh_geometry(uint32_t id);
     void _queue(uint32_t id);
+    /// Marks the member (if an area) and every area whose cells meet its shapes as stale.
+    void _mark_overlaps_stale(uint32_t id);
     bool _excluded(const std::vector<uint64_t>& exclude, uint32_t member) const;
     bool _query_accepts(const SpaceShape& s, uint32_t mask,
                         const std::vector<uint64_t>& exclude) const;

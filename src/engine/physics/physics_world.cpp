@@ -76,6 +76,23 @@ void PhysicsWorld::gather_obstacles(const PhysicsObject* self, const Rect2& regi
     _space.gather_obstacles(member, region, mask, out);
 }
 
+void PhysicsWorld::borrow_move_buffers(std::vector<ConvexShape>& shapes,
+                                       std::vector<MotionObstacle>& obstacles) {
+    if (_move_buffers.empty()) return;
+    shapes.swap(_move_buffers.back().shapes);
+    obstacles.swap(_move_buffers.back().obstacles);
+    _move_buffers.pop_back();
+}
+
+void PhysicsWorld::return_move_buffers(std::vector<ConvexShape>& shapes,
+                                       std::vector<MotionObstacle>& obstacles) {
+    shapes.clear();
+    obstacles.clear();
+    _move_buffers.emplace_back();
+    _move_buffers.back().shapes.swap(shapes);
+    _move_buffers.back().obstacles.swap(obstacles);
+}
+
 size_t PhysicsWorld::shape_count() {
     _prune_tiles();
     _space.flush();

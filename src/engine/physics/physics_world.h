@@ -48,6 +48,13 @@ public:
     /// Shapes currently in the space (tile layers count their merged boxes).
     size_t shape_count();
 
+    /// Lends emptied buffers for one move's shapes and obstacles, so that moves and probes
+    /// stop allocating once the buffers have grown; a move made inside another gets its own.
+    void borrow_move_buffers(std::vector<ConvexShape>& shapes,
+                             std::vector<MotionObstacle>& obstacles);
+    void return_move_buffers(std::vector<ConvexShape>& shapes,
+                             std::vector<MotionObstacle>& obstacles);
+
 private:
     friend class PhysicsObject;
     friend class OverlapArea;
@@ -81,6 +88,11 @@ private:
     AreaMonitor _areas;
     std::vector<TrackedTiles> _tiles;
     std::vector<RayCast*> _rays;
+    struct MoveBuffers {
+        std::vector<ConvexShape> shapes;
+        std::vector<MotionObstacle> obstacles;
+    };
+    std::vector<MoveBuffers> _move_buffers;
     ConnectionId _added_connection = 0;
     ConnectionId _removed_connection = 0;
 };

@@ -32,6 +32,7 @@ void AnimatedSprite::bind(ClassBuilder<AnimatedSprite>& b) {
 
 void AnimatedSprite::set_frames(std::shared_ptr<SpriteFrames> frames) {
     _frames = std::move(frames);
+    _looked_up_in = nullptr;
     ++_serial;
     set_frame_and_progress(_frame, _progress);
 }
@@ -41,7 +42,13 @@ bool AnimatedSprite::has_animation(std::string_view name) const {
 }
 
 const SpriteAnimation* AnimatedSprite::_current() const {
-    return _frames ? _frames->animation(_animation) : nullptr;
+    if (!_frames) return nullptr;
+    if (_looked_up_in != _frames.get() || _looked_up_revision != _frames->revision()) {
+        _looked_up = _frames->animation(_animation);
+        _looked_up_in = _frames.get();
+        _looked_up_revision = _frames->revision();
+    }
+    return _looked_up;
 }
 
 int AnimatedSprite::frame_count() const {
@@ -52,6 +59,7 @@ int AnimatedSprite::frame_count() const {
 void AnimatedSprite::set_animation(std::string_view name) {
     if (name == _animation) return;
     _animation = std::string(name);
+    _looked_up_in = nullptr;
     ++_serial;
     const bool frame_moved = _frame != 0;
     _frame = 0;
@@ -62,7 +70,9 @@ void AnimatedSprite::set_animation(std::string_view name) {
 
 void AnimatedSprite::play(std::string_view name) {
     const std::string_view target = name.empty() ? std::string_view(_animation) : name;
-    if (!has_animation(target)) {
+    // Playing the current animation again (every frame, for many callers) needs no lookup.
+    const bool known = target == _animation ? _current() != nullptr : has_animation(target);
+    if (!known) {
         Log::warning("AnimatedSprite: %s has no animation '%s'", this->name().c_str(),
                      ResourcePath::printable(target).c_str());
         return;
@@ -91,7 +101,7 @@ void AnimatedSprite::set_playing(bool playing) {
     if (playing == _playing) return;
     if (!playing) {
         pause();
-    } else if (has_animation(_animation)) {
+    } else if (_current()) {
         play();
     } else {
         // Scene files may set "playing" before the frame set is usable; playback then
@@ -178,17 +188,17 @@ void AnimatedSprite::_run(const SpriteAnimation& anim, double steps) {
 
 Rect2 AnimatedSprite::frame_rect() const {
     if (!_frames) return {};
-    const Rect2 region = _frames->frame_region(_animation, _frame);
+    const Rect2 region = _frames->frame_region(_current(), _frame);
     if (region.size.x <= 0.0f || region.size.y <= 0.0f) return {};
     return {_offset - (_centered ? region.size * 0.5f : Vector2{}), region.size};
 }
 
 void AnimatedSprite::_draw(Canvas& canvas) {
     if (!_frames) return;
-    const Texture* texture = _frames->frame_texture(_animation, _frame);
+    const Texture* texture = _frames->frame_texture(_current(), _frame);
     const Rect2 dest = frame_rect();
     if (!texture || dest.size.x <= 0.0f) return;
-    canvas.draw_texture_rect_region(*texture, dest, _frames->frame_region(_animation, _frame),
+    canvas.draw_texture_rect_region(*texture, dest, _frames->frame_region(_current(), _frame),
                                     Color(), _flip_h, _flip_v);
 }
 

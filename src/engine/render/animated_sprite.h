@@ -109,6 +109,11 @@ private:
     /// Grows with every change made from outside playback, so playback can tell that a
     /// listener of one of its signals took over.
     uint64_t _serial = 0;
+    /// The current animation as last looked up, good while the set and its revision are the
+    /// same (the name is looked up again only when the set changes or the animation is set).
+    mutable const SpriteFrames* _looked_up_in = nullptr;
+    mutable uint64_t _looked_up_revision = 0;
+    mutable const SpriteAnimation* _looked_up = nullptr;
 };
 
 }  // namespace tarvik

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "engine/object/class_db.h"
 #include "engine/render/drawable.h"
 #include "engine/render/material.h"
@@ -26,11 +30,39 @@ Transform2D translation(Vector2 offset) {
     return {{1.0f, 0.0f}, {0.0f, 1.0f}, offset};
 }
 
+// A busy frame's vertices run to megabytes, written and copied every frame: on huge pages
+// (where the system offers them) they cost far fewer address translations.
+constexpr size_t HUGE_PAGE = size_t{2} << 20;
+
+// Buffers below a huge page gain nothing; `advised` lists the buffers already moved.
+void reserve_vertices(std::vector<DrawVertex>& vertices, size_t count,
+                      std::vector<const DrawVertex*>& advised) {
+    const bool moved = std::find(advised.begin(), advised.end(), vertices.data()) != advised.end();
+    if (vertices.capacity() >= count && (moved || count * sizeof(DrawVertex) < HUGE_PAGE)) return;
+    const size_t wanted = std::max(count + count / 4, vertices.capacity() * 2);
+    std::vector<DrawVertex> fresh;
+    fresh.reserve(wanted);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Before the first write, so the pages are made huge from the start; a hint only.
+    const auto begin = reinterpret_cast<uintptr_t>(fresh.data());
+    const uintptr_t first = (begin + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const uintptr_t last = (begin + wanted * sizeof(DrawVertex)) & ~(HUGE_PAGE - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+    fresh.assign(vertices.begin(), vertices.end());
+    vertices.swap(fresh);
+    std::erase(advised, fresh.data());
+    advised.push_back(vertices.data());
+}
+
 }  // namespace
 
 void DrawCollector::collect(Node* root, const Transform2D& world_transform, Vector2 view_origin,
                             DrawList& out) {
+    // Room for as many vertices as the last frame had, so they are written in place.
+    const size_t last_count = _unsorted.vertices.size();
     _unsorted.clear();
+    reserve_vertices(_unsorted.vertices, last_count, _huge_buffers);
     _world = world_transform;
     _view_origin = view_origin;
     _next_order = 0;
@@ -176,7 +208,7 @@ void DrawCollector::_assemble(DrawList& in, DrawList& out) {
         // Commands already lie in draw order over consecutive vertices: keep the vertices.
         out.vertices.swap(in.vertices);
     } else {
-        out.vertices.reserve(in.vertices.size());
+        reserve_vertices(out.vertices, in.vertices.size(), _huge_buffers);
     }
     for (const uint32_t index : _sorted) {
         const DrawCommand& c = in.commands[index];

@@ -51,6 +51,8 @@ private:
     void _assemble(DrawList& in, DrawList& out);
 
     DrawList _unsorted;
+    /// Vertex buffers already placed on huge pages (by their data).
+    std::vector<const DrawVertex*> _huge_buffers;
     std::vector<uint32_t> _sorted;        ///< command indices in draw order
     std::vector<uint64_t> _command_keys;  ///< (layer, z) of each command
     std::vector<uint64_t> _keys;          ///< distinct (layer, z) keys, for the bucket sort

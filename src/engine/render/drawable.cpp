@@ -1,5 +1,6 @@
 #include "engine/render/drawable.h"
 
+#include "engine/render/render_role.h"
 #include "engine/render/screen_layer.h"
 #include "engine/render/transformable.h"
 
@@ -26,8 +27,9 @@ void Drawable::set_visible(bool visible) {
 
 Drawable* Drawable::parent_drawable() const {
     for (Node* n = parent(); n != nullptr; n = n->parent()) {
-        if (dynamic_cast<ScreenLayer*>(n) != nullptr) return nullptr;
-        if (auto* d = dynamic_cast<Drawable*>(n)) return d;
+        const uint8_t role = render_role::of(n);
+        if (role & render_role::SCREEN_LAYER) return nullptr;
+        if (role & render_role::DRAWABLE) return static_cast<Drawable*>(n);
     }
     return nullptr;
 }
@@ -43,8 +45,12 @@ bool Drawable::is_visible_in_tree() const {
     return true;
 }
 
-void Drawable::set_modulate(Color color) { _modulate = color; }
-void Drawable::set_self_modulate(Color color) { _self_modulate = color; }
+void Drawable::set_modulate(Color color) {
+    _modulate = color;
+}
+void Drawable::set_self_modulate(Color color) {
+    _self_modulate = color;
+}
 
 Color Drawable::global_modulate() const {
     Color c = _modulate;
@@ -71,8 +77,10 @@ int Drawable::effective_z_index() const {
 
 Transform2D Drawable::draw_transform() const {
     for (Node* n = parent(); n != nullptr; n = n->parent()) {
-        if (dynamic_cast<ScreenLayer*>(n) != nullptr) break;
-        if (auto* t = dynamic_cast<Transformable*>(n)) return t->global_transform();
+        const uint8_t role = render_role::of(n);
+        if (role & render_role::SCREEN_LAYER) break;
+        if (role & render_role::TRANSFORMABLE)
+            return static_cast<Transformable*>(n)->global_transform();
     }
     return {};
 }

@@ -88,6 +88,7 @@ bool SpriteFrames::add_animation(std::string_view name, float fps, bool loop) {
             return false;
         }
         it = _animations.emplace(std::string(name), SpriteAnimation{}).first;
+        ++_revision;
     }
     it->second = SpriteAnimation{};
     it->second.fps = std::isfinite(fps) ? math::clamp(fps, 0.0f, MAX_FPS) : 0.0f;
@@ -109,7 +110,9 @@ bool SpriteFrames::add_frame(std::string_view name, const SpriteFrame& frame) {
 
 void SpriteFrames::remove_animation(std::string_view name) {
     const auto it = _animations.find(name);
-    if (it != _animations.end()) _animations.erase(it);
+    if (it == _animations.end()) return;
+    _animations.erase(it);
+    ++_revision;
 }
 
 void SpriteFrames::set_texture_path(const std::string& path) {
@@ -126,8 +129,7 @@ void SpriteFrames::set_columns(int columns) {
     _columns = math::clamp(columns, 0, MAX_CELL);
 }
 
-const SpriteFrame* SpriteFrames::_frame(std::string_view name, int frame) const {
-    const SpriteAnimation* anim = animation(name);
+const SpriteFrame* SpriteFrames::_frame(const SpriteAnimation* anim, int frame) const {
     if (!anim || frame < 0 || frame >= static_cast<int>(anim->frames.size())) return nullptr;
     return &anim->frames[static_cast<size_t>(frame)];
 }
@@ -142,18 +144,26 @@ const Texture* SpriteFrames::_texture(const std::string& path) const {
 }
 
 const Texture* SpriteFrames::frame_texture(std::string_view name, int frame) const {
-    const SpriteFrame* f = _frame(name, frame);
+    return frame_texture(animation(name), frame);
+}
+
+Rect2 SpriteFrames::frame_region(std::string_view name, int frame) const {
+    return frame_region(animation(name), frame);
+}
+
+const Texture* SpriteFrames::frame_texture(const SpriteAnimation* anim, int frame) const {
+    const SpriteFrame* f = _frame(anim, frame);
     if (!f) return nullptr;
     return _texture(f->texture.empty() ? _texture_path : f->texture);
 }
 
-Rect2 SpriteFrames::frame_region(std::string_view name, int frame) const {
-    const SpriteFrame* f = _frame(name, frame);
+Rect2 SpriteFrames::frame_region(const SpriteAnimation* anim, int frame) const {
+    const SpriteFrame* f = _frame(anim, frame);
     if (!f) return {};
     if (f->use_region) return f->region;
     const bool grid = _frame_size.x > 0.0f && _frame_size.y > 0.0f;
     // The picture is needed only when the grid does not say where the cell lies.
-    const Texture* texture = grid && _columns > 0 ? nullptr : frame_texture(name, frame);
+    const Texture* texture = grid && _columns > 0 ? nullptr : frame_texture(anim, frame);
     if (!grid) return texture ? Rect2{{}, texture->size()} : Rect2{};
     int columns = _columns;
     if (columns <= 0) {
@@ -167,6 +177,7 @@ Rect2 SpriteFrames::frame_region(std::string_view name, int frame) const {
 
 void SpriteFrames::set_animations_data(const Dictionary& animations) {
     _animations.clear();
+    ++_revision;
     for (const auto& [key, value] : animations) {
         if (!key.is(VariantType::STRING) || key.as_string().empty()) {
             Log::error("SpriteFrames: an animation name must be a non-empty text");

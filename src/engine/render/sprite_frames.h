@@ -83,6 +83,9 @@ public:
     /// Appends a frame; false when the animation is missing or full.
     bool add_frame(std::string_view name, const SpriteFrame& frame);
     void remove_animation(std::string_view name);
+    /// Grows whenever an animation is added or removed, so a holder of an animation() pointer
+    /// can tell whether it still stands.
+    uint64_t revision() const { return _revision; }
 
     // --- pictures -----------------------------------------------------------------------------
     const std::string& texture_path() const { return _texture_path; }
@@ -98,6 +101,9 @@ public:
     /// The frame's region in its picture's pixels (loads the picture to count grid columns
     /// when `columns` is 0); an empty rectangle for a missing frame.
     Rect2 frame_region(std::string_view name, int frame) const;
+    /// The same for an animation already looked up (null gives nothing).
+    const Texture* frame_texture(const SpriteAnimation* animation, int frame) const;
+    Rect2 frame_region(const SpriteAnimation* animation, int frame) const;
 
     // --- file form ----------------------------------------------------------------------------
     /// Replaces every animation with the ones described (the "animations" field). Entries that
@@ -107,7 +113,7 @@ public:
     Dictionary animations_data() const;
 
 private:
-    const SpriteFrame* _frame(std::string_view name, int frame) const;
+    const SpriteFrame* _frame(const SpriteAnimation* animation, int frame) const;
     const Texture* _texture(const std::string& path) const;
     bool _read_animation(const std::string& name, const Variant& data);
     bool _read_frame(const std::string& animation, const Variant& data, SpriteFrame& out) const;
@@ -116,6 +122,7 @@ private:
     std::string _texture_path;
     Vector2 _frame_size;
     int _columns = 0;
+    uint64_t _revision = 0;
     /// Pictures loaded so far, by path (a failed load is remembered as null and not retried).
     mutable std::map<std::string, std::shared_ptr<Texture>, std::less<>> _textures;
 };

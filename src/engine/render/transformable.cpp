@@ -1,7 +1,7 @@
 #include "engine/render/transformable.h"
 
 #include "engine/core/math.h"
-#include "engine/render/screen_layer.h"
+#include "engine/render/render_role.h"
 
 namespace tarvik {
 
@@ -30,8 +30,12 @@ void Transformable::set_rotation(float radians) {
     _invalidate_global();
 }
 
-float Transformable::rotation_degrees() const { return math::rad_to_deg(_rotation); }
-void Transformable::set_rotation_degrees(float degrees) { set_rotation(math::deg_to_rad(degrees)); }
+float Transformable::rotation_degrees() const {
+    return math::rad_to_deg(_rotation);
+}
+void Transformable::set_rotation_degrees(float degrees) {
+    set_rotation(math::deg_to_rad(degrees));
+}
 
 void Transformable::set_scale(Vector2 scale) {
     if (_scale == scale) return;
@@ -60,8 +64,9 @@ void Transformable::set_transform(const Transform2D& xform) {
 
 Transformable* Transformable::parent_transformable() const {
     for (Node* n = parent(); n != nullptr; n = n->parent()) {
-        if (dynamic_cast<ScreenLayer*>(n) != nullptr) return nullptr;
-        if (auto* t = dynamic_cast<Transformable*>(n)) return t;
+        const uint8_t role = render_role::of(n);
+        if (role & render_role::SCREEN_LAYER) return nullptr;
+        if (role & render_role::TRANSFORMABLE) return static_cast<Transformable*>(n);
     }
     return nullptr;
 }
@@ -108,8 +113,10 @@ void Transformable::_invalidate_global() {
 }
 
 void Transformable::_invalidate_subtree(Node* node) {
-    if (dynamic_cast<ScreenLayer*>(node) != nullptr) return;
-    if (auto* t = dynamic_cast<Transformable*>(node)) {
+    const uint8_t role = render_role::of(node);
+    if (role & render_role::SCREEN_LAYER) return;
+    if (role & render_role::TRANSFORMABLE) {
+        auto* t = static_cast<Transformable*>(node);
         if (!t->_top_level) t->_invalidate_global();
         return;
     }

@@ -195,37 +195,50 @@ void Node::queue_free() {
 
 // --- groups and metadata -------------------------------------------------------------------------
 
+Node::Extras& Node::_extras_made() {
+    if (!_extras) _extras = std::make_unique<Extras>();
+    return *_extras;
+}
+
+const Node::Extras& Node::_no_extras() {
+    static const Extras none;
+    return none;
+}
+
 void Node::add_to_group(std::string_view group) {
     if (group.empty() || is_in_group(group)) return;
-    _groups.emplace_back(group);
+    _extras_made().groups.emplace_back(group);
     if (_graph) _graph->_groups.add(this, group);
 }
 
 void Node::remove_from_group(std::string_view group) {
-    auto it = std::find(_groups.begin(), _groups.end(), group);
-    if (it == _groups.end()) return;
-    _groups.erase(it);
+    if (!_extras) return;
+    std::vector<std::string>& groups = _extras->groups;
+    auto it = std::find(groups.begin(), groups.end(), group);
+    if (it == groups.end()) return;
+    groups.erase(it);
     if (_graph) _graph->_groups.remove(this, group);
 }
 
 bool Node::is_in_group(std::string_view group) const {
-    return std::find(_groups.begin(), _groups.end(), group) != _groups.end();
+    const std::vector<std::string>& groups = _extras_or_none().groups;
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
 void Node::set_meta(std::string_view key, Variant value) {
-    _meta.set(Variant(key), std::move(value));
+    _extras_made().meta.set(Variant(key), std::move(value));
 }
 
 Variant Node::get_meta(std::string_view key, const Variant& fallback) const {
-    return _meta.get(Variant(key), fallback);
+    return _extras ? _extras->meta.get(Variant(key), fallback) : fallback;
 }
 
 bool Node::has_meta(std::string_view key) const {
-    return _meta.has(Variant(key));
+    return _extras && _extras->meta.has(Variant(key));
 }
 
 void Node::remove_meta(std::string_view key) {
-    _meta.erase(Variant(key));
+    if (_extras) _extras->meta.erase(Variant(key));
 }
 
 // --- processing switches -------------------------------------------------------------------------

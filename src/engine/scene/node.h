@@ -10,14 +10,17 @@
 // _ready) enters and is ready before add_child returns.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
+#include "engine/scene/node_allocator.h"
 #include "engine/signal/signal.h"
 
 namespace tarvik {
@@ -60,6 +63,19 @@ public:
     ~Node() override;
 
     static void bind(ClassBuilder<Node>& b);
+
+    /// Nodes are packed together (NodeAllocator); a class aligned beyond the heap's default
+    /// gets the ordinary aligned heap.
+    static void* operator new(std::size_t size) { return NodeAllocator::allocate(size); }
+    static void operator delete(void* memory, std::size_t size) {
+        NodeAllocator::release(memory, size);
+    }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t align) {
+        ::operator delete(memory, size, align);
+    }
 
     // --- names and paths -------------------------------------------------------------------
     const std::string& name() const { return _name; }
@@ -130,7 +146,7 @@ public:
     void add_to_group(std::string_view group);
     void remove_from_group(std::string_view group);
     bool is_in_group(std::string_view group) const;
-    const std::vector<std::string>& groups() const { return _groups; }
+    const std::vector<std::string>& groups() const { return _extras_or_none().groups; }
 
     void set_meta(std::string_view key, Variant value);
     Variant get_meta(std::string_view key, const Variant& fallback = {}) const;
@@ -161,8 +177,8 @@ public:
 
     // --- instancing ----------------------------------------------------------------------------
     /// The scene path this node was instanced from ("scenes/player/player"), empty otherwise.
-    const std::string& scene_file_path() const { return _scene_file_path; }
-    void set_scene_file_path(std::string path) { _scene_file_path = std::move(path); }
+    const std::string& scene_file_path() const { return _extras_or_none().scene_file_path; }
+    void set_scene_file_path(std::string path) { _extras_made().scene_file_path = std::move(path); }
     /// The root of the scene that created this node (scene files group nodes by owner); null
     /// for nodes added in code.
     Node* owner() const { return _owner.get(); }
@@ -205,7 +221,21 @@ private:
     /// changed when `changes` is given.
     struct ModeChange;
     void _refresh_effective_mode(std::vector<ModeChange>* changes);
-    static bool _runs(ProcessMode effective, bool paused);
+    /// Asked of every node with a callback in every step: inline.
+    static bool _runs(ProcessMode effective, bool paused) {
+        switch (effective) {
+            case ProcessMode::DISABLED:
+                return false;
+            case ProcessMode::ALWAYS:
+                return true;
+            case ProcessMode::WHEN_PAUSED:
+                return paused;
+            case ProcessMode::INHERIT:
+            case ProcessMode::PAUSABLE:
+                break;
+        }
+        return !paused;
+    }
 
     // Names (node.cpp).
     bool _has_child_named(std::string_view name, const Node* except) const;
@@ -213,30 +243,39 @@ private:
     void _renumber_children(size_t from);
     void _set_name_property(std::string name) { set_name(name); }
 
-    std::string _name;
-    Node* _parent = nullptr;
+    /// What few nodes have: kept aside so that the part every step and draw walk reads stays
+    /// small (a level holds thousands of nodes).
+    struct Extras {
+        std::vector<std::string> groups;
+        Dictionary meta;
+        std::string scene_file_path;
+    };
+    Extras& _extras_made();
+    static const Extras& _no_extras();
+    const Extras& _extras_or_none() const { return _extras ? *_extras : _no_extras(); }
+
+    // Read by every step and draw walk (the children, the switches): next to the object's
+    // header, in its first cache line; what only lookups and edits read follows.
     std::vector<std::unique_ptr<Node>> _children;
-    SceneGraph* _graph = nullptr;
-    std::vector<std::string> _groups;
-    Dictionary _meta;
-    std::string _scene_file_path;
-    Ref<Node> _owner;
-    uint32_t _index = 0;              ///< position among the parent's children
-    uint32_t _auto_name_counter = 0;  ///< numbers of the "@" names given to children
-    uint32_t _exit_count = 0;         ///< times the node left a graph (timers and tweens compare)
-    int32_t _process_slot = -1;       ///< index in the graph's process list, -1 when absent
-    int32_t _physics_slot = -1;
-    int _process_priority = 0;
-    int _physics_priority = 0;
     ProcessMode _process_mode = ProcessMode::INHERIT;
-    /// INHERIT resolved up the tree; kept current on every add, remove and mode change so that
-    /// the per-step checks never walk the ancestors.
     ProcessMode _effective_mode = ProcessMode::PAUSABLE;
     bool _process_enabled = false;
     bool _physics_enabled = false;
     bool _ready_done = false;
     bool _exiting = false;
     bool _queued_free = false;
+    uint32_t _index = 0;         ///< position among the parent's children
+    int32_t _process_slot = -1;  ///< index in the graph's process list, -1 when absent
+    int32_t _physics_slot = -1;
+    int _process_priority = 0;
+    int _physics_priority = 0;
+    Node* _parent = nullptr;
+    SceneGraph* _graph = nullptr;
+    uint32_t _auto_name_counter = 0;  ///< numbers of the "@" names given to children
+    uint32_t _exit_count = 0;         ///< times the node left a graph (timers and tweens compare)
+    std::string _name;
+    Ref<Node> _owner;
+    std::unique_ptr<Extras> _extras;
 };
 
 }  // namespace tarvik

@@ -101,21 +101,6 @@ void Node::_propagate_exit() {
 
 // --- process modes -------------------------------------------------------------------------------
 
-bool Node::_runs(ProcessMode effective, bool paused) {
-    switch (effective) {
-        case ProcessMode::DISABLED:
-            return false;
-        case ProcessMode::ALWAYS:
-            return true;
-        case ProcessMode::WHEN_PAUSED:
-            return paused;
-        case ProcessMode::INHERIT:
-        case ProcessMode::PAUSABLE:
-            break;
-    }
-    return !paused;
-}
-
 void Node::_refresh_effective_mode(std::vector<ModeChange>* changes) {
     const ProcessMode inherited = _parent ? _parent->_effective_mode : ProcessMode::PAUSABLE;
     const ProcessMode now = _process_mode == ProcessMode::INHERIT ? inherited : _process_mode;

@@ -119,6 +119,18 @@ void SceneGraph::_run_frame(int physics_steps, double real_delta) {
     _in_frame = false;
 }
 
+namespace {
+
+// Walking the callback lists is mostly waiting for memory; asking for a node a few places
+// ahead lets those waits overlap.
+constexpr size_t PREFETCH_AHEAD = 8;
+
+inline void prefetch_ahead(const std::vector<Node*>& list, size_t i) {
+    if (i + PREFETCH_AHEAD < list.size()) __builtin_prefetch(list[i + PREFETCH_AHEAD]);
+}
+
+}  // namespace
+
 void SceneGraph::_physics_step() {
     _in_physics_step = true;
     ++_physics_ticks;
@@ -127,6 +139,7 @@ void SceneGraph::_physics_step() {
     _order.ensure(_root.get());
     const std::vector<Node*>& list = _order.physics_list();
     for (size_t i = 0; i < list.size(); ++i) {
+        prefetch_ahead(list, i);
         Node* n = list[i];
         if (n && n->_physics_enabled && Node::_runs(n->_effective_mode, _paused)) {
             n->_physics_process(delta);
@@ -146,6 +159,7 @@ void SceneGraph::_process_frame(double real_delta) {
     _order.ensure(_root.get());
     const std::vector<Node*>& list = _order.process_list();
     for (size_t i = 0; i < list.size(); ++i) {
+        prefetch_ahead(list, i);
         Node* n = list[i];
         if (n && n->_process_enabled && Node::_runs(n->_effective_mode, _paused))
             n->_process(delta);
@@ -157,12 +171,12 @@ void SceneGraph::_process_frame(double real_delta) {
 // --- tree bookkeeping (called by Node) ---------------------------------------------------------
 
 void SceneGraph::_node_entered(Node* node) {
-    for (const std::string& group : node->_groups) _groups.add(node, group);
+    for (const std::string& group : node->groups()) _groups.add(node, group);
     if (node->_process_enabled || node->_physics_enabled) _order.add(node);
 }
 
 void SceneGraph::_node_exited(Node* node) {
-    for (const std::string& group : node->_groups) _groups.remove(node, group);
+    for (const std::string& group : node->groups()) _groups.remove(node, group);
     _order.remove(node);
     if (_current_scene == node) _current_scene.reset();
 }

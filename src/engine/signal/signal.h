@@ -37,7 +37,8 @@ public:
     Signal& operator=(const Signal&) = delete;
     /// A signal may be destroyed by one of its own listeners; the emission then stops there.
     ~Signal() {
-        for (EmitFrame* f = _frames; f; f = f->outer) f->signal_gone = true;
+        if (!_state) return;
+        for (EmitFrame* f = _state->frames; f; f = f->outer) f->signal_gone = true;
     }
 
     /// Connects a listener; with an owner the connection ends when the owner is freed.
@@ -45,8 +46,9 @@ public:
     ConnectionId connect(Callback callback, const Object* owner = nullptr) {
         if (!callback) return 0;  // nothing to call, so nothing is connected
         const ConnectionId id = detail::next_connection_id();
-        _slots.push_back({id, owner ? owner->instance_id() : 0, owner != nullptr,
-                          std::make_shared<const Callback>(std::move(callback))});
+        if (!_state) _state = std::make_unique<State>();
+        _state->slots.push_back({id, owner ? owner->instance_id() : 0, owner != nullptr,
+                                 std::make_shared<const Callback>(std::move(callback))});
         return id;
     }
     /// Connects a member function of an object, owned by that object.
@@ -55,11 +57,12 @@ public:
         return connect([object, method](Args... args) { (object->*method)(args...); }, object);
     }
     bool disconnect(ConnectionId id) {
-        for (Slot& s : _slots) {
+        if (!_state) return false;
+        for (Slot& s : _state->slots) {
             if (s.id == id && s.callback) {
                 s.callback = nullptr;
-                _dirty = true;
-                if (!_frames) _compact();
+                _state->dirty = true;
+                if (!_state->frames) _state->compact();
                 return true;
             }
         }
@@ -67,22 +70,24 @@ public:
     }
     /// Drops every connection owned by `owner`.
     void disconnect_owner(const Object* owner) {
-        if (!owner) return;
-        for (Slot& s : _slots) {
+        if (!owner || !_state) return;
+        for (Slot& s : _state->slots) {
             if (s.owned && s.owner_id == owner->instance_id()) {
                 s.callback = nullptr;
-                _dirty = true;
+                _state->dirty = true;
             }
         }
-        if (!_frames) _compact();
+        if (!_state->frames) _state->compact();
     }
     void disconnect_all() {
-        for (Slot& s : _slots) s.callback = nullptr;
-        _dirty = true;
-        if (!_frames) _compact();
+        if (!_state) return;
+        for (Slot& s : _state->slots) s.callback = nullptr;
+        _state->dirty = true;
+        if (!_state->frames) _state->compact();
     }
     bool is_connected(ConnectionId id) const {
-        for (const Slot& s : _slots) {
+        if (!_state) return false;
+        for (const Slot& s : _state->slots) {
             if (s.id == id) return s.callback && _owner_alive(s);
         }
         return false;
@@ -90,13 +95,15 @@ public:
     /// Number of live connections.
     size_t connection_count() const {
         size_t n = 0;
-        for (const Slot& s : _slots) n += (s.callback && _owner_alive(s)) ? 1 : 0;
+        if (!_state) return n;
+        for (const Slot& s : _state->slots) n += (s.callback && _owner_alive(s)) ? 1 : 0;
         return n;
     }
     /// Live connections in connection order, with their owners.
     std::vector<ListenerInfo> listeners() const {
         std::vector<ListenerInfo> out;
-        for (const Slot& s : _slots) {
+        if (!_state) return out;
+        for (const Slot& s : _state->slots) {
             if (s.callback && _owner_alive(s)) out.push_back({s.id, s.owner_id});
         }
         return out;
@@ -104,17 +111,19 @@ public:
 
     /// Calls every live listener, in connection order, before returning.
     void emit(Args... args) {
-        EmitFrame frame(*this);
-        const size_t count = _slots.size();  // listeners added meanwhile wait for the next emit
+        if (!_state) return;
+        State& state = *_state;  // lives as long as the signal; frame.signal_gone tells
+        EmitFrame frame(state);
+        const size_t count = state.slots.size();  // listeners added meanwhile wait
         for (size_t i = 0; i < count; ++i) {
-            if (!_slots[i].callback) continue;
-            if (!_owner_alive(_slots[i])) {
-                _slots[i].callback = nullptr;
-                _dirty = true;
+            if (!state.slots[i].callback) continue;
+            if (!_owner_alive(state.slots[i])) {
+                state.slots[i].callback = nullptr;
+                state.dirty = true;
                 continue;
             }
             // Held while it runs: the listener may disconnect itself or grow the vector.
-            const std::shared_ptr<const Callback> callback = _slots[i].callback;
+            const std::shared_ptr<const Callback> callback = state.slots[i].callback;
             (*callback)(args...);
             if (frame.signal_gone) return;
         }
@@ -128,35 +137,43 @@ private:
         bool owned;
         std::shared_ptr<const Callback> callback;
     };
-
-    /// One running emission; emissions nest when a listener emits the same signal again.
-    /// Slots are compacted only when the outermost one ends, so indices stay valid meanwhile.
-    struct EmitFrame {
-        explicit EmitFrame(Signal& s) : signal(s), outer(s._frames) { s._frames = this; }
-        ~EmitFrame() {
-            if (signal_gone) return;
-            signal._frames = outer;
-            if (!outer && signal._dirty) signal._compact();
-        }
-        EmitFrame(const EmitFrame&) = delete;
-        EmitFrame& operator=(const EmitFrame&) = delete;
-
-        Signal& signal;
-        EmitFrame* outer;
-        bool signal_gone = false;
-    };
+    struct EmitFrame;
 
     static bool _owner_alive(const Slot& s) {
         return !s.owned || ObjectDB::get(s.owner_id) != nullptr;
     }
-    void _compact() {
-        std::erase_if(_slots, [](const Slot& s) { return !s.callback || !_owner_alive(s); });
-        _dirty = false;
-    }
 
-    std::vector<Slot> _slots;
-    EmitFrame* _frames = nullptr;
-    bool _dirty = false;
+    /// Most signals of most nodes never get a listener: their state is made on first connect,
+    /// so an unused signal costs one pointer.
+    struct State {
+        std::vector<Slot> slots;
+        EmitFrame* frames = nullptr;
+        bool dirty = false;
+
+        void compact() {
+            std::erase_if(slots, [](const Slot& s) { return !s.callback || !_owner_alive(s); });
+            dirty = false;
+        }
+    };
+
+    /// One running emission; emissions nest when a listener emits the same signal again.
+    /// Slots are compacted only when the outermost one ends, so indices stay valid meanwhile.
+    struct EmitFrame {
+        explicit EmitFrame(State& s) : state(s), outer(s.frames) { s.frames = this; }
+        ~EmitFrame() {
+            if (signal_gone) return;
+            state.frames = outer;
+            if (!outer && state.dirty) state.compact();
+        }
+        EmitFrame(const EmitFrame&) = delete;
+        EmitFrame& operator=(const EmitFrame&) = delete;
+
+        State& state;
+        EmitFrame* outer;
+        bool signal_gone = false;
+    };
+
+    std::unique_ptr<State> _state;
 };
 
 }  // namespace tarvik

@@ -12,14 +12,15 @@ namespace {
 constexpr float AXIS_SCALE = 127.0f;
 constexpr uint32_t BYTE_MASK = 0xFF;
 
-constexpr const char* MOVE_LEFT = "move_left";
-constexpr const char* MOVE_RIGHT = "move_right";
-constexpr const char* MOVE_UP = "move_up";
-constexpr const char* MOVE_DOWN = "move_down";
-constexpr const char* JUMP_ACTION = "jump";
-constexpr const char* FIRE_ACTION = "fire";
-constexpr const char* GRENADE_ACTION = "grenade";
-constexpr const char* VEHICLE_EXIT_ACTION = "vehicle_exit";
+// Resolved once: a live reader asks for these several times every step.
+const InputActionId MOVE_LEFT = Input::action_id("move_left");
+const InputActionId MOVE_RIGHT = Input::action_id("move_right");
+const InputActionId MOVE_UP = Input::action_id("move_up");
+const InputActionId MOVE_DOWN = Input::action_id("move_down");
+const InputActionId JUMP_ACTION = Input::action_id("jump");
+const InputActionId FIRE_ACTION = Input::action_id("fire");
+const InputActionId GRENADE_ACTION = Input::action_id("grenade");
+const InputActionId VEHICLE_EXIT_ACTION = Input::action_id("vehicle_exit");
 
 uint32_t axis_byte(float axis) {
     const float clamped = std::clamp(std::isfinite(axis) ? axis : 0.0f, -1.0f, 1.0f);
@@ -66,9 +67,9 @@ uint32_t PlayerInput::sample_input_map(const Node& node) {
 uint32_t PlayerInput::sample_input_map(const Input& input) {
     struct Held {
         Bit bit;
-        const char* action;
+        InputActionId action;
     };
-    static constexpr Held BUTTONS[] = {
+    static const Held BUTTONS[] = {
         {UP, MOVE_UP},       {DOWN, MOVE_DOWN},         {JUMP, JUMP_ACTION},
         {FIRE, FIRE_ACTION}, {GRENADE, GRENADE_ACTION}, {VEHICLE_EXIT, VEHICLE_EXIT_ACTION},
     };
@@ -99,12 +100,12 @@ float PlayerInput::aim_axis() const {
     return decode_axis(_frame, AXIS_Y_SHIFT);
 }
 
-bool PlayerInput::_held(Bit bit, const char* action) const {
+bool PlayerInput::_held(Bit bit, InputActionId action) const {
     if (_input) return _input->is_action_pressed(action);
     return (_frame & bit) != 0;
 }
 
-bool PlayerInput::_just(Bit bit, const char* action) const {
+bool PlayerInput::_just(Bit bit, InputActionId action) const {
     if (_input) return _input->is_action_just_pressed(action);
     return (_frame & bit) != 0 && (_previous & bit) == 0;
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/input/input_action_id.h"
+
 namespace tarvik {
 
 class Input;
@@ -69,8 +71,8 @@ public:
     explicit PlayerInput(const Input* live, uint32_t frame = 0);
 
 private:
-    bool _held(Bit bit, const char* action) const;
-    bool _just(Bit bit, const char* action) const;
+    bool _held(Bit bit, InputActionId action) const;
+    bool _just(Bit bit, InputActionId action) const;
 
     const Input* _input = nullptr;  ///< set for a live reader
     uint32_t _frame = 0;

@@ -1,5 +1,7 @@
 #include "game/core/players.h"
 
+#include <array>
+
 #include "engine/render/transformable.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/player_body.h"
@@ -16,6 +18,26 @@ Transformable* as_player(Node* node) {
 
 bool is_alive(Transformable* player) {
     return dynamic_cast<PlayerBody*>(player)->is_alive();
+}
+
+// Slots asked for every frame (the local player, the camera, the HUD) keep their group name and
+// the last node found in it, so a repeated question costs one group lookup and no casts. The
+// node is recognised by its instance id, which is never reused, so a player that left (or any
+// other node now first in the group) is looked at afresh.
+struct SlotLookup {
+    std::string group;
+    uint64_t node_id = 0;
+    Transformable* player = nullptr;
+};
+constexpr int CACHED_SLOTS = 8;
+
+SlotLookup& slot_lookup(int slot) {
+    static std::array<SlotLookup, CACHED_SLOTS> lookups = [] {
+        std::array<SlotLookup, CACHED_SLOTS> made;
+        for (int i = 0; i < CACHED_SLOTS; ++i) made[i].group = Players::group_of(i);
+        return made;
+    }();
+    return lookups[slot];
 }
 
 }  // namespace
@@ -56,7 +78,15 @@ Transformable* Players::local(const SceneGraph& tree) {
 
 Transformable* Players::by_slot(const SceneGraph& tree, int slot) {
     if (slot < 0) return nullptr;
-    return as_player(tree.first_node_in_group(group_of(slot)));
+    if (slot >= CACHED_SLOTS) return as_player(tree.first_node_in_group(group_of(slot)));
+    SlotLookup& lookup = slot_lookup(slot);
+    Node* node = tree.first_node_in_group(lookup.group);
+    if (!node) return nullptr;
+    if (node->instance_id() != lookup.node_id) {
+        lookup.node_id = node->instance_id();
+        lookup.player = as_player(node);
+    }
+    return lookup.player;
 }
 
 std::string Players::group_of(int slot) {

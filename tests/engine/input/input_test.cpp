@@ -306,6 +306,52 @@ TEST(Input, UnknownActionsReadAsReleasedAndWarnOnce) {
     EXPECT_TRUE(log.contains("Input: no action named nope"));
 }
 
+// Ids are resolved once, possibly before the action exists; they must never reach a record
+// that was erased, and must answer on every Input exactly as the name does.
+TEST(Input, ActionIdsAnswerLikeNamesThroughEraseReAddAndOnEveryInput) {
+    const InputActionId late = Input::action_id("late_action");
+    EXPECT_EQ(Input::action_id("late_action"), late);
+    EXPECT_FALSE(Input::action_id("").is_valid());
+    EXPECT_NE(Input::action_id("other_action"), late);
+
+    Input input;
+    {
+        LogCapture log;
+        EXPECT_FALSE(input.is_action_pressed(late));
+        EXPECT_FALSE(input.is_action_pressed("late_action"));
+        EXPECT_EQ(log.lines().size(), 1u) << "an unknown action warns once, by id or name";
+        EXPECT_TRUE(log.contains("Input: no action named late_action"));
+    }
+    input.add_action("late_action");
+    input.action_press("late_action", 0.6f);
+    EXPECT_TRUE(input.is_action_pressed(late));
+    EXPECT_FLOAT_EQ(input.get_action_strength(late), 0.6f);
+    EXPECT_FLOAT_EQ(input.get_action_raw_strength(late), 0.6f);
+    EXPECT_FLOAT_EQ(input.get_axis(Input::action_id("other_action"), late), 0.6f);
+    input.begin_physics_step();
+    EXPECT_TRUE(input.is_action_just_pressed(late));
+    input.action_release("late_action");
+    input.begin_physics_step();
+    EXPECT_TRUE(input.is_action_just_released(late));
+
+    LogCapture quiet;
+    input.action_press("late_action");
+    input.erase_action("late_action");
+    EXPECT_FALSE(input.is_action_pressed(late)) << "the erased record is not read";
+    input.add_action("late_action");
+    EXPECT_FALSE(input.is_action_pressed(late)) << "the new action starts released";
+    input.action_press("late_action");
+    EXPECT_TRUE(input.is_action_pressed(late));
+    input.clear_actions();
+    EXPECT_FALSE(input.is_action_pressed(late));
+
+    Input another;
+    another.add_action("late_action");
+    another.action_press("late_action");
+    EXPECT_TRUE(another.is_action_pressed(late));
+    EXPECT_FALSE(input.is_action_pressed(late)) << "each Input keeps its own state";
+}
+
 TEST(Input, VibrationReachesThePlatformClampedAndOnlyWhenThereIsSome) {
     Input input;
     input.vibrate_handheld(80, 0.5f);  // no platform vibration: nothing happens

@@ -137,6 +137,77 @@ TEST(OverlapArea, ReportsWhatIsAlreadyInside) {
     }
 }
 
+// An area that nothing near has disturbed for a while is not scanned again, so this checks that
+// every way of arriving in (or leaving) a still area after quiet steps is still seen, and that a
+// change far away disturbs nothing. `outside` holds the crate while it is out of the tree.
+TEST(OverlapArea, StillAreaSeesWhatComesAndGoesAfterQuietSteps) {
+    using Move = std::function<void(Scene&, std::unique_ptr<Node> & outside)>;
+    struct Case {
+        const char* name;
+        Move arrive;
+        Move leave;
+    };
+    const Case cases[] = {
+        {"teleported in from far away",
+         [](Scene& s, auto&) {
+             s.body->set_position({10, 0});
+         },
+         [](Scene& s, auto&) {
+             s.body->set_position({5000, 0});
+         }},
+        {"walked in a few pixels at a time",
+         [](Scene& s, auto&) {
+             for (float x = 100; x > 30; x -= 6) {
+                 s.body->set_position({x, 0});
+                 EXPECT_EQ(s.step(), Trace{}) << "still outside at " << x;
+             }
+             s.body->set_position({24, 0});
+         },
+         [](Scene& s, auto&) {
+             s.body->set_position({26, 0});
+         }},
+        {"carried in by a moving parent",
+         [](Scene& s, auto&) {
+             auto* cart = s.graph.root()->add_new_child<Transformable>();
+             cart->set_position({3000, 0});
+             s.body->reparent(cart);
+             s.body->set_position({10, 0});
+             EXPECT_EQ(s.step(), Trace{}) << "the cart is still far away";
+             cart->set_position({0, 0});
+         },
+         [](Scene& s, auto&) {
+             static_cast<Transformable*>(s.body->parent())->set_position({-900, 0});
+         }},
+        {"added to the tree inside it",
+         [](Scene& s, std::unique_ptr<Node>& outside) {
+             outside = s.graph.root()->remove_child(s.body);
+             EXPECT_EQ(s.step(), Trace{}) << "out of the tree";
+             s.body->set_position({10, 0});
+             s.graph.root()->add_child(std::move(outside));
+         },
+         [](Scene& s, std::unique_ptr<Node>& outside) {
+             outside = s.body->parent()->remove_child(s.body);
+         }},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        std::unique_ptr<Node> outside;
+        auto* far_away = add<StaticBody>(s.graph.root(), "Far", {3000, 0}, ShapeDef::circle(3));
+        far_away->set_collision_layer(BODY);
+        s.body->set_position({5000, 0});
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(s.step(), Trace{}) << c.name << ": quiet";
+        far_away->set_position({3100, 0});
+        EXPECT_EQ(s.step(), Trace{}) << c.name << ": a move far away";
+        c.arrive(s, outside);
+        EXPECT_EQ(s.step(), Trace{"enter:Crate"}) << c.name;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(s.step(), Trace{}) << c.name << ": resting inside";
+        EXPECT_TRUE(s.area->overlaps_body(s.body)) << c.name;
+        c.leave(s, outside);
+        EXPECT_EQ(s.step(), Trace{"exit:Crate"}) << c.name;
+        EXPECT_FALSE(s.area->overlaps_body(s.body)) << c.name;
+    }
+}
+
 TEST(OverlapArea, AreasFindOnlyMonitorableAreasOnTheirMask) {
     Scene s;
     auto* hurtbox = add<OverlapArea>(s.graph.root(), "Hurtbox", {-5, 0}, ShapeDef::circle(6));

@@ -1,0 +1,24 @@
+// RenderRole: which of the render module's node bases a node has (screen layer, drawable,
+// transformable). Walks up the tree ask it of every ancestor on every move; dynamic_cast
+// answers by comparing class names along the hierarchy, so each class's answer is kept.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvik {
+
+class Node;
+
+namespace render_role {
+
+enum Bits : uint8_t {
+    DRAWABLE = 1,
+    TRANSFORMABLE = 2,
+    SCREEN_LAYER = 4,
+};
+
+/// The bits of the node's class; the same as the dynamic_casts would give.
+uint8_t of(const Node* node);
+
+}  // namespace render_role
+}  // namespace tarvik
