@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test server perf sanitize deps configure-% build-% clean format
+.PHONY: run test server perf sanitize fuzz deps configure-% build-% clean format
 
 run: configure-release
 	cmake --build --preset release -j $(JOBS) --target tarvik
@@ -22,6 +22,11 @@ server: configure-release
 perf: configure-release
 	cmake --build --preset release -j $(JOBS) --target tarvik_perf
 	./build/release/perf/tarvik_perf $(ARGS)
+
+# libFuzzer targets under the sanitizers (clang, its own build tree); each runs FUZZ_SECONDS.
+FUZZ_SECONDS ?= 20
+fuzz: build-fuzz
+	./scripts/fuzz -t $(FUZZ_SECONDS) $(ARGS)
 
 deps:
 	@./scripts/install-deps
