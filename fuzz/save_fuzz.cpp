@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +23,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* made = ::mkdtemp(pattern.data());
     tarvik::fuzz::require(made != nullptr, "cannot make a user folder");
     user_dir = made;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(user_dir, ignored);
+    });
     ::setenv("TARVIK_USER_DIR", user_dir.c_str(), 1);
     return 0;
 }

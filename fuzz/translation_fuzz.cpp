@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +23,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* made = ::mkdtemp(pattern.data());
     tarvik::fuzz::require(made != nullptr, "cannot make a data folder");
     data_dir = made;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(data_dir, ignored);
+    });
     tarvik::ResourceLoader::set_data_root(data_dir);
     return 0;
 }

@@ -73,7 +73,13 @@ private:
             error = _pages == 0 ? "not an ogg file" : "header pages cut short or damaged";
             return false;
         }
+        // The decoder reads a page without segments as if it still had the last one's, so
+        // the packets it sees would no longer be the ones checked here.
         const size_t segments = _bytes[at + 26];
+        if (segments == 0) {
+            error = "a header page without segments";
+            return false;
+        }
         if (_bytes.size() - at - PAGE_HEADER_BYTES < segments) {
             error = "header pages cut short";
             return false;
@@ -167,7 +173,7 @@ std::unique_ptr<VorbisDecoder> VorbisDecoder::open(std::span<const uint8_t> byte
                                                    std::string& error) {
     if (!check_headers(bytes, error)) return nullptr;
     for (size_t size = FIRST_ARENA_BYTES; size <= MAX_ARENA_BYTES; size *= 2) {
-        auto arena = std::make_unique<char[]>(size);
+        auto arena = std::make_unique_for_overwrite<char[]>(size);
         const stb_vorbis_alloc alloc{arena.get(), static_cast<int>(size)};
         int code = 0;
         stb_vorbis* decoder =
