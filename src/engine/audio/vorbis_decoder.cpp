@@ -10,7 +10,8 @@ namespace tarvik {
 
 namespace {
 
-// Enough for the setup of ordinary music and effects; larger setups double it until they fit.
+// Enough for the setup of ordinary music and effects; larger setups retry with four times as much,
+// up to VorbisDecoder::MAX_ARENA_BYTES.
 constexpr size_t FIRST_ARENA_BYTES = size_t{512} << 10;
 constexpr size_t PAGE_HEADER_BYTES = 27;
 constexpr size_t ID_PACKET_BYTES = 30;
@@ -172,7 +173,7 @@ bool VorbisDecoder::check_headers(std::span<const uint8_t> bytes, std::string& e
 std::unique_ptr<VorbisDecoder> VorbisDecoder::open(std::span<const uint8_t> bytes,
                                                    std::string& error) {
     if (!check_headers(bytes, error)) return nullptr;
-    for (size_t size = FIRST_ARENA_BYTES; size <= MAX_ARENA_BYTES; size *= 2) {
+    for (size_t size = FIRST_ARENA_BYTES; size <= MAX_ARENA_BYTES; size *= 4) {
         auto arena = std::make_unique_for_overwrite<char[]>(size);
         const stb_vorbis_alloc alloc{arena.get(), static_cast<int>(size)};
         int code = 0;
