@@ -222,12 +222,18 @@ TEST(AudioStreamOgg, RefusesCommentHeadersWhoseCountsOverrunThem) {
         changed_count.begin() + 4);
     ASSERT_EQ(changed_count[count_at], 2);
     for (size_t i = 0; i < 4; ++i) changed_count[count_at + i] = 0xFF;
+    // A page without segments between the headers: the decoder would reread the last lacing.
+    Bytes8 empty_page = silent_ogg(1, 22050, 1000);
+    Bytes8 no_segments = {'O', 'g', 'g', 'S', 0, 0};
+    no_segments.resize(27, 0);
+    empty_page.insert(empty_page.begin() + 58, no_segments.begin(), no_segments.end());
     struct Case {
         const char* what;
         Bytes8 bytes;
         const char* reason;
     };
     const Case cases[] = {
+        {"header page without segments", empty_page, "a header page without segments"},
         // 2^29 pointers are 2^32 bytes: the decoder's int size wraps to nothing.
         {"comment count overflowing an int", silent_ogg(1, 22050, 1000, comment_header(1u << 29)),
          "more comments than the comment header holds"},
