@@ -52,6 +52,7 @@ bool chunks_fit(std::span<const uint8_t> bytes, std::string* error) {
         set_error(error, "not a PNG file");
         return false;
     }
+    bool seen_data = false;
     // A file that simply stops after a whole chunk is left for the decoder to judge.
     for (size_t at = sizeof SIGNATURE; at < bytes.size();) {
         if (bytes.size() - at < 12) {
@@ -67,6 +68,15 @@ bool chunks_fit(std::span<const uint8_t> bytes, std::string* error) {
             return false;
         }
         if (std::memcmp(p + 4, "IEND", 4) == 0) return true;
+        // The decoder copies the first picture data into a buffer it makes for its length;
+        // for an empty first chunk it copies into no buffer at all.
+        if (std::memcmp(p + 4, "IDAT", 4) == 0) {
+            if (length == 0 && !seen_data) {
+                set_error(error, "an empty PNG data chunk before the picture data");
+                return false;
+            }
+            seen_data = true;
+        }
         at += 12 + static_cast<size_t>(length);
     }
     return true;
