@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test server perf sanitize content deps configure-% build-% clean format
+.PHONY: run test server perf sanitize content fuzz deps configure-% build-% clean format
 
 run: configure-release
 	cmake --build --preset release -j $(JOBS) --target tarvik
@@ -32,6 +32,11 @@ content: configure-debug
 	./build/debug/src/tools/tarvik_sprites
 	./build/debug/src/tools/tarvik_placeholder_audio
 	./build/debug/src/tools/tarvik_voice_cues
+
+# libFuzzer targets under the sanitizers (clang, its own build tree); each runs FUZZ_SECONDS.
+FUZZ_SECONDS ?= 20
+fuzz: build-fuzz
+	./scripts/fuzz -t $(FUZZ_SECONDS) $(ARGS)
 
 deps:
 	@./scripts/install-deps

@@ -19,6 +19,26 @@ namespace {
 // The title screen; --scene=<path> opens another.
 constexpr const char* MAIN_SCENE = tarvik::MenuPaths::TITLE;
 
+// The options this program reads. They are checked before anything starts, so a mistyped value
+// stops the run with exit code 2 instead of running unbounded or after the save has been read.
+bool options_are_valid(const tarvik::CommandLine& args) {
+    using namespace tarvik;
+    using Kind = CommandLine::Rule::Kind;
+    static constexpr CommandLine::Rule RULES[] = {
+        {"headless", Kind::FLAG, 0}, {"server", Kind::FLAG, 0},
+        {"scene", Kind::TEXT, 0},    {"screenshot", Kind::TEXT, 0},
+        {"connect", Kind::TEXT, 0},  {"frames", Kind::COUNT, MainLoop::MAX_FRAMES},
+    };
+    std::string error;
+    if (!args.check(RULES, error)) {
+        Log::error("tarvik: %s", error.c_str());
+        return false;
+    }
+    // The frame loop's own combinations (--screenshot with --frames, ...) are known up front too.
+    MainLoopOptions unused;
+    return MainLoopOptions::from_command_line(args, unused);
+}
+
 int run_game(const tarvik::CommandLine& args) {
     using namespace tarvik;
     SceneGraph graph;
@@ -38,6 +58,7 @@ int run_game(const tarvik::CommandLine& args) {
 int main(int argc, char** argv) {
     using namespace tarvik;
     const CommandLine args(argc, argv);
+    if (!options_are_valid(args)) return 2;
     register_engine_classes();
     register_game_classes();
 

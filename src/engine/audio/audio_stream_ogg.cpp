@@ -4,38 +4,10 @@
 
 #include "engine/audio/ogg_playback.h"
 #include "engine/audio/ogg_vorbis.h"
+#include "engine/audio/vorbis_decoder.h"
 #include "engine/core/log.h"
 
 namespace tarvik {
-
-namespace {
-
-const char* vorbis_error_text(int error) {
-    switch (error) {
-        case VORBIS_outofmem:
-            return "out of memory";
-        case VORBIS_feature_not_supported:
-            return "uses an unsupported Vorbis feature";
-        case VORBIS_too_many_channels:
-            return "too many channels";
-        case VORBIS_unexpected_eof:
-            return "truncated";
-        case VORBIS_invalid_setup:
-            return "invalid setup header";
-        case VORBIS_invalid_stream:
-            return "invalid stream";
-        case VORBIS_missing_capture_pattern:
-            return "not an ogg file";
-        case VORBIS_invalid_first_page:
-            return "invalid first page";
-        case VORBIS_bad_packet_type:
-            return "not a Vorbis stream";
-        default:
-            return "unreadable Vorbis data";
-    }
-}
-
-}  // namespace
 
 bool AudioStreamOgg::load_from_memory(std::vector<uint8_t> bytes, const std::string& where) {
     _bytes.reset();
@@ -44,17 +16,15 @@ bool AudioStreamOgg::load_from_memory(std::vector<uint8_t> bytes, const std::str
         Log::error("AudioStreamOgg: %s is too large", where.c_str());
         return false;
     }
-    int error = 0;
-    stb_vorbis* decoder =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+    std::string error;
+    const std::unique_ptr<VorbisDecoder> decoder = VorbisDecoder::open(bytes, error);
     if (!decoder) {
         Log::error("AudioStreamOgg: %s is not a usable ogg file (%s)", where.c_str(),
-                   vorbis_error_text(error));
+                   error.c_str());
         return false;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(decoder);
-    const unsigned int frames = stb_vorbis_stream_length_in_samples(decoder);
-    stb_vorbis_close(decoder);
+    const stb_vorbis_info info = stb_vorbis_get_info(decoder->get());
+    const unsigned int frames = stb_vorbis_stream_length_in_samples(decoder->get());
     if (info.channels != 1 && info.channels != 2) {
         Log::error("AudioStreamOgg: %s has %d channels (only mono and stereo play)", where.c_str(),
                    info.channels);

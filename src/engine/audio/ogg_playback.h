@@ -8,9 +8,9 @@
 
 #include "engine/audio/audio_stream_playback.h"
 
-struct stb_vorbis;
-
 namespace tarvik {
+
+class VorbisDecoder;
 
 class OggPlayback : public AudioStreamPlayback {
 public:
@@ -24,11 +24,11 @@ protected:
     bool _seek_raw(int64_t frame) override;
 
 private:
-    OggPlayback(std::shared_ptr<const std::vector<uint8_t>> bytes, stb_vorbis* decoder,
-                int channels);
+    OggPlayback(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                std::unique_ptr<VorbisDecoder> decoder, int channels);
 
     std::shared_ptr<const std::vector<uint8_t>> _bytes;
-    stb_vorbis* _decoder = nullptr;
+    std::unique_ptr<VorbisDecoder> _decoder;
 };
 
 }  // namespace tarvik

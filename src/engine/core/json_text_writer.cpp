@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/base64.h"
@@ -62,9 +63,15 @@ bool is_plain_json_object(const Dictionary& dict) {
     for (const auto& [key, value] : dict) {
         if (!key.is(VariantType::STRING)) return false;
     }
+    // Only a key the reader takes for a tag needs the pair form; any other lone '$' key reads
+    // back as itself, and writing it plainly spares two levels of nesting.
     if (dict.size() == 1) {
+        static constexpr std::string_view TAGS[] = {"$vec2",  "$rect2", "$color",
+                                                    "$bytes", "$float", "$dict"};
         const std::string& only = dict.begin()->first.as_string();
-        if (!only.empty() && only.front() == '$') return false;
+        for (std::string_view tag : TAGS) {
+            if (only == tag) return false;
+        }
     }
     return true;
 }

@@ -95,6 +95,202 @@ std::string number_overflow_message(std::string_view text, const std::string& re
     return found == std::string_view::npos ? reason : at(text, found, reason);
 }
 
+// The "$" forms, applied once an object's only entry is known. `body` is already converted, so
+// nested forms inside it are resolved; `handled` stays false for a key that merely starts with
+// '$'.
+class TagReader {
+public:
+    bool read(const std::string& tag, Variant& body, Variant& out, bool& handled);
+    const std::string& error() const { return _error; }
+
+private:
+    bool fail(std::string message) {
+        _error = std::move(message);
+        return false;
+    }
+    bool read_reals(const std::string& tag, const Variant& body, size_t count, float* parts);
+    bool read_pairs(Variant& body, Variant& out);
+
+    std::string _error;
+};
+
+bool TagReader::read(const std::string& tag, Variant& body, Variant& out, bool& handled) {
+    handled = true;
+    float parts[4] = {};
+    if (tag == "$vec2") {
+        if (!read_reals(tag, body, 2, parts)) return false;
+        out = Vector2(parts[0], parts[1]);
+    } else if (tag == "$rect2") {
+        if (!read_reals(tag, body, 4, parts)) return false;
+        out = Rect2(parts[0], parts[1], parts[2], parts[3]);
+    } else if (tag == "$color") {
+        if (!read_reals(tag, body, 4, parts)) return false;
+        out = Color(parts[0], parts[1], parts[2], parts[3]);
+    } else if (tag == "$bytes") {
+        Bytes bytes;
+        if (!body.is(VariantType::STRING) || !base64_decode(body.as_string(), bytes)) {
+            return fail("$bytes wants a base64 string");
+        }
+        out = std::move(bytes);
+    } else if (tag == "$float") {
+        if (!read_reals(tag, Array{body}, 1, parts)) return false;
+        // The float32 path would lose a double's precision; only specials come this way,
+        // but a plain number is read at full width.
+        const bool number = body.is(VariantType::INT) || body.is(VariantType::FLOAT);
+        out = number ? body.to_float() : static_cast<double>(parts[0]);
+    } else if (tag == "$dict") {
+        return read_pairs(body, out);
+    } else {
+        handled = false;
+    }
+    return true;
+}
+
+bool TagReader::read_reals(const std::string& tag, const Variant& body, size_t count,
+                           float* parts) {
+    const std::string wanted = tag + " wants an array of " + std::to_string(count) + " numbers";
+    if (!body.is(VariantType::ARRAY) || body.as_array().size() != count) return fail(wanted);
+    for (size_t i = 0; i < count; ++i) {
+        const Variant& e = body.as_array()[i];
+        if (e.is(VariantType::INT) || e.is(VariantType::FLOAT)) {
+            parts[i] = static_cast<float>(e.to_float());
+        } else if (e == Variant("inf")) {
+            parts[i] = std::numeric_limits<float>::infinity();
+        } else if (e == Variant("-inf")) {
+            parts[i] = -std::numeric_limits<float>::infinity();
+        } else if (e == Variant("nan")) {
+            parts[i] = std::numeric_limits<float>::quiet_NaN();
+        } else {
+            return fail(wanted);
+        }
+    }
+    return true;
+}
+
+bool TagReader::read_pairs(Variant& body, Variant& out) {
+    const char* wanted = "$dict wants an array of [key, value] pairs";
+    if (!body.is(VariantType::ARRAY)) return fail(wanted);
+    Dictionary dict;
+    dict.reserve(body.as_array().size());
+    for (Variant& pair : body.as_array()) {
+        if (!pair.is(VariantType::ARRAY) || pair.as_array().size() != 2) return fail(wanted);
+        Array& kv = pair.as_array();
+        dict.set(kv[0], std::move(kv[1]));
+    }
+    out = std::move(dict);
+    return true;
+}
+
+// An object's entries are gathered as a Dictionary first; a lone "$" key then turns it into the
+// value the tag names.
+bool finish_object(Dictionary& dict, Variant& out, TagReader& tags) {
+    if (dict.size() == 1) {
+        const std::string* key = nullptr;
+        for (const auto& entry : dict) {
+            if (entry.first.is(VariantType::STRING)) key = &entry.first.as_string();
+        }
+        if (key && !key->empty() && key->front() == '$') {
+            bool handled = false;
+            Variant body = dict.get(*key);
+            if (!tags.read(*key, body, out, handled)) return false;
+            if (handled) return true;
+        }
+    }
+    out = std::move(dict);
+    return true;
+}
+
+// Builds the value straight from the parser's events: no intermediate document, and object
+// keys go into the Dictionary's index, so a large object parses in linear time (an ordered
+// document looks each key up by a scan). Containers live on an explicit stack, so nesting costs
+// no native stack.
+class VariantBuilder {
+public:
+    using json = nlohmann::json;
+
+    explicit VariantBuilder(std::string_view text) : _text(text) {}
+
+    bool null() { return value(Variant()); }
+    bool boolean(bool v) { return value(v); }
+    bool number_integer(json::number_integer_t v) { return value(static_cast<int64_t>(v)); }
+    bool number_unsigned(json::number_unsigned_t v) {
+        // Beyond int64 a JSON number can only be kept as a real.
+        if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+            return value(static_cast<double>(v));
+        }
+        return value(static_cast<int64_t>(v));
+    }
+    bool number_float(json::number_float_t v, const json::string_t&) { return value(v); }
+    bool string(json::string_t& v) { return value(std::move(v)); }
+    bool binary(json::binary_t& v) { return value(Bytes(v.begin(), v.end())); }
+    bool start_object(size_t) {
+        _stack.push_back(Frame{true, {}, {}, {}});
+        return true;
+    }
+    bool key(json::string_t& k) {
+        _stack.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() {
+        Frame frame = std::move(_stack.back());
+        _stack.pop_back();
+        Variant out;
+        if (!finish_object(frame.dict, out, _tags)) return fail(_tags.error());
+        return value(std::move(out));
+    }
+    bool start_array(size_t) {
+        _stack.push_back(Frame{false, {}, {}, {}});
+        return true;
+    }
+    bool end_array() {
+        Variant out = std::move(_stack.back().items);
+        _stack.pop_back();
+        return value(std::move(out));
+    }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& e) {
+        if (const auto* syntax = dynamic_cast<const nlohmann::json::parse_error*>(&e)) {
+            return fail(at(_text, syntax->byte > 0 ? syntax->byte - 1 : 0, parse_reason(e.what())));
+        }
+        if (dynamic_cast<const nlohmann::json::out_of_range*>(&e)) {
+            return fail(number_overflow_message(_text, parse_reason(e.what())));
+        }
+        return fail(e.what());
+    }
+
+    Variant& result() { return _result; }
+    const std::string& error() const { return _error; }
+
+private:
+    struct Frame {
+        bool object;
+        Array items;
+        Dictionary dict;
+        std::string key;
+    };
+
+    bool value(Variant v) {
+        if (_stack.empty()) {
+            _result = std::move(v);
+        } else if (_stack.back().object) {
+            _stack.back().dict.set(_stack.back().key, std::move(v));
+        } else {
+            _stack.back().items.push_back(std::move(v));
+        }
+        return true;
+    }
+    bool fail(std::string message) {
+        _error = std::move(message);
+        return false;
+    }
+
+    std::string_view _text;
+    std::vector<Frame> _stack;
+    Variant _result;
+    std::string _error;
+    TagReader _tags;
+};
+
+// Already parsed documents (tools build them in code) are walked with the same object rule.
 template <class Json>
 class JsonReader {
 public:
@@ -106,13 +302,9 @@ private:
         _error = std::move(message);
         return false;
     }
-    bool read_object(const Json& j, Variant& out, int depth);
-    bool read_tagged(const std::string& tag, const Json& body, Variant& out, int depth,
-                     bool& handled);
-    bool read_reals(const std::string& tag, const Json& body, size_t count, float* parts);
-    bool read_pairs(const Json& body, Variant& out, int depth);
 
     std::string _error;
+    TagReader _tags;
 };
 
 template <class Json>
@@ -134,7 +326,6 @@ bool JsonReader<Json>::read(const Json& j, Variant& out, int depth) {
             return true;
         case T::number_unsigned: {
             const auto u = j.template get<uint64_t>();
-            // Beyond int64 a JSON number can only be kept as a real.
             if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
                 out = static_cast<double>(u);
             } else {
@@ -162,99 +353,19 @@ bool JsonReader<Json>::read(const Json& j, Variant& out, int depth) {
             out = std::move(items);
             return true;
         }
-        case T::object:
-            return read_object(j, out, depth);
+        case T::object: {
+            Dictionary dict;
+            dict.reserve(j.size());
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                Variant item;
+                if (!read(it.value(), item, depth + 1)) return false;
+                dict.set(it.key(), std::move(item));
+            }
+            if (!finish_object(dict, out, _tags)) return fail(_tags.error());
+            return true;
+        }
     }
     return fail("unsupported JSON value");
-}
-
-template <class Json>
-bool JsonReader<Json>::read_object(const Json& j, Variant& out, int depth) {
-    if (j.size() == 1 && !j.begin().key().empty() && j.begin().key().front() == '$') {
-        bool handled = false;
-        if (!read_tagged(j.begin().key(), j.begin().value(), out, depth, handled)) return false;
-        if (handled) return true;
-    }
-    Dictionary dict;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        Variant item;
-        if (!read(it.value(), item, depth + 1)) return false;
-        dict.set(it.key(), std::move(item));
-    }
-    out = std::move(dict);
-    return true;
-}
-
-template <class Json>
-bool JsonReader<Json>::read_tagged(const std::string& tag, const Json& body, Variant& out,
-                                   int depth, bool& handled) {
-    handled = true;
-    float parts[4] = {};
-    if (tag == "$vec2") {
-        if (!read_reals(tag, body, 2, parts)) return false;
-        out = Vector2(parts[0], parts[1]);
-    } else if (tag == "$rect2") {
-        if (!read_reals(tag, body, 4, parts)) return false;
-        out = Rect2(parts[0], parts[1], parts[2], parts[3]);
-    } else if (tag == "$color") {
-        if (!read_reals(tag, body, 4, parts)) return false;
-        out = Color(parts[0], parts[1], parts[2], parts[3]);
-    } else if (tag == "$bytes") {
-        Bytes bytes;
-        if (!body.is_string() ||
-            !base64_decode(body.template get_ref<const std::string&>(), bytes)) {
-            return fail("$bytes wants a base64 string");
-        }
-        out = std::move(bytes);
-    } else if (tag == "$float") {
-        if (!read_reals(tag, Json::array({body}), 1, parts)) return false;
-        // The float32 path would lose a double's precision; only specials come this way,
-        // but a plain number is read at full width.
-        out = body.is_number() ? body.template get<double>() : static_cast<double>(parts[0]);
-    } else if (tag == "$dict") {
-        return read_pairs(body, out, depth);
-    } else {
-        handled = false;  // an ordinary key that merely starts with '$'
-    }
-    return true;
-}
-
-template <class Json>
-bool JsonReader<Json>::read_reals(const std::string& tag, const Json& body, size_t count,
-                                  float* parts) {
-    const std::string wanted = tag + " wants an array of " + std::to_string(count) + " numbers";
-    if (!body.is_array() || body.size() != count) return fail(wanted);
-    for (size_t i = 0; i < count; ++i) {
-        const Json& e = body[i];
-        if (e.is_number()) {
-            parts[i] = static_cast<float>(e.template get<double>());
-        } else if (e.is_string() && e == "inf") {
-            parts[i] = std::numeric_limits<float>::infinity();
-        } else if (e.is_string() && e == "-inf") {
-            parts[i] = -std::numeric_limits<float>::infinity();
-        } else if (e.is_string() && e == "nan") {
-            parts[i] = std::numeric_limits<float>::quiet_NaN();
-        } else {
-            return fail(wanted);
-        }
-    }
-    return true;
-}
-
-template <class Json>
-bool JsonReader<Json>::read_pairs(const Json& body, Variant& out, int depth) {
-    if (!body.is_array()) return fail("$dict wants an array of [key, value] pairs");
-    Dictionary dict;
-    for (const Json& pair : body) {
-        if (!pair.is_array() || pair.size() != 2)
-            return fail("$dict wants an array of [key, value] pairs");
-        Variant key;
-        Variant value;
-        if (!read(pair[0], key, depth + 2) || !read(pair[1], value, depth + 2)) return false;
-        dict.set(key, std::move(value));
-    }
-    out = std::move(dict);
-    return true;
 }
 
 template <class Json>
@@ -365,13 +476,13 @@ bool parse_json(std::string_view text, Variant& out, std::string* error) {
     out = Variant();
     std::string message;
     if (nesting_within_limit(text, message)) {
+        VariantBuilder builder(text);
         try {
-            const auto json = nlohmann::ordered_json::parse(text.begin(), text.end());
-            if (read_document(json, out, &message)) return true;
-        } catch (const nlohmann::json::parse_error& e) {
-            message = at(text, e.byte > 0 ? e.byte - 1 : 0, parse_reason(e.what()));
-        } catch (const nlohmann::json::out_of_range& e) {
-            message = number_overflow_message(text, parse_reason(e.what()));
+            if (nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) {
+                out = std::move(builder.result());
+                return true;
+            }
+            message = builder.error();
         } catch (const std::exception& e) {
             message = e.what();
         }

@@ -7,7 +7,7 @@
 //   {"$vec2": [x, y]}   {"$rect2": [x, y, w, h]}   {"$color": [r, g, b, a]}
 //   {"$bytes": "<base64>"}   {"$float": "inf" | "-inf" | "nan"}
 //   {"$dict": [[key, value], ...]}  a Dictionary with a non-string key, or whose only key
-//                                   starts with '$' (so it is never mistaken for a tag)
+//                                   is one of these tags (so it is never mistaken for one)
 // Vector, rectangle and colour components are float32, written so they read back
 // bit-identical; a non-finite component is written as the string "inf", "-inf" or "nan".
 // Object handles are written as null. Strings that are not valid UTF-8 are written with

@@ -1,8 +1,10 @@
 // CommandLine: the program's arguments split at a bare "--" into the engine's options before it
 // and the user arguments after it (a tool's step, say), with lookups of "--name=value" options
-// and bare "--name" flags. Options nobody asks about are simply ignored.
+// and bare "--name" flags. Options nobody asks about are simply ignored; the program checks the
+// ones it knows before it starts anything (check()).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,26 @@ public:
     std::string option(std::string_view name, std::string_view fallback = "") const;
     /// True when some argument is exactly "--name".
     bool has_flag(std::string_view name) const;
+
+    /// An option the program knows, and the form its arguments must take.
+    struct Rule {
+        enum class Kind {
+            FLAG,   ///< "--name" alone
+            TEXT,   ///< "--name=<text>", the text not empty
+            COUNT,  ///< "--name=<n>", a whole number from 1 to `max_count`
+        };
+        std::string_view name;
+        Kind kind = Kind::FLAG;
+        long long max_count = 0;
+    };
+    /// Checks every argument, on either side of "--", that names one of `rules`: a flag given a
+    /// value, a valued option without one, an empty text or a malformed count is refused, and
+    /// `error` says which in printable form. Other arguments are left alone.
+    bool check(std::span<const Rule> rules, std::string& error) const;
+
+    /// `text` with control bytes, bytes past ASCII and backslashes written as "\xNN", cut to a
+    /// readable length, so a message quoting an argument stays one clean line.
+    static std::string printable(std::string_view text);
 
 private:
     template <class Visit>

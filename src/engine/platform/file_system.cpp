@@ -145,6 +145,11 @@ bool FileSystem::is_dir(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
+bool FileSystem::is_regular_file(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
 FileStatus FileSystem::make_dirs(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);

@@ -53,6 +53,8 @@ public:
     static FileStatus remove(const std::string& path);
     static bool exists(const std::string& path);
     static bool is_dir(const std::string& path);
+    /// True for a regular file (after symbolic links), false for pipes, devices and folders.
+    static bool is_regular_file(const std::string& path);
     /// Creates the folder and its missing parents; an existing folder is fine.
     static FileStatus make_dirs(const std::string& path);
     /// Names of the folder's entries (files and folders, without "." and ".."), sorted bytewise.

@@ -43,6 +43,45 @@ void set_error(std::string* error, const char* text) {
     if (error) *error = text;
 }
 
+// stb_image trusts each chunk's stated length and makes room for it before reading, so a header
+// claiming gigabytes would be allocated from a tiny file. Every chunk up to IEND must lie inside
+// the bytes before the decoder sees them.
+bool chunks_fit(std::span<const uint8_t> bytes, std::string* error) {
+    static constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof SIGNATURE || std::memcmp(bytes.data(), SIGNATURE, 8) != 0) {
+        set_error(error, "not a PNG file");
+        return false;
+    }
+    bool seen_data = false;
+    // A file that simply stops after a whole chunk is left for the decoder to judge.
+    for (size_t at = sizeof SIGNATURE; at < bytes.size();) {
+        if (bytes.size() - at < 12) {
+            set_error(error, "PNG data cut short");
+            return false;
+        }
+        const uint8_t* p = bytes.data() + at;
+        const uint64_t length = (uint64_t{p[0]} << 24) | (uint64_t{p[1]} << 16) |
+                                (uint64_t{p[2]} << 8) | uint64_t{p[3]};
+        // Length, type, data and CRC.
+        if (length > bytes.size() - at - 12) {
+            set_error(error, "a PNG chunk claims more bytes than the file holds");
+            return false;
+        }
+        if (std::memcmp(p + 4, "IEND", 4) == 0) return true;
+        // The decoder copies the first picture data into a buffer it makes for its length;
+        // for an empty first chunk it copies into no buffer at all.
+        if (std::memcmp(p + 4, "IDAT", 4) == 0) {
+            if (length == 0 && !seen_data) {
+                set_error(error, "an empty PNG data chunk before the picture data");
+                return false;
+            }
+            seen_data = true;
+        }
+        at += 12 + static_cast<size_t>(length);
+    }
+    return true;
+}
+
 void append_bytes(void* context, void* data, int size) {
     auto* out = static_cast<Bytes*>(context);
     const auto* p = static_cast<const uint8_t*>(data);
@@ -57,6 +96,7 @@ bool Image::load_png_from_memory(std::span<const uint8_t> bytes, std::string* er
         set_error(error, bytes.empty() ? "no data" : "file too large");
         return false;
     }
+    if (!chunks_fit(bytes, error)) return false;
     const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
     // The header is checked first so that no pixel buffer is made for a picture beyond limits.

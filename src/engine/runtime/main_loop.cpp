@@ -32,7 +32,7 @@ bool MainLoopOptions::from_command_line(const CommandLine& args, MainLoopOptions
         const auto [ptr, ec] = std::from_chars(frames.data(), end, n);
         if (ec != std::errc() || ptr != end || n < 1 || n > MainLoop::MAX_FRAMES) {
             Log::error("MainLoop: --frames wants a whole number from 1 to %lld, not \"%s\"",
-                       MainLoop::MAX_FRAMES, frames.c_str());
+                       MainLoop::MAX_FRAMES, CommandLine::printable(frames).c_str());
             return false;
         }
         options.frames = n;

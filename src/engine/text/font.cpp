@@ -120,15 +120,22 @@ float Font::line_height(int size) const {
     return is_valid() ? std::round(_line_height_units * _scale(size)) : 0.0f;
 }
 
+// The character map may name glyphs the font does not have; those count as missing, since
+// every table indexed by glyph is only as long as the glyph count.
+int Font::_mapped_glyph(char32_t cp) const {
+    const int glyph = stbtt_FindGlyphIndex(&_face->info, static_cast<int>(cp));
+    return glyph > 0 && glyph < _face->info.numGlyphs ? glyph : 0;
+}
+
 bool Font::has_char(char32_t cp) const {
-    return is_valid() && stbtt_FindGlyphIndex(&_face->info, static_cast<int>(cp)) != 0;
+    return is_valid() && _mapped_glyph(cp) != 0;
 }
 
 int Font::glyph_index(char32_t cp) const {
     if (!is_valid()) return 0;
-    const int glyph = stbtt_FindGlyphIndex(&_face->info, static_cast<int>(cp));
+    const int glyph = _mapped_glyph(cp);
     if (glyph != 0) return glyph;
-    return stbtt_FindGlyphIndex(&_face->info, static_cast<int>(Utf8Decoder::REPLACEMENT));
+    return _mapped_glyph(Utf8Decoder::REPLACEMENT);
 }
 
 float Font::char_advance(char32_t cp, int size) const {
@@ -194,7 +201,10 @@ const Glyph& Font::glyph(int glyph_index, int size, int outline) const {
 
 Glyph Font::_rasterise(int glyph_index, int size, int outline) const {
     Glyph glyph;
-    if (!is_valid() || stbtt_IsGlyphEmpty(&_face->info, glyph_index)) return glyph;
+    if (!is_valid() || glyph_index < 0 || glyph_index >= _face->info.numGlyphs ||
+        stbtt_IsGlyphEmpty(&_face->info, glyph_index)) {
+        return glyph;
+    }
     const float scale = _scale(size);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&_face->info, glyph_index, scale, scale, &x0, &y0, &x1, &y1);

@@ -96,6 +96,7 @@ private:
     /// the code point places none (a line break, a control character).
     int _advance(Cursor& cursor, char32_t code_point, Vector2& pen) const;
     float _scale(int size) const;
+    int _mapped_glyph(char32_t cp) const;
     Glyph _rasterise(int glyph_index, int size, int outline) const;
 
     std::vector<uint8_t> _bytes;

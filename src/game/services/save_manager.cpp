@@ -159,8 +159,9 @@ std::string SaveManager::temp_file_path() {
     return in_user_dir(TEMP_PATH);
 }
 
-std::string SaveManager::kept_aside_file_path() {
-    return in_user_dir(KEPT_ASIDE_PATH);
+std::string SaveManager::kept_aside_file_path(int n) {
+    const std::string first = in_user_dir(KEPT_ASIDE_PATH);
+    return n <= 1 ? first : first + "." + std::to_string(n);
 }
 
 // --- service ------------------------------------------------------------------------------------
@@ -187,6 +188,12 @@ void SaveManager::load_game() {
     // A write cut short after the old file was removed leaves only the temporary file.
     if (!FileSystem::exists(save) && FileSystem::exists(temp)) FileSystem::rename(temp, save);
     if (!FileSystem::exists(save)) return;
+    // Opening a pipe would wait for a writer for ever, and a folder or device holds no save.
+    if (!FileSystem::is_regular_file(save)) {
+        Log::warning("SaveManager: %s is not a regular file, using defaults", save.c_str());
+        _keep_aside_pending = true;
+        return;
+    }
 
     const FileResult<std::string> text = FileSystem::read_text(save, MAX_SAVE_BYTES);
     Variant parsed;
@@ -233,12 +240,21 @@ void SaveManager::_load_parsed(Dictionary loaded) {
 void SaveManager::save_game() {
     data.set(VERSION_KEY, SAVE_VERSION);
     if (!_write_temp_file()) return;
-    _keep_aside_if_pending();
+    if (!_keep_aside_if_pending()) {
+        // The unreadable file stays the save; the next write tries again.
+        FileSystem::remove(temp_file_path());
+        return;
+    }
     _replace_save_file();
 }
 
 bool SaveManager::_write_temp_file() {
     const std::string temp = temp_file_path();
+    // A pipe in its place would block the write until something reads it.
+    if (FileSystem::exists(temp) && !FileSystem::is_regular_file(temp)) {
+        Log::warning("SaveManager: cannot write %s (not a regular file)", temp.c_str());
+        return false;
+    }
     JsonStyle style;
     style.indent = "\t";
     style.sort_keys = true;
@@ -251,18 +267,30 @@ bool SaveManager::_write_temp_file() {
     return true;
 }
 
-void SaveManager::_keep_aside_if_pending() {
-    if (!_keep_aside_pending) return;
+bool SaveManager::_keep_aside_if_pending() {
+    if (!_keep_aside_pending) return true;
     const std::string save = save_file_path();
-    const std::string aside = kept_aside_file_path();
-    _keep_aside_pending = false;
-    if (!FileSystem::exists(save)) return;
-    const FileStatus moved = FileSystem::rename(save, aside);
-    if (moved) {
-        Log::warning("SaveManager: kept the save this version could not load as %s", aside.c_str());
-    } else {
-        Log::warning("SaveManager: cannot keep %s aside (%s)", save.c_str(), moved.error.c_str());
+    if (!FileSystem::exists(save)) {
+        _keep_aside_pending = false;
+        return true;
     }
+    // A fresh name each time: an earlier kept file holds progress of its own.
+    for (int n = 1; n <= MAX_KEPT_ASIDE; ++n) {
+        const std::string aside = kept_aside_file_path(n);
+        if (FileSystem::exists(aside)) continue;
+        const FileStatus moved = FileSystem::rename(save, aside);
+        if (!moved) {
+            Log::error("SaveManager: not saving, cannot keep %s aside as %s (%s)", save.c_str(),
+                       aside.c_str(), moved.error.c_str());
+            return false;
+        }
+        _keep_aside_pending = false;
+        Log::warning("SaveManager: kept the save this version could not load as %s", aside.c_str());
+        return true;
+    }
+    Log::error("SaveManager: not saving, every name for keeping %s aside is taken (up to %s)",
+               save.c_str(), kept_aside_file_path(MAX_KEPT_ASIDE).c_str());
+    return false;
 }
 
 void SaveManager::_replace_save_file() {

@@ -3,8 +3,11 @@
 // start (older versions migrated, every value coerced to its default's type) and written whole
 // through "save.json.tmp", flushed to disk and renamed into place, whenever something changes.
 //
-// A file that cannot be read, or that a newer version wrote, is moved aside to
-// "save.json.bad" just before the first write would replace it, so its progress is not lost.
+// A file that cannot be read, or that a newer version wrote, is moved aside to "save.json.bad"
+// (or "save.json.bad.2", ".3", ... when earlier ones are kept) just before the first write would
+// replace it, so its progress is not lost; when it cannot be moved, nothing is written. Only a
+// regular file is read: anything else in the save's place (a pipe, a folder) counts as
+// unreadable.
 #pragma once
 
 #include <string>
@@ -22,6 +25,8 @@ public:
     static constexpr const char* TEMP_PATH = "save.json.tmp";
     static constexpr const char* KEPT_ASIDE_PATH = "save.json.bad";
     static constexpr int SAVE_VERSION = 2;
+    /// Names tried for a kept file before writing gives up (the user has that many to look at).
+    static constexpr int MAX_KEPT_ASIDE = 100;
 
     SaveManager() = default;
 
@@ -62,7 +67,8 @@ public:
     /// Full paths in the user data folder (read anew, so tests may move it).
     static std::string save_file_path();
     static std::string temp_file_path();
-    static std::string kept_aside_file_path();
+    /// The n-th name for a kept file: "save.json.bad" for 1, "save.json.bad.<n>" after it.
+    static std::string kept_aside_file_path(int n = 1);
 
 protected:
     void _enter_tree() override;
@@ -72,7 +78,7 @@ private:
     void _load_parsed(Dictionary loaded);
     bool _write_temp_file();
     void _replace_save_file();
-    void _keep_aside_if_pending();
+    bool _keep_aside_if_pending();
 
     /// The file on disk holds progress this version could not load: move it aside first.
     bool _keep_aside_pending = false;

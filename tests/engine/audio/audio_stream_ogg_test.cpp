@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -54,11 +55,17 @@ Bytes8 identification_header(int channels, uint32_t rate) {
     return p;
 }
 
-Bytes8 comment_header() {
+/// A vendor string "test" and `comments` comments "A=b"; the lengths written may lie.
+Bytes8 comment_header(uint64_t comments = 0, uint64_t vendor_length = 4,
+                      uint64_t comment_length = 3) {
     Bytes8 p = {3, 'v', 'o', 'r', 'b', 'i', 's'};
-    put_le(p, 4, 4);
+    put_le(p, vendor_length, 4);
     p.insert(p.end(), {'t', 'e', 's', 't'});
-    put_le(p, 0, 4);  // no comments
+    put_le(p, comments, 4);
+    for (uint64_t i = 0; i < std::min<uint64_t>(comments, 2); ++i) {
+        put_le(p, comment_length, 4);
+        p.insert(p.end(), {'A', '=', 'b'});
+    }
     p.push_back(1);
     return p;
 }
@@ -119,10 +126,11 @@ void append_page(Bytes8& out, const std::vector<Bytes8>& packets, uint8_t flags,
 }
 
 /// A silent stream of `frames` frames (the last page's granule position trims the end).
-Bytes8 silent_ogg(int channels, uint32_t rate, uint64_t frames) {
+Bytes8 silent_ogg(int channels, uint32_t rate, uint64_t frames,
+                  const Bytes8& comments = comment_header()) {
     Bytes8 file;
     append_page(file, {identification_header(channels, rate)}, 0x02, 0, 0);
-    append_page(file, {comment_header(), setup_header()}, 0x00, 0, 1);
+    append_page(file, {comments, setup_header()}, 0x00, 0, 1);
     // Each 256-sample block after the first adds 128 frames.
     const size_t blocks = static_cast<size_t>(frames / 128 + 2);
     append_page(file, std::vector<Bytes8>(blocks, Bytes8{0}), 0x04, frames, 2);
@@ -203,6 +211,52 @@ TEST(AudioStreamOgg, RefusesWhatIsNotAMonoOrStereoVorbisStream) {
         EXPECT_TRUE(log.contains(c.reason)) << c.what;
         EXPECT_EQ(stream.create_playback(), nullptr) << c.what;
     }
+}
+
+TEST(AudioStreamOgg, RefusesCommentHeadersWhoseCountsOverrunThem) {
+    // Two comments, then the count's four bytes changed in the finished file.
+    Bytes8 changed_count = silent_ogg(1, 22050, 1000, comment_header(2));
+    const Bytes8 vendor = {'t', 'e', 's', 't'};
+    const size_t count_at = static_cast<size_t>(
+        std::search(changed_count.begin(), changed_count.end(), vendor.begin(), vendor.end()) -
+        changed_count.begin() + 4);
+    ASSERT_EQ(changed_count[count_at], 2);
+    for (size_t i = 0; i < 4; ++i) changed_count[count_at + i] = 0xFF;
+    // A page without segments between the headers: the decoder would reread the last lacing.
+    Bytes8 empty_page = silent_ogg(1, 22050, 1000);
+    Bytes8 no_segments = {'O', 'g', 'g', 'S', 0, 0};
+    no_segments.resize(27, 0);
+    empty_page.insert(empty_page.begin() + 58, no_segments.begin(), no_segments.end());
+    struct Case {
+        const char* what;
+        Bytes8 bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"header page without segments", empty_page, "a header page without segments"},
+        // 2^29 pointers are 2^32 bytes: the decoder's int size wraps to nothing.
+        {"comment count overflowing an int", silent_ogg(1, 22050, 1000, comment_header(1u << 29)),
+         "more comments than the comment header holds"},
+        {"comment count changed in place", changed_count,
+         "more comments than the comment header holds"},
+        {"vendor length past the header", silent_ogg(1, 22050, 1000, comment_header(0, 0xFFFFFFF0)),
+         "vendor string longer than its header"},
+        {"comment length past the header",
+         silent_ogg(1, 22050, 1000, comment_header(1, 4, 0x7FFFFFFF)),
+         "a comment longer than its header"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        AudioStreamOgg stream;
+        EXPECT_FALSE(stream.load_from_memory(c.bytes, "bad.ogg")) << c.what;
+        EXPECT_TRUE(log.contains(std::string("AudioStreamOgg: bad.ogg is not a usable ogg file (") +
+                                 c.reason + ")"))
+            << c.what;
+        EXPECT_EQ(stream.create_playback(), nullptr) << c.what;
+    }
+    // Comments that fit are fine.
+    AudioStreamOgg stream;
+    EXPECT_TRUE(stream.load_from_memory(silent_ogg(1, 22050, 1000, comment_header(2)), "ok.ogg"));
 }
 
 }  // namespace

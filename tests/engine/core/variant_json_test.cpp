@@ -104,6 +104,7 @@ TEST(VariantJson, TextFormIsPinned) {
         {std::numeric_limits<double>::infinity(), {}, R"({"$float":"inf"})"},
         {ObjectHandle{7}, {}, "null"},
         {dollar_key_dictionary(), {}, R"({"$dict":[["$vec2",[1,2]]]})"},
+        {Dictionary{{"$money", 5}}, {}, R"({"$money":5})"},
         {Dictionary{{"a", Array{1, true}}, {"b", Dictionary{}}},
          {"\t", false},
          "{\n\t\"a\": [\n\t\t1,\n\t\ttrue\n\t],\n\t\"b\": {}\n}"},
@@ -197,6 +198,21 @@ TEST(VariantJson, DeepNestingIsRefusedNotOverflowed) {
     std::string message;
     EXPECT_FALSE(from_json(doc, out, &message));
     EXPECT_NE(message.find("nesting deeper than"), std::string::npos) << message;
+}
+
+TEST(VariantJson, ValuesAsDeepAsTheLimitReadBack) {
+    // Lone '$' keys that are no tag are written as they are, so they cost no extra levels.
+    Variant value = Array{1};
+    for (int depth = 1; depth < JSON_MAX_DEPTH; ++depth) {
+        value = depth % 2 ? Variant(Dictionary{{"$level", value}}) : Variant(Array{value});
+    }
+    const Variant back = parsed(to_json(value));
+    EXPECT_EQ(back, value);
+}
+
+TEST(VariantJson, DuplicateKeysKeepTheFirstPlaceAndTheLastValue) {
+    EXPECT_EQ(parsed(R"({"a": 1, "b": 2, "a": 3})").as_dictionary().keys(), (Array{"a", "b"}));
+    EXPECT_EQ(parsed(R"({"a": 1, "b": 2, "a": 3})"), Variant(Dictionary{{"a", 3}, {"b", 2}}));
 }
 
 TEST(VariantJson, FailuresWithoutErrorOutputAreLogged) {

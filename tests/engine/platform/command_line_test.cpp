@@ -91,5 +91,39 @@ TEST(CommandLine, EmptyOrMissingArgumentVectorIsHarmless) {
     EXPECT_TRUE(CommandLine(3, argv).has_flag("stats"));
 }
 
+TEST(CommandLine, CheckRefusesEmptyAndMalformedValuesOfKnownOptions) {
+    using Kind = CommandLine::Rule::Kind;
+    static constexpr CommandLine::Rule RULES[] = {
+        {"headless", Kind::FLAG, 0},
+        {"scene", Kind::TEXT, 0},
+        {"frames", Kind::COUNT, 1000},
+    };
+    struct Case {
+        std::vector<const char*> args;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"--headless", "--frames=120", "--scene=scenes/main", "--other=", "--"}, ""},
+        {{"--frames="}, "--frames needs a value (--frames=<n>)"},
+        {{"--frames"}, "--frames needs a value (--frames=<n>)"},
+        {{"--scene="}, "--scene needs a value (--scene=<text>)"},
+        {{"--frames=0"}, "--frames wants a whole number from 1 to 1000, not \"0\""},
+        {{"--frames=1001"}, "--frames wants a whole number from 1 to 1000, not \"1001\""},
+        {{"--frames=12x"}, "--frames wants a whole number from 1 to 1000, not \"12x\""},
+        {{"--frames=-5"}, "--frames wants a whole number from 1 to 1000, not \"-5\""},
+        {{"--headless=yes"}, "--headless takes no value, not \"--headless=yes\""},
+        {{"--", "--frames="}, "--frames needs a value (--frames=<n>)"},  // read on both sides
+        {{"--frames=\x1b[2J\\\xff"},
+         "--frames wants a whole number from 1 to 1000, not \"\\x1b[2J\\x5c\\xff\""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const bool ok = parse(c.args).check(RULES, error);
+        EXPECT_EQ(ok, std::string(c.error).empty()) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(CommandLine::printable(std::string(300, 'a')), std::string(200, 'a') + "...");
+}
+
 }  // namespace
 }  // namespace tarvik

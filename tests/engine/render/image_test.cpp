@@ -212,6 +212,27 @@ TEST(ImagePng, HeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
     EXPECT_EQ(error, "picture too large");
 }
 
+TEST(ImagePng, ChunksTheDecoderWouldMishandleAreRefusedBeforeDecoding) {
+    // A sound IHDR for 4 x 4 pixels, then an IDAT chunk that claims 2 GiB and holds 4 bytes.
+    Bytes bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0,    0,    13,  'I',
+                'H',  'D', 'R', 0,   0,    0,    4,    0,    0,    0,    4,    8,   6,
+                0,    0,   0,   0,   0,    0,    0,    0x7f, 0xff, 0xff, 0xf0, 'I', 'D',
+                'A',  'T', 1,   2,   3,    4,    0,    0,    0,    0};
+    Image image;
+    std::string error;
+    EXPECT_FALSE(image.load_png_from_memory(bytes, &error));
+    EXPECT_EQ(error, "a PNG chunk claims more bytes than the file holds");
+    EXPECT_TRUE(image.is_empty());
+    // An empty first data chunk would have the decoder copy into a buffer it never made.
+    Bytes empty_data(bytes.begin(), bytes.begin() + 33);
+    empty_data.insert(empty_data.end(), {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0, 0, 0, 0});
+    EXPECT_FALSE(image.load_png_from_memory(empty_data, &error));
+    EXPECT_EQ(error, "an empty PNG data chunk before the picture data");
+    // The same picture whole still loads.
+    const Bytes whole = pattern(4, 4).save_png_to_memory();
+    EXPECT_TRUE(image.load_png_from_memory(whole, &error)) << error;
+}
+
 TEST(ImagePng, FilesRoundTripAndMissingFilesAreReported) {
     const auto dir = temp_dir("files");
     const Image original = pattern(3, 5);

@@ -1,6 +1,7 @@
 #include "game/services/save_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "../support/service_rig.h"
 #include "../support/temp_user_dir.h"
+#include "engine/core/log.h"
 #include "engine/core/variant_json.h"
 #include "engine/platform/file_system.h"
 
@@ -209,6 +211,73 @@ TEST(SaveManager, UnloadableFileIsKeptAsideBeforeTheFirstWrite) {
         save.save_game();
         EXPECT_EQ(read_file(user.file(SaveManager::KEPT_ASIDE_PATH)), c.text);
     }
+}
+
+TEST(SaveManager, EachUnreadableSaveIsKeptUnderAFreshName) {
+    TempUserDir user;
+    // An earlier kept file and something else under the next name both stay as they are.
+    ASSERT_TRUE(FileSystem::write_text(user.file(SaveManager::KEPT_ASIDE_PATH), "first").ok());
+    ASSERT_TRUE(FileSystem::make_dirs(SaveManager::kept_aside_file_path(2) + "/inside").ok());
+    for (const char* text : {"second {", "third ["}) {
+        SaveManager save;
+        write_save(user, text);
+        save.load_game();
+        save.unlock_level(2);
+    }
+    EXPECT_EQ(read_file(user.file(SaveManager::KEPT_ASIDE_PATH)), "first");
+    EXPECT_TRUE(FileSystem::is_dir(SaveManager::kept_aside_file_path(2) + "/inside"));
+    EXPECT_EQ(read_file(SaveManager::kept_aside_file_path(3)), "second {");
+    EXPECT_EQ(read_file(SaveManager::kept_aside_file_path(4)), "third [");
+    EXPECT_EQ(read_json_file(user.file(SaveManager::SAVE_PATH)).get("unlocked_levels"), Variant(3));
+}
+
+TEST(SaveManager, NoNameToKeepTheUnreadableSaveAsideStopsTheWrite) {
+    TempUserDir user;
+    for (int n = 1; n <= SaveManager::MAX_KEPT_ASIDE; ++n) {
+        ASSERT_TRUE(FileSystem::make_dirs(SaveManager::kept_aside_file_path(n)).ok());
+    }
+    const std::string unreadable = "{\"unlocked_levels\": 7,";
+    auto save = loaded_from(user, unreadable);
+    LogCapture log;
+    save->unlock_level(3);
+    EXPECT_EQ(read_file(user.file(SaveManager::SAVE_PATH)), unreadable);
+    EXPECT_FALSE(FileSystem::exists(user.file(SaveManager::TEMP_PATH)));
+    EXPECT_TRUE(log.contains("ERROR: SaveManager: not saving, every name for keeping"));
+    // The game goes on with what it has, and a later write succeeds once a name is free.
+    EXPECT_EQ(save->data.get("unlocked_levels"), Variant(4));
+    ASSERT_TRUE(FileSystem::remove(SaveManager::kept_aside_file_path(5)).ok());
+    save->save_game();
+    EXPECT_EQ(read_file(SaveManager::kept_aside_file_path(5)), unreadable);
+    EXPECT_EQ(read_json_file(user.file(SaveManager::SAVE_PATH)).get("unlocked_levels"), Variant(4));
+}
+
+// Opening a pipe with no writer blocks for ever, so a failure here shows as a hung test.
+TEST(SaveManager, APipeInTheSavesPlaceIsNeverOpened) {
+    TempUserDir user;
+    ASSERT_EQ(::mkfifo(user.file(SaveManager::SAVE_PATH).c_str(), 0600), 0);
+    LogCapture log;
+    SaveManager save;
+    save.load_game();
+    EXPECT_EQ(save.data, SaveManager::default_data());
+    EXPECT_TRUE(log.contains("SaveManager: " + user.file(SaveManager::SAVE_PATH) +
+                             " is not a regular file"));
+    // Kept aside like any unreadable save, then replaced by a real one.
+    save.unlock_level(1);
+    EXPECT_TRUE(FileSystem::exists(SaveManager::kept_aside_file_path()));
+    EXPECT_FALSE(FileSystem::is_regular_file(SaveManager::kept_aside_file_path()));
+    EXPECT_EQ(read_json_file(user.file(SaveManager::SAVE_PATH)).get("unlocked_levels"), Variant(2));
+}
+
+TEST(SaveManager, APipeInTheTempFilesPlaceIsNotWrittenTo) {
+    TempUserDir user;
+    const std::string old_text = R"({"version": 2, "unlocked_levels": 2})";
+    auto save = loaded_from(user, old_text);
+    ASSERT_EQ(::mkfifo(user.file(SaveManager::TEMP_PATH).c_str(), 0600), 0);
+    LogCapture log;
+    save->unlock_level(4);
+    EXPECT_TRUE(log.contains("SaveManager: cannot write " + user.file(SaveManager::TEMP_PATH) +
+                             " (not a regular file)"));
+    EXPECT_EQ(read_file(user.file(SaveManager::SAVE_PATH)), old_text);
 }
 
 TEST(SaveManager, ReadableFileIsNotKeptAside) {
