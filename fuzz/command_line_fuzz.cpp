@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/platform/command_line.h"
-#include "engine/platform/main_loop.h"
+#include "engine/runtime/main_loop.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -73,8 +73,9 @@ public:
     static void* operator new(std::size_t size, std::align_val_t align) {
         return ::operator new(size, align);
     }
-    static void operator delete(void* memory, std::size_t size, std::align_val_t align) {
-        ::operator delete(memory, size, align);
+    static void operator delete(void* memory, std::size_t /*size*/, std::align_val_t align) {
+        // The unsized form: clang offers the sized global one only with -fsized-deallocation.
+        ::operator delete(memory, align);
     }
 
     // --- names and paths -------------------------------------------------------------------
