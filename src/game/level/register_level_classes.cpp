@@ -9,6 +9,7 @@
 #include "game/level/player_trigger.h"
 #include "game/level/sandbox_boss.h"
 #include "game/level/sandbox_mortar.h"
+#include "game/level/screen_rect_enabler.h"
 #include "game/register_game_classes.h"
 
 namespace tarvik {
@@ -24,6 +25,7 @@ void register_level_classes() {
     ClassDB::register_class<BossArena>(ClassKind::GAME);
     ClassDB::register_class<Checkpoint>(ClassKind::GAME);
     ClassDB::register_class<SandboxBoss>(ClassKind::GAME);
+    ClassDB::register_class<ScreenRectEnabler>(ClassKind::GAME);
 }
 
 }  // namespace tarvik

@@ -16,6 +16,7 @@
 #include "game/core/layers.h"
 #include "game/core/player_body.h"
 #include "game/core/players.h"
+#include "game/core/role.h"
 
 namespace tarvik {
 namespace {
@@ -205,6 +206,37 @@ TEST(CameraFrameScroll, WithoutPlayersOrWhenPinnedTheFrameStaysPut) {
     rig.graph.step_physics(5);
     EXPECT_EQ(rig.frame->center(), Vector2(240.0f, 135.0f));
     EXPECT_FLOAT_EQ(soldier->x(), 900.0f);
+}
+
+TEST(CameraFrameScroll, AClientShowsTheServerFrameAndClampsToItsOwnPrediction) {
+    FrameRig rig;
+    Role::set(rig.graph, Role{Role::Kind::CLIENT, 0});
+    rig.frame->set_global_position({300.0f, 100.0f});
+    // Before the first snapshot: no prediction, the clamp rectangle is the frame's own.
+    rig.frame->predict_step(900.0);
+    EXPECT_TRUE(std::isnan(rig.frame->predicted_x()));
+    EXPECT_EQ(rig.frame->clamp_rect(), rig.frame->rect());
+    FakeSoldier* soldier = rig.add({600.0f, 224.0f});
+    soldier->add_to_group(Players::group_of(0));
+    rig.frame->apply_latest_state(Dictionary{{"position", Vector2(500.0f, 100.0f)}});
+    EXPECT_EQ(rig.frame->clamp_rect().position, Vector2(260.0f, -35.0f));
+    // The local player ran ahead: the prediction scrolls, the shown frame does not move.
+    rig.frame->predict_step(700.0);
+    EXPECT_DOUBLE_EQ(rig.frame->predicted_x(), 764.0);
+    EXPECT_FLOAT_EQ(rig.frame->clamp_rect().position.x, 524.0f);
+    EXPECT_EQ(rig.frame->center(), Vector2(300.0f, 100.0f));
+    rig.frame->apply_net_state(
+        Dictionary{{"position", Vector2(520.0f, 90.0f)}, {"right_lock", 900.0}});
+    EXPECT_EQ(rig.frame->center(), Vector2(520.0f, 90.0f));
+    EXPECT_DOUBLE_EQ(rig.frame->right_lock(), 900.0);
+    const Dictionary state = rig.frame->capture_net_state();
+    EXPECT_EQ(state.get("position").to_vector2(), Vector2(520.0f, 90.0f));
+    // Replayed from the server centre, and held by the lock the server sent (900 - 240).
+    rig.frame->resync_prediction({600.0, 610.0});
+    EXPECT_DOUBLE_EQ(rig.frame->predicted_x(), 660.0);
+    rig.frame->clear_right_lock();
+    rig.frame->resync_prediction({600.0, 610.0});
+    EXPECT_DOUBLE_EQ(rig.frame->predicted_x(), 674.0);
 }
 
 }  // namespace

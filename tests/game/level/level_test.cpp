@@ -17,6 +17,7 @@
 #include "game/level/boss_arena.h"
 #include "game/level/level_records.h"
 #include "game/level/level_stats_check.h"
+#include "game/services/net.h"
 #include "game/services/save_manager.h"
 #include "level_rig.h"
 
@@ -59,6 +60,25 @@ TEST(Level, StartsWithTheFrameTheRunStateAndOneLiveSoldierAtTheSpawn) {
     EXPECT_EQ(reports, 1);
     rig.graph.step_physics(10);
     EXPECT_TRUE(p->is_alive());
+}
+
+TEST(Level, OnTheRoomServerTwoFrameFedSoldiersStartOneBehindTheOther) {
+    LevelRig rig;
+    Net* net = Services::of(rig.graph).net();
+    net->set_mode(Net::Mode::SERVER);
+    net->configure_room(2, 480.0f);
+    rig.level->ui_scenes = {"scenes/fx/fx_director"};
+    rig.start();
+    ASSERT_EQ(rig.level->players.size(), 2u);
+    for (int slot = 0; slot < 2; ++slot) {
+        Player* p = rig.player(slot);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->slot, slot);
+        EXPECT_FALSE(p->input->is_live());
+    }
+    EXPECT_EQ(rig.player(1)->global_position(), Vector2(24.0f, 224.0f));
+    // The room server draws nothing: no interface scene is made.
+    EXPECT_EQ(rig.level->get_node("FxDirector"), nullptr);
 }
 
 TEST(Level, ASceneThatHoldsAFrameGetsNoSecond) {
