@@ -75,8 +75,7 @@ Vector2 CameraFrame::center() const {
 Rect2 CameraFrame::rect() const {
     if (const Camera* camera = _camera.get()) {
         const Rect2 view = camera->view_rect();
-        const_cast<CameraFrame*>(this)->_pinned_rect = {view.position - camera->offset(),
-                                                        view.size};
+        _pinned_rect = {view.position - camera->offset(), view.size};
         return _pinned_rect;
     }
     if (_pinned) return _pinned_rect;

@@ -135,7 +135,7 @@ private:
     void _client_step();
 
     bool _pinned = false;
-    Rect2 _pinned_rect;  ///< also the last view read from a followed camera
+    mutable Rect2 _pinned_rect;  ///< also the last view read from a followed camera
     Ref<Camera> _camera;
     double _right_lock;
     bool _initialised = false;
