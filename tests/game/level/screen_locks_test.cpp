@@ -206,6 +206,21 @@ TEST(BossArena, AMiniBossDefeatReleasesTheScreenWithGoAndTheLevelMusic) {
     EXPECT_EQ(rig.count("level_completed("), 0);
 }
 
+TEST(BossArena, WithoutItsBossItStillLocksAnnouncesAndPlaysButNeverClears) {
+    LevelRig rig;
+    auto* arena = add_trigger<BossArena>(rig, "BossArena", 100.0f);
+    arena->complete_level_on_defeat = true;
+    rig.start();
+    rig.place(rig.player(), {100.0f, 224.0f});
+    rig.graph.step_physics(120);
+    EXPECT_TRUE(arena->is_locked);
+    EXPECT_EQ(rig.count("announce(BOSS_WARNING)"), 1);
+    rig.events()->boss_defeated.emit(nullptr);
+    rig.graph.step_physics(240);
+    EXPECT_FALSE(arena->is_cleared);
+    EXPECT_EQ(rig.count("level_completed("), 0);
+}
+
 TEST(Checkpoint, BanksTheFreedHostagesOnceAndADeathLosesOnlyTheUnbanked) {
     LevelRig rig;
     add_trigger<Checkpoint>(rig, "Checkpoint1", 300.0f);
