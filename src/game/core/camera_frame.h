@@ -1,22 +1,35 @@
-// CameraFrame: the one screen rectangle of a level, shared by every player. For now it only
-// holds that rectangle (set by its owner, or taken from a followed camera); scrolling,
-// clamping and the network state come later. It joins the group "camera_frame".
+// CameraFrame: the one screen rectangle of a level, shared by every player. Its position is the
+// frame's centre in world pixels. Where the world decides (alone, on the room server) it scrolls
+// forward with the leading player and never back, stops its right edge at the right lock, waits
+// for a lagging player and then brings that player forward, and keeps every player inside it; on
+// an online client it shows what the server sends and predicts its x for the local player. An
+// owner may instead pin it to a rectangle or to a camera's view (test grounds, tools), which
+// stops all of that. It joins the group "camera_frame" as soon as it exists.
+//
+// The frame knows no services: the level feeds it the locks, the respawns and the frame width.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/math_types.h"
+#include "engine/core/variant.h"
 #include "engine/object/object.h"
-#include "engine/scene/node.h"
+#include "engine/render/transformable.h"
 
 namespace tarvik {
 
 class Camera;
+class Node;
 class SceneGraph;
 
-class CameraFrame : public Node {
-    TARVIK_CLASS(CameraFrame, Node)
+class CameraFrame : public Transformable {
+    TARVIK_CLASS(CameraFrame, Transformable)
 
 public:
     static constexpr const char* GROUP = "camera_frame";
+    /// After every body of the step (0) and before the camera that shows it (101).
+    static constexpr int STEP_PRIORITY = 100;
+    static constexpr int DEFAULT_LIMIT = 10000000;
 
     CameraFrame();
     static void bind(ClassBuilder<CameraFrame>& b);
@@ -24,27 +37,111 @@ public:
     /// The first member of the group "camera_frame" in the tree, or null.
     static CameraFrame* find(const SceneGraph& tree);
 
-    /// The screen rectangle in world pixels. While a live camera is followed it is that
-    /// camera's view without its shake offset, so shakes never move the play area.
+    // --- Settings -----------------------------------------------------------------------------
+    /// How far the centre runs ahead of the leading player's x.
+    double look_ahead = 64.0;
+    /// Rate (per second) of the vertical smoothing.
+    double vertical_follow_speed = 5.0;
+    /// The centre's y target is the mean y of the tracked players plus this.
+    double vertical_offset = -40.0;
+    /// Kept between any player and either side edge; also how far the straggler holds.
+    double edge_margin = 14.0;
+    int limit_left = -DEFAULT_LIMIT;
+    int limit_top = -DEFAULT_LIMIT;
+    int limit_right = DEFAULT_LIMIT;
+    int limit_bottom = DEFAULT_LIMIT;
+    /// How long the rearmost player may hold the frame back before being regrouped.
+    double straggler_delay = 4.0;
+    double regroup_invincibility = 1.0;
+    /// The shared frame width; 0 or less: the width of the view.
+    float frame_width = 0.0f;
+
+    // --- The rectangle ------------------------------------------------------------------------
+    Vector2 center() const;
+    Vector2 half_size() const;
     Rect2 rect() const;
-    /// Sets the rectangle and stops following a camera.
-    void set_rect(Rect2 rect);
-    /// The rectangle players are kept inside; the same as rect() until clients predict it.
-    Rect2 clamp_rect() const { return rect(); }
-    Vector2 centre() const { return rect().center(); }
-    Vector2 half_size() const { return rect().size * 0.5f; }
     float left_edge() const { return rect().position.x; }
     float right_edge() const { return rect().end().x; }
+    /// The rectangle players are kept in: rect() on the authority or before any server centre
+    /// arrived; on a client the frame-sized rectangle around the predicted x.
+    Rect2 clamp_rect() const;
 
-    /// Makes rect() follow the camera's view from now on, read whenever it is asked, so the
-    /// frame is never a step behind the view. Null, or the camera being freed, stops following
-    /// and keeps the last view read.
+    /// Pins the frame to `rect` and stops following a camera: the frame then neither moves
+    /// itself nor clamps anyone.
+    void set_rect(Rect2 rect);
+    /// Pins rect() to the camera's view without its shake offset, read whenever it is asked,
+    /// so the frame is never a step behind the view. Null, or the camera being freed, keeps
+    /// the last view read.
     void follow_camera(Camera* camera);
     bool is_following_camera() const;
+    bool is_pinned() const { return _pinned; }
+
+    /// The camera's four scroll limits and its position become the frame's.
+    void copy_limits(const Camera& camera);
+
+    // --- Scrolling ----------------------------------------------------------------------------
+    /// The world x that the right edge may not pass; +infinity for none.
+    double right_lock() const { return _right_lock; }
+    /// A go zone or arena locked the screen: the last lock wins.
+    void set_right_lock(double x) { _right_lock = x; }
+    /// Any zone cleared: the lock is lifted, whichever zone set it.
+    void clear_right_lock();
+    /// A player came back to life: a lone player behind the left edge brings the frame back
+    /// to it, one with a living partner is brought to that partner (authority only).
+    void on_player_respawned(Node* player);
+    bool is_initialised() const { return _initialised; }
+    /// The next authority step places the frame straight on the players.
+    void snap() { _initialised = false; }
+    /// One authority step (alone, on the room server); run by the frame's own fixed step.
+    void step(double delta);
+
+    /// Keeps one body inside clamp_rect() less the edge margin: a kinematic body moves there
+    /// by a move that stops at its first contact, so a wall can stop it short.
+    void clamp_body(Node* body);
+    /// Moves `player` to the anchor's last safe position, still and invincible for a while;
+    /// nothing for the anchor itself or a player without input (dead or driving).
+    void regroup(Node* player, Node* anchor, double invincibility);
+
+    // --- Online -------------------------------------------------------------------------------
+    /// {"position", "right_lock"} for the snapshots.
+    Dictionary capture_net_state() const;
+    /// What a client shows: the interpolated centre and the newer sample's lock.
+    void apply_net_state(const Dictionary& state);
+    /// The newest centre a client received from its server.
+    void apply_latest_state(const Dictionary& state);
+    void predict_step(double local_x);
+    void restart_prediction();
+    void resync_prediction(const std::vector<double>& local_xs);
+    Vector2 latest_server_center() const { return _server_center; }
+    double predicted_x() const { return _predicted_x; }
+
+protected:
+    void _physics_process(double delta) override;
 
 private:
-    mutable Rect2 _rect;  ///< also the last view read from a followed camera
+    struct Tracked {
+        std::vector<Node*> players;
+        Node* leader = nullptr;
+        Node* straggler = nullptr;
+        float leader_x = 0.0f;
+        float straggler_x = 0.0f;
+        float feet_y = 0.0f;
+    };
+    Tracked _tracked() const;
+    double _max_x() const;
+    double _min_x() const;
+    /// Step 5 of the authority step: the scrolled centre x from `from` (or from nowhere).
+    double _scroll_x(double from, double leader_x, double straggler_x) const;
+    void _client_step();
+
+    bool _pinned = false;
+    mutable Rect2 _pinned_rect;  ///< also the last view read from a followed camera
     Ref<Camera> _camera;
+    double _right_lock;
+    bool _initialised = false;
+    double _straggler_time = 0.0;
+    Vector2 _server_center;
+    double _predicted_x;
 };
 
 }  // namespace tarvik

@@ -119,6 +119,8 @@ public:
     Stance stance = Stance::STANDING;
     bool input_enabled = true;
     Vector2 last_safe_position;
+    /// Times the camera frame moved this body back inside it.
+    int frame_clamps = 0;
     bool replaying = false;
     Aim aim = Aim::FORWARD;
     std::string legs_anim = "idle";
@@ -176,7 +178,11 @@ public:
     bool is_alive() const override;
     void kill(Damage::Type type = Damage::Type::FALL);
     void respawn(Vector2 at);
-    void start_invincibility(double duration);
+    void start_invincibility(double duration) override;
+    bool takes_input() const override { return input_enabled; }
+    Vector2 safe_position() const override { return last_safe_position; }
+    double respawn_invincibility_time() const override { return respawn_invincibility; }
+    void count_frame_clamp() override { ++frame_clamps; }
     bool add_armor(int amount);
     void set_armor(int value);
     void refresh_shield();

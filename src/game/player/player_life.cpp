@@ -248,7 +248,7 @@ void Player::_screen_bomb() {
 
 Vector2 Player::_screen_bomb_centre() const {
     const CameraFrame* frame = graph() ? CameraFrame::find(*graph()) : nullptr;
-    return frame ? frame->centre() : global_position();
+    return frame ? frame->center() : global_position();
 }
 
 void Player::_clear_enemy_fire(Pools& pools) {

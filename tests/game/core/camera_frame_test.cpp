@@ -19,7 +19,7 @@ TEST(CameraFrame, IsFoundAndGivesItsEdges) {
     EXPECT_EQ(CameraFrame::find(graph), frame);
     frame->set_rect({100, -20, 480, 270});
     EXPECT_EQ(frame->clamp_rect(), Rect2(100, -20, 480, 270));
-    EXPECT_EQ(frame->centre(), Vector2(340, 115));
+    EXPECT_EQ(frame->center(), Vector2(340, 115));
     EXPECT_EQ(frame->half_size(), Vector2(240, 135));
     EXPECT_EQ(frame->left_edge(), 100.0f);
     EXPECT_EQ(frame->right_edge(), 580.0f);
@@ -36,12 +36,12 @@ TEST(CameraFrame, FollowsACameraWithoutItsShakeUntilToldOtherwise) {
     const Vector2 size = camera->view_rect().size;
     EXPECT_EQ(frame->rect(), Rect2(Vector2(300, 135) - size * 0.5f, size));
     camera->set_position({500, 135});
-    EXPECT_EQ(frame->centre(), Vector2(500, 135));
+    EXPECT_EQ(frame->center(), Vector2(500, 135));
     // A freed camera leaves the last view it showed.
     camera->queue_free();
     graph.step_physics(1);
     EXPECT_FALSE(frame->is_following_camera());
-    EXPECT_EQ(frame->centre(), Vector2(500, 135));
+    EXPECT_EQ(frame->center(), Vector2(500, 135));
     frame->set_rect({0, 0, 10, 10});
     EXPECT_EQ(frame->rect(), Rect2(0, 0, 10, 10));
 }

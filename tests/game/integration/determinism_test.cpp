@@ -38,7 +38,7 @@ namespace {
 using testing::SandboxRig;
 
 /// The hash of the world after the script; see the file's head before changing it.
-constexpr uint64_t EXPECTED_WORLD_HASH = 0x5ac3781407a9970eull;
+constexpr uint64_t EXPECTED_WORLD_HASH = 0x7ea49fc13057a4aeull;
 
 /// An FNV-1a fold over values written out explicitly, little-endian, field by field.
 class StateHash {
