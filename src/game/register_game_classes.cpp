@@ -103,6 +103,7 @@ void register_game_classes() {
     register_level_classes();
     register_vehicle_classes();
     register_pickup_classes();
+    register_level_object_classes();
 }
 
 }  // namespace tarvik

@@ -6,12 +6,13 @@ namespace tarvik {
 void register_game_classes();
 
 // The areas' own lists, each defined next to its classes and called by register_game_classes.
-void register_player_classes();      // game/player
-void register_projectile_classes();  // game/projectiles
-void register_explosive_classes();   // game/explosives and the knife and grenades of game/weapons
-void register_enemy_classes();       // game/enemies
-void register_level_classes();       // game/level
-void register_vehicle_classes();     // game/vehicles
-void register_pickup_classes();      // game/pickups
+void register_player_classes();        // game/player
+void register_projectile_classes();    // game/projectiles
+void register_explosive_classes();     // game/explosives and the knife and grenades of game/weapons
+void register_enemy_classes();         // game/enemies
+void register_level_classes();         // game/level
+void register_vehicle_classes();       // game/vehicles
+void register_pickup_classes();        // game/pickups
+void register_level_object_classes();  // game/level_objects
 
 }  // namespace tarvik

@@ -13,6 +13,7 @@
 #include "engine/physics/kinematic_body.h"
 #include "game/core/damage.h"
 #include "game/core/hit_data.h"
+#include "game/core/killable.h"
 
 namespace tarvik {
 
@@ -22,7 +23,7 @@ class SceneAsset;
 class Transformable;
 class WeaponData;
 
-class Enemy : public KinematicBody {
+class Enemy : public KinematicBody, public Killable {
     TARVIK_CLASS(Enemy, KinematicBody)
 
 public:
@@ -62,7 +63,9 @@ public:
     bool is_alive() const;
     /// Kills at once whatever the health, with a made-up hit of `type` credited to
     /// `owner_slot`; nothing when already dead. A CRUSH kill flattens the visual.
-    void kill(Damage::Type type = Damage::Type::FALL, int owner_slot = -1);
+    void kill(Damage::Type type, int owner_slot);
+    /// kill credited to nobody (a pit, deep water).
+    void kill(Damage::Type type = Damage::Type::FALL) override { kill(type, -1); }
     /// 0 and the present facing are ignored; the visual is mirrored for -1.
     void set_facing(int direction);
 

@@ -18,6 +18,7 @@
 #include "engine/physics/kinematic_body.h"
 #include "game/core/damage.h"
 #include "game/core/hit_data.h"
+#include "game/core/killable.h"
 #include "game/core/player_body.h"
 
 namespace tarvik {
@@ -36,7 +37,7 @@ class Transformable;
 class WeaponData;
 class WeaponHandler;
 
-class Player : public KinematicBody, public PlayerBody {
+class Player : public KinematicBody, public PlayerBody, public Killable {
     TARVIK_CLASS(Player, KinematicBody)
 
 public:
@@ -168,7 +169,7 @@ public:
 
     // --- Armour, death and respawn (player_life.cpp) ---
     bool is_alive() const override;
-    void kill(Damage::Type type = Damage::Type::FALL);
+    void kill(Damage::Type type = Damage::Type::FALL) override;
     void respawn(Vector2 at);
     void start_invincibility(double duration);
     bool add_armor(int amount);
