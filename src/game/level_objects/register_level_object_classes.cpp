@@ -1,5 +1,6 @@
 #include "engine/object/class_db.h"
 #include "game/level_objects/kill_zone.h"
+#include "game/level_objects/level_spawn_zone.h"
 #include "game/level_objects/swamp_water.h"
 #include "game/register_game_classes.h"
 
@@ -8,6 +9,7 @@ namespace tarvik {
 void register_level_object_classes() {
     ClassDB::register_class<KillZone>(ClassKind::GAME);
     ClassDB::register_class<SwampWater>(ClassKind::GAME);
+    ClassDB::register_class<LevelSpawnZone>(ClassKind::GAME);
 }
 
 }  // namespace tarvik
