@@ -14,5 +14,7 @@ void register_level_classes();         // game/level
 void register_vehicle_classes();       // game/vehicles
 void register_pickup_classes();        // game/pickups
 void register_level_object_classes();  // game/level_objects
+void register_hostage_classes();       // game/hostages
+void register_prop_classes();          // game/props
 
 }  // namespace tarvik
