@@ -1,5 +1,6 @@
 // SandboxRig: the game's services and scene loader over a fresh user folder, with the soldier
-// sandbox opened as the current scene, as `tarvik --scene=scenes/test/player_sandbox` does.
+// sandbox (or another test ground on the same root) opened as the current scene, as
+// `tarvik --scene=scenes/test/player_sandbox` does.
 // The live controls are the graph's input with the default map.
 #pragma once
 
@@ -26,14 +27,14 @@ class SandboxRig {
 public:
     static constexpr const char* SCENE = "scenes/test/player_sandbox";
 
-    SandboxRig() {
+    explicit SandboxRig(const char* scene = SCENE) {
         register_engine_classes();
         register_game_classes();
         DefaultInputMap::install(Input::of(graph));
         install_scene_loader(graph);
         install_game_services(graph, CommandLine());
         log.emplace(*Services::of(graph).events());
-        EXPECT_TRUE(graph.change_scene_to_file(SCENE));
+        EXPECT_TRUE(graph.change_scene_to_file(scene));
         graph.step_physics();
         sandbox = dynamic_cast<PlayerSandbox*>(graph.current_scene());
     }
