@@ -174,7 +174,7 @@ TEST(LevelSpawnZone, AZoneThatLeavesWhileStaggeringStops) {
 }
 
 TEST(EnemySceneCatalog, OnlyKnownIdsBecomePathsAndEachAnswerIsKept) {
-    EnemySceneCatalog::clear_cache();
+    ZoneRig rig;  // the scene loaders, and an empty cache
     struct Case {
         const char* id;
         const char* path;
@@ -202,7 +202,6 @@ TEST(EnemySceneCatalog, OnlyKnownIdsBecomePathsAndEachAnswerIsKept) {
         EXPECT_TRUE(second.lines().empty());
     }
     EXPECT_EQ(EnemySceneCatalog::resolve("dog"), EnemySceneCatalog::resolve("soldier"));
-    EnemySceneCatalog::clear_cache();
 }
 
 }  // namespace
