@@ -97,7 +97,7 @@ void Hostage::free_hostage(int by_slot) {
     _mode = Mode::THANKING;
     _timer = thank_time;
     if (_hurtbox != nullptr) _hurtbox->set_enabled(false);
-    if (_contact != nullptr) {
+    if (_contact != nullptr && is_inside_tree()) {
         // The physics step may be reporting this very contact: stop watching after it.
         graph()->call_deferred(
             [contact = Ref<OverlapArea>(_contact)] {

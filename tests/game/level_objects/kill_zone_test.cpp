@@ -55,6 +55,7 @@ TEST(KillZone, KillsTheSoldierAnEnemyAndTheTankThatEnterIt) {
                 tank = rig.add_tank(feet);
                 break;
         }
+        const Ref<Enemy> enemy_ref(enemy);
         rig.step(2);  // standing, alive, outside any pit
         ASSERT_EQ(rig.event_count("player_died") + static_cast<int>(rig.deaths.size()), 0);
 
@@ -69,7 +70,7 @@ TEST(KillZone, KillsTheSoldierAnEnemyAndTheTankThatEnterIt) {
                           std::string::npos);
                 break;
             case Body::ENEMY:
-                EXPECT_FALSE(enemy->is_alive());
+                EXPECT_FALSE(enemy_ref);  // dead and gone at the end of the frame
                 ASSERT_EQ(rig.deaths.size(), 1u);
                 EXPECT_EQ(rig.deaths[0].type, c.type);
                 EXPECT_EQ(rig.deaths[0].owner_slot, -1);
@@ -95,8 +96,10 @@ TEST(SwampWater, KillsOnlyBelowItsShallowTopLayer) {
         auto* water = rig.graph.root()->add_new_child<SwampWater>();
         water->size = {64.0f, 40.0f};
         water->set_position({0.0f, TankRig::FLOOR_Y - c.dip});
+        const Ref<Enemy> ref(enemy);
         rig.step(3);
-        EXPECT_EQ(!enemy->is_alive(), c.dies);
+        EXPECT_EQ(rig.deaths.size(), c.dies ? 1u : 0u);
+        EXPECT_EQ(!ref, c.dies);
         EXPECT_EQ(water->z_index(), SwampWater::DRAW_ORDER);
     }
 }

@@ -40,6 +40,7 @@ TEST(ScoreBonus, APlacedBonusBobsAndWaitsADroppedOneHopsBlinksAndExpires) {
     bool blinked_early = false, blinked_late = false;
     for (int i = 1; i <= 60 * 8 + 2 && dropped_ref; ++i) {
         rig.step();
+        if (!dropped_ref) break;
         widest_bob = std::max(widest_bob, std::abs(placed_visual->position().y));
         lowest_hop = std::min(lowest_hop, dropped_visual->position().y);
         const double t = i / 60.0;
