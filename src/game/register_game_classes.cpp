@@ -104,6 +104,9 @@ void register_game_classes() {
     register_vehicle_classes();
     register_pickup_classes();
     register_menu_classes();
+    register_level_object_classes();
+    register_hostage_classes();
+    register_prop_classes();
 }
 
 }  // namespace tarvik

@@ -18,6 +18,7 @@
 #include "engine/physics/kinematic_body.h"
 #include "game/core/damage.h"
 #include "game/core/hit_data.h"
+#include "game/core/killable.h"
 
 namespace tarvik {
 
@@ -31,7 +32,7 @@ class Tween;
 class WeaponData;
 class WeaponHandler;
 
-class Enemy : public KinematicBody {
+class Enemy : public KinematicBody, public Killable {
     TARVIK_CLASS(Enemy, KinematicBody)
 
 public:
@@ -141,7 +142,9 @@ public:
 
     /// Kills at once whatever the health, with a made-up hit of `type` credited to
     /// `owner_slot`; nothing when already dead.
-    void kill(Damage::Type type = Damage::Type::FALL, int owner_slot = -1);
+    void kill(Damage::Type type, int owner_slot);
+    /// kill credited to nobody (a pit, deep water).
+    void kill(Damage::Type type = Damage::Type::FALL) override { kill(type, -1); }
     /// Kills without score and marks the death as a self-destruction.
     void self_destruct(Damage::Type type = Damage::Type::EXPLOSION);
     /// The white hit flash on Visual.

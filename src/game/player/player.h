@@ -19,6 +19,7 @@
 #include "engine/physics/kinematic_body.h"
 #include "game/core/damage.h"
 #include "game/core/hit_data.h"
+#include "game/core/killable.h"
 #include "game/core/player_body.h"
 #include "game/core/ticks.h"
 #include "game/weapons/weapon_owner.h"
@@ -40,7 +41,7 @@ class Transformable;
 class WeaponData;
 class WeaponHandler;
 
-class Player : public KinematicBody, public PlayerBody, public WeaponOwner {
+class Player : public KinematicBody, public PlayerBody, public WeaponOwner, public Killable {
     TARVIK_CLASS(Player, KinematicBody)
 
 public:
@@ -176,7 +177,7 @@ public:
 
     // --- Armour, death and respawn (player_life.cpp) ---
     bool is_alive() const override;
-    void kill(Damage::Type type = Damage::Type::FALL);
+    void kill(Damage::Type type = Damage::Type::FALL) override;
     void respawn(Vector2 at);
     void start_invincibility(double duration) override;
     bool takes_input() const override { return input_enabled; }

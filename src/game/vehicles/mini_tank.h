@@ -18,6 +18,7 @@
 #include "engine/signal/signal.h"
 #include "game/core/damage.h"
 #include "game/core/hit_data.h"
+#include "game/core/killable.h"
 #include "game/core/ticks.h"
 
 namespace tarvik {
@@ -36,7 +37,7 @@ class VehicleData;
 class WeaponData;
 class WeaponHandler;
 
-class MiniTank : public KinematicBody {
+class MiniTank : public KinematicBody, public Killable {
     TARVIK_CLASS(MiniTank, KinematicBody)
 
 public:
@@ -123,7 +124,7 @@ public:
     const std::string& current_anim() const { return _current_anim; }
     bool is_alive() const { return !is_destroyed; }
     /// Destroys the tank at once (kill zones), whatever its health or hurtbox say.
-    void kill(Damage::Type type = Damage::Type::FALL);
+    void kill(Damage::Type type = Damage::Type::FALL) override;
     /// The member of the group "vehicle" driven by `player`; null for none.
     static MiniTank* driven_by(const SceneGraph& tree, const Player* player);
     Vector2 cannon_rest_position() const { return _cannon_rest; }

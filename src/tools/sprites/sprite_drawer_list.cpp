@@ -8,6 +8,7 @@
 #include "tools/sprites/drawers/enemy_soldier_drawer.h"
 #include "tools/sprites/drawers/explosion_drawer.h"
 #include "tools/sprites/drawers/flame_puff_drawer.h"
+#include "tools/sprites/drawers/hostage_drawer.h"
 #include "tools/sprites/drawers/impact_drawer.h"
 #include "tools/sprites/drawers/knife_slash_drawer.h"
 #include "tools/sprites/drawers/menu_backdrop_drawer.h"
@@ -19,6 +20,7 @@
 #include "tools/sprites/drawers/pickup_drawer.h"
 #include "tools/sprites/drawers/player_legs_drawer.h"
 #include "tools/sprites/drawers/player_torso_drawer.h"
+#include "tools/sprites/drawers/prop_art.h"
 #include "tools/sprites/drawers/weapon_picture_drawer.h"
 #include "tools/sprites/weapon_sprite_painter.h"
 
@@ -76,6 +78,18 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
     add(PickupDrawer("pickups/armor", art::ARMOR_PICKUP));
     add(PickupDrawer("pickups/grenades", art::GRENADE_PICKUP));
     add(PickupDrawer("pickups/weapon_crate", art::WEAPON_CRATE));
+
+    // Hostages and their thanks.
+    add(HostageDrawer());
+    add(ColorMapDrawer("hostages/thanks_bubble", prop_art::THANKS_BUBBLE));
+
+    // Props to break, and score bonuses that catch the eye like pickups.
+    add(ColorMapDrawer("props/crate", prop_art::CRATE));
+    add(ColorMapDrawer("props/metal_crate", prop_art::METAL_CRATE));
+    add(ColorMapDrawer("props/explosive_barrel", prop_art::EXPLOSIVE_BARREL));
+    add(PickupDrawer("props/fruit", prop_art::FRUIT));
+    add(PickupDrawer("props/ration", prop_art::RATION));
+    add(PickupDrawer("props/golden_idol", prop_art::GOLDEN_IDOL));
 
     // Weapon icons for the HUD and the weapon pickups.
     add(ColorMapDrawer("weapons/pistol_icon", art::PISTOL_ICON));

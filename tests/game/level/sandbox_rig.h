@@ -1,5 +1,6 @@
 // SandboxRig: the game's services and scene loader over a fresh user folder, with the soldier
-// sandbox opened as the current scene, as `tarvik --scene=scenes/test/player_sandbox` does.
+// sandbox (or another test ground on the same root) opened as the current scene, as
+// `tarvik --scene=scenes/test/player_sandbox` does.
 // The live controls are the graph's input with the default map. The graph's clock
 // follows the physics steps, as it does in a game at full speed, so what lasts real time (a
 // hit-stop) lasts as many steps on any machine, however loaded.

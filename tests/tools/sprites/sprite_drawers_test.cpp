@@ -74,6 +74,14 @@ TEST(SpriteDrawers, EverySheetMatchesItsPinnedHash) {
         {"pickups/armor", 0x9fe23527099a9a2cull},
         {"pickups/grenades", 0xdf99df01bce649dfull},
         {"pickups/weapon_crate", 0x7961cf276a8fb653ull},
+        {"hostages/hostage", 0x6bc91d626bc5bd29ull},
+        {"hostages/thanks_bubble", 0x2c742205da30860cull},
+        {"props/crate", 0xe03af695c4ac8978ull},
+        {"props/metal_crate", 0x4eb3b17fb2f32117ull},
+        {"props/explosive_barrel", 0xe4aa988e5d0a1f4bull},
+        {"props/fruit", 0xf7564128fbe8a3d6ull},
+        {"props/ration", 0x26b618568f33a977ull},
+        {"props/golden_idol", 0xe7019917f5698caeull},
         {"weapons/pistol_icon", 0xc5a64c9d63387d01ull},
         {"weapons/heavy_machine_gun_icon", 0xd2c5cefffa9d0a63ull},
         {"weapons/shotgun_icon", 0xe6507eb898f28811ull},
@@ -220,6 +228,10 @@ TEST_F(SpriteDrawerFrames, ActorsHaveTheAnimationsTheGamePlays) {
         {"projectiles/laser_impact", "default", false},
         {"projectiles/grenade", "default", true},
         {"pickups/armor", "default", true},
+        {"hostages/hostage", "tied", true},
+        {"hostages/hostage", "thank", true},
+        {"hostages/hostage", "run", true},
+        {"props/fruit", "default", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sheet) + " " + c.animation);

@@ -1,0 +1,33 @@
+// EnemySceneCatalog: the table from an enemy id ("soldier", "dog", ...) to its enemy scene,
+// shared by the spawn zones, bosses that drop minions and the test bench. Ids come from scene
+// files and the network, so only the known ids ever become a path; a known id whose enemy has
+// no scene yet stands in with the soldier. Answers are kept for the whole run.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+class SceneAsset;
+
+class EnemySceneCatalog {
+public:
+    static constexpr const char* FALLBACK_ID = "soldier";
+    static constexpr std::array<std::string_view, 8> KNOWN_IDS = {
+        "soldier", "elite_soldier", "sniper", "dog", "drone", "turret", "tank", "helicopter"};
+
+    static bool is_known(std::string_view id);
+    /// "scenes/enemies/<id>/<id>" when that scene exists, else "". Always "" for an id outside
+    /// KNOWN_IDS.
+    static std::string scene_path(std::string_view id);
+    /// The id's enemy scene, the soldier's for a known id without one (said once per id), null
+    /// for an unknown id (said once per id) or when even the soldier has no scene.
+    static std::shared_ptr<SceneAsset> resolve(std::string_view id);
+    /// Forgets every answer (tests, and a data folder that changed).
+    static void clear_cache();
+};
+
+}  // namespace tarvik
