@@ -9,6 +9,10 @@
 #include "game/enemies/enemy_dead_state.h"
 #include "game/enemies/enemy_sprite_animator.h"
 #include "game/enemies/machine_dead_state.h"
+#include "game/enemies/sniper_aim.h"
+#include "game/enemies/sniper_data.h"
+#include "game/enemies/sniper_idle.h"
+#include "game/enemies/sniper_state.h"
 #include "game/enemies/soldier_alert.h"
 #include "game/enemies/soldier_attack.h"
 #include "game/enemies/soldier_data.h"
@@ -39,6 +43,10 @@ void register_enemy_classes() {
     ClassDB::register_class<DogGrowl>(ClassKind::GAME);
     ClassDB::register_class<DogCharge>(ClassKind::GAME);
     ClassDB::register_class<DogRecover>(ClassKind::GAME);
+    ClassDB::register_class<SniperData>(ClassKind::GAME);
+    ClassDB::register_class<SniperState>(ClassKind::GAME);
+    ClassDB::register_class<SniperIdle>(ClassKind::GAME);
+    ClassDB::register_class<SniperAim>(ClassKind::GAME);
 }
 
 }  // namespace tarvik
