@@ -4,6 +4,11 @@
 #include "game/enemies/dog_growl.h"
 #include "game/enemies/dog_patrol.h"
 #include "game/enemies/dog_recover.h"
+#include "game/enemies/drone_data.h"
+#include "game/enemies/drone_dive.h"
+#include "game/enemies/drone_hover.h"
+#include "game/enemies/drone_lock.h"
+#include "game/enemies/drone_state.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_dead_state.h"
@@ -44,9 +49,14 @@ void register_enemy_classes() {
     ClassDB::register_class<DogCharge>(ClassKind::GAME);
     ClassDB::register_class<DogRecover>(ClassKind::GAME);
     ClassDB::register_class<SniperData>(ClassKind::GAME);
+    ClassDB::register_class<DroneData>(ClassKind::GAME);
     ClassDB::register_class<SniperState>(ClassKind::GAME);
     ClassDB::register_class<SniperIdle>(ClassKind::GAME);
     ClassDB::register_class<SniperAim>(ClassKind::GAME);
+    ClassDB::register_class<DroneState>(ClassKind::GAME);
+    ClassDB::register_class<DroneHover>(ClassKind::GAME);
+    ClassDB::register_class<DroneLock>(ClassKind::GAME);
+    ClassDB::register_class<DroneDive>(ClassKind::GAME);
 }
 
 }  // namespace tarvik
