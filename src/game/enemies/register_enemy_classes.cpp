@@ -24,6 +24,10 @@
 #include "game/enemies/soldier_flee.h"
 #include "game/enemies/soldier_grenade.h"
 #include "game/enemies/soldier_patrol.h"
+#include "game/enemies/tank_advance.h"
+#include "game/enemies/tank_aim.h"
+#include "game/enemies/tank_data.h"
+#include "game/enemies/tank_state.h"
 #include "game/register_game_classes.h"
 
 namespace tarvik {
@@ -50,6 +54,7 @@ void register_enemy_classes() {
     ClassDB::register_class<DogRecover>(ClassKind::GAME);
     ClassDB::register_class<SniperData>(ClassKind::GAME);
     ClassDB::register_class<DroneData>(ClassKind::GAME);
+    ClassDB::register_class<TankData>(ClassKind::GAME);
     ClassDB::register_class<SniperState>(ClassKind::GAME);
     ClassDB::register_class<SniperIdle>(ClassKind::GAME);
     ClassDB::register_class<SniperAim>(ClassKind::GAME);
@@ -57,6 +62,9 @@ void register_enemy_classes() {
     ClassDB::register_class<DroneHover>(ClassKind::GAME);
     ClassDB::register_class<DroneLock>(ClassKind::GAME);
     ClassDB::register_class<DroneDive>(ClassKind::GAME);
+    ClassDB::register_class<TankState>(ClassKind::GAME);
+    ClassDB::register_class<TankAdvance>(ClassKind::GAME);
+    ClassDB::register_class<TankAim>(ClassKind::GAME);
 }
 
 }  // namespace tarvik
