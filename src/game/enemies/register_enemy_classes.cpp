@@ -28,6 +28,11 @@
 #include "game/enemies/tank_aim.h"
 #include "game/enemies/tank_data.h"
 #include "game/enemies/tank_state.h"
+#include "game/enemies/turret_data.h"
+#include "game/enemies/turret_idle.h"
+#include "game/enemies/turret_state.h"
+#include "game/enemies/turret_sweep.h"
+#include "game/enemies/turret_telegraph.h"
 #include "game/register_game_classes.h"
 
 namespace tarvik {
@@ -55,6 +60,7 @@ void register_enemy_classes() {
     ClassDB::register_class<SniperData>(ClassKind::GAME);
     ClassDB::register_class<DroneData>(ClassKind::GAME);
     ClassDB::register_class<TankData>(ClassKind::GAME);
+    ClassDB::register_class<TurretData>(ClassKind::GAME);
     ClassDB::register_class<SniperState>(ClassKind::GAME);
     ClassDB::register_class<SniperIdle>(ClassKind::GAME);
     ClassDB::register_class<SniperAim>(ClassKind::GAME);
@@ -65,6 +71,10 @@ void register_enemy_classes() {
     ClassDB::register_class<TankState>(ClassKind::GAME);
     ClassDB::register_class<TankAdvance>(ClassKind::GAME);
     ClassDB::register_class<TankAim>(ClassKind::GAME);
+    ClassDB::register_class<TurretState>(ClassKind::GAME);
+    ClassDB::register_class<TurretIdle>(ClassKind::GAME);
+    ClassDB::register_class<TurretTelegraph>(ClassKind::GAME);
+    ClassDB::register_class<TurretSweep>(ClassKind::GAME);
 }
 
 }  // namespace tarvik
