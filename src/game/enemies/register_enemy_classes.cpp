@@ -13,6 +13,11 @@
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_dead_state.h"
 #include "game/enemies/enemy_sprite_animator.h"
+#include "game/enemies/helicopter_bomb.h"
+#include "game/enemies/helicopter_data.h"
+#include "game/enemies/helicopter_fly.h"
+#include "game/enemies/helicopter_state.h"
+#include "game/enemies/helicopter_telegraph.h"
 #include "game/enemies/machine_dead_state.h"
 #include "game/enemies/sniper_aim.h"
 #include "game/enemies/sniper_data.h"
@@ -61,6 +66,7 @@ void register_enemy_classes() {
     ClassDB::register_class<DroneData>(ClassKind::GAME);
     ClassDB::register_class<TankData>(ClassKind::GAME);
     ClassDB::register_class<TurretData>(ClassKind::GAME);
+    ClassDB::register_class<HelicopterData>(ClassKind::GAME);
     ClassDB::register_class<SniperState>(ClassKind::GAME);
     ClassDB::register_class<SniperIdle>(ClassKind::GAME);
     ClassDB::register_class<SniperAim>(ClassKind::GAME);
@@ -75,6 +81,10 @@ void register_enemy_classes() {
     ClassDB::register_class<TurretIdle>(ClassKind::GAME);
     ClassDB::register_class<TurretTelegraph>(ClassKind::GAME);
     ClassDB::register_class<TurretSweep>(ClassKind::GAME);
+    ClassDB::register_class<HelicopterState>(ClassKind::GAME);
+    ClassDB::register_class<HelicopterFly>(ClassKind::GAME);
+    ClassDB::register_class<HelicopterTelegraph>(ClassKind::GAME);
+    ClassDB::register_class<HelicopterBomb>(ClassKind::GAME);
 }
 
 }  // namespace tarvik
