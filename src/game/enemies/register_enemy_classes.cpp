@@ -12,6 +12,7 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_dead_state.h"
+#include "game/enemies/enemy_spawn_zone.h"
 #include "game/enemies/enemy_sprite_animator.h"
 #include "game/enemies/helicopter_bomb.h"
 #include "game/enemies/helicopter_data.h"
@@ -48,6 +49,7 @@ void register_enemy_classes() {
     ClassDB::register_class<DogData>(ClassKind::GAME);
     ClassDB::register_class<Enemy>(ClassKind::GAME);
     ClassDB::register_class<EnemySpriteAnimator>(ClassKind::GAME);
+    ClassDB::register_class<EnemySpawnZone>(ClassKind::GAME);
     ClassDB::register_class<EnemyState>(ClassKind::GAME);
     ClassDB::register_class<EnemyDeadState>(ClassKind::GAME);
     ClassDB::register_class<MachineDeadState>(ClassKind::GAME);
