@@ -38,7 +38,8 @@ void DroneDive::physics_update(double delta) {
         const float wanted = std::atan2(to.y, to.x);
         const float current = std::atan2(_heading.y, _heading.x);
         float turn = std::remainder(wanted - current, math::TAU);
-        const auto most = static_cast<float>(d->dive_turn_rate * delta);
+        // A negative rate read from a record would hand the clamp inverted bounds.
+        const auto most = static_cast<float>(std::abs(d->dive_turn_rate) * delta);
         turn = std::clamp(turn, -most, most);
         _heading = _heading.rotated(turn);
     }

@@ -123,6 +123,25 @@ TEST(DroneBehaviour, ADiveFromRestSpeedsUpToItsCap) {
     EXPECT_NEAR(drone->velocity().length(), 200.0f, 0.01f);
 }
 
+TEST(DroneBehaviour, ADiveTurnsTowardThePlayerAtItsRateWhateverTheRatesSign) {
+    for (const double rate : {1.6, -1.6}) {
+        DroneRig rig;
+        StandInPlayer* player = rig.add_player({0, 0});
+        Enemy* drone = rig.spawn(DRONE, {0, -200}, 1, [rate](Enemy& e) {
+            auto record = drone_record(0);
+            record->dive_turn_rate = rate;
+            e.data = record;
+            start_in_dive(e);
+        });
+        ASSERT_NE(drone, nullptr);
+        player->set_position({300, 0});
+        rig.graph.step_physics(10);
+        auto* dive = dynamic_cast<DroneDive*>(drone->machine->state("Dive"));
+        // Ten steps of at most 1.6 rad/s: 0.267 rad off straight down, toward the player.
+        EXPECT_NEAR(std::atan2(dive->heading().x, dive->heading().y), 10 * 1.6 / 60, 1e-3) << rate;
+    }
+}
+
 TEST(DroneBehaviour, ALockWithNobodyLeftHoversThroughItsCooldown) {
     DroneRig rig;
     StandInPlayer* player = rig.add_player({0, 0});
