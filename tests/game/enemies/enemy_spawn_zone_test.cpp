@@ -11,7 +11,12 @@
 
 #include "enemy_rig.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/shape_def.h"
+#include "engine/physics/static_body.h"
 #include "game/core/camera_frame.h"
+#include "game/core/layers.h"
+#include "game/core/players.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_data.h"
 #include "game/services/events.h"
@@ -208,6 +213,33 @@ TEST(EnemySpawnZone, EntriesThatAreNoEnemyNameNoFile) {
         EXPECT_TRUE(log.contains("EnemyKinds:")) << entry;
         EXPECT_FALSE(zone->is_pending()) << entry;
     }
+}
+
+TEST(EnemySpawnZone, StartsWhenAPlayerWalksInAndStopsWhenTheLastLeaves) {
+    ZoneRig rig;
+    Zone* zone = rig.zone({"turret"}, {500, -20});
+    zone->add_new_child<Collider>(ShapeDef::rectangle({40, 40}));
+    zone->stop_when_player_leaves = true;
+    zone->total_count = 10;
+    zone->max_alive = 0;
+    // Two bodies in the players' group, outside the zone at first.
+    StaticBody* bodies[2];
+    for (StaticBody*& body : bodies) {
+        body = rig.add_wall({300, -20}, {10, 10}, Layers::PLAYER);
+        body->add_to_group(Players::GROUP);
+    }
+    rig.run(3);
+    EXPECT_FALSE(zone->is_running);
+    for (StaticBody* body : bodies) body->set_position({500, -20});
+    rig.run(2);
+    ASSERT_TRUE(zone->is_running);
+    bodies[0]->set_position({300, -20});
+    rig.run(2);
+    EXPECT_GT(zone->remaining, 0);  // one is still inside
+    bodies[1]->set_position({300, -20});
+    rig.run(2);
+    EXPECT_EQ(zone->remaining, 0);
+    EXPECT_FALSE(zone->is_pending());
 }
 
 TEST(EnemySpawnZone, AnEmptyListNeverStarts) {
