@@ -114,6 +114,18 @@ TEST(HelicopterBehaviour, WarnsThenDropsAStickOfBombsOneIntervalApart) {
     EXPECT_EQ(rig.bombs.size(), 3u);
 }
 
+TEST(HelicopterBehaviour, WithoutABombAPassDropsNothingOnTime) {
+    HeliRig rig;
+    rig.add_player({0, 0});
+    auto record = heli_record();
+    record->weapon = nullptr;
+    Enemy* heli = rig.heli(record, {-90, -100});
+    ASSERT_NE(heli, nullptr);
+    for (int i = 0; i < 300 && rig.bombs.size() < 3; ++i) rig.run(1);
+    ASSERT_EQ(rig.bombs.size(), 3u);  // the stick is counted out all the same
+    EXPECT_EQ(rig.bombs[2] - rig.bombs[0], 18);
+}
+
 TEST(HelicopterBehaviour, WhoStartsABombing) {
     struct Case {
         const char* name;

@@ -124,6 +124,23 @@ TEST(TankBehaviour, RecoilsAtEveryShotAndShowsItsSignOnlyWhileAiming) {
     EXPECT_NEAR(tank->velocity().x, -40.0f + 6 * 2.0f, 0.01f);
 }
 
+TEST(TankBehaviour, ARefusedShellStillRecoilsAndCounts) {
+    TankRig rig;
+    rig.add_player({0, 0});
+    auto record = tank_record();
+    record->burst_interval = 0.1;  // faster than the gun's 0.5 s: the second shell is refused
+    int shakes = 0;
+    rig.events->screen_shake.connect([&](float, float) { ++shakes; });
+    Enemy* tank = rig.tank(record, {-150, 0});
+    ASSERT_NE(tank, nullptr);
+    ASSERT_TRUE(rig.step_until([&] { return tank->machine->is_in("Aim"); }, 60));
+    rig.run(27 + 6);
+    EXPECT_EQ(rig.shots.size(), 1u);
+    EXPECT_EQ(shakes, 2);
+    EXPECT_TRUE(tank->machine->is_in("Advance"));   // the salvo of two is over
+    EXPECT_NEAR(tank->velocity().x, -40.0f, 2.5f);  // pushed back again by the refused one
+}
+
 TEST(TankBehaviour, StopsAtALedge) {
     TankRig rig;
     rig.add_player({2300, 0});  // beyond the floor's end at 2000
