@@ -179,10 +179,10 @@ std::vector<Transformable*> EnemySpawnZone::_markers() const {
 }
 
 Rect2 EnemySpawnZone::_frame() const {
-    const SceneGraph* tree = graph();
+    SceneGraph* tree = graph();
     if (tree == nullptr) return {};
     if (const CameraFrame* frame = CameraFrame::find(*tree)) return frame->rect();
-    return {{0.0f, 0.0f}, const_cast<SceneGraph*>(tree)->extension<Viewport>().view_size()};
+    return {{0.0f, 0.0f}, tree->extension<Viewport>().view_size()};
 }
 
 Vector2 EnemySpawnZone::_next_position() {

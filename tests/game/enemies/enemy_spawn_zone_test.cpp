@@ -14,6 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/shape_def.h"
 #include "engine/physics/static_body.h"
+#include "engine/render/viewport.h"
 #include "game/core/camera_frame.h"
 #include "game/core/layers.h"
 #include "game/core/players.h"
@@ -143,6 +144,17 @@ TEST(EnemySpawnZone, ReleasesAtTheScreensEdges) {
             EXPECT_FLOAT_EQ(rig.released[i].enemy->global_position().y, -5.0f) << c.name;
         }
     }
+}
+
+TEST(EnemySpawnZone, WithoutACameraFrameTheViewAtTheOriginIsTheScreen) {
+    ZoneRig rig;
+    rig.graph.extension<Viewport>().set_view_size({480, 270});
+    Zone* zone = rig.zone({"turret"});
+    zone->spawn_from = Zone::SpawnFrom::SCREEN_RIGHT;
+    zone->start();
+    rig.run(2);
+    ASSERT_EQ(rig.released.size(), 1u);
+    EXPECT_FLOAT_EQ(rig.released[0].enemy->global_position().x, 500.0f);
 }
 
 TEST(EnemySpawnZone, FromTheTopWithinItsSpread) {
