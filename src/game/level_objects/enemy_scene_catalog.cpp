@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/resource/resource_loader.h"
 #include "engine/resource/scene_asset.h"
+#include "game/enemies/enemy_kinds.h"
 
 namespace tarvik {
 
@@ -20,7 +21,7 @@ std::map<std::string, std::shared_ptr<SceneAsset>, std::less<>>& cache() {
 }  // namespace
 
 bool EnemySceneCatalog::is_known(std::string_view id) {
-    return std::find(KNOWN_IDS.begin(), KNOWN_IDS.end(), id) != KNOWN_IDS.end();
+    return EnemyKinds::is_known(id);
 }
 
 std::string EnemySceneCatalog::scene_path(std::string_view id) {

@@ -16,12 +16,10 @@ class SceneAsset;
 class EnemySceneCatalog {
 public:
     static constexpr const char* FALLBACK_ID = "soldier";
-    static constexpr std::array<std::string_view, 8> KNOWN_IDS = {
-        "soldier", "elite_soldier", "sniper", "dog", "drone", "turret", "tank", "helicopter"};
-
+    /// Whether `id` is one of EnemyKinds::IDS.
     static bool is_known(std::string_view id);
     /// "scenes/enemies/<id>/<id>" when that scene exists, else "". Always "" for an id outside
-    /// KNOWN_IDS.
+    /// EnemyKinds::IDS.
     static std::string scene_path(std::string_view id);
     /// The id's enemy scene, the soldier's for a known id without one (said once per id), null
     /// for an unknown id (said once per id) or when even the soldier has no scene.

@@ -4,10 +4,12 @@
 #include "tools/sprites/drawers/color_map_art.h"
 #include "tools/sprites/drawers/color_map_drawer.h"
 #include "tools/sprites/drawers/dog_drawer.h"
+#include "tools/sprites/drawers/drone_drawer.h"
 #include "tools/sprites/drawers/enemy_sign_art.h"
 #include "tools/sprites/drawers/enemy_soldier_drawer.h"
 #include "tools/sprites/drawers/explosion_drawer.h"
 #include "tools/sprites/drawers/flame_puff_drawer.h"
+#include "tools/sprites/drawers/helicopter_drawer.h"
 #include "tools/sprites/drawers/hostage_drawer.h"
 #include "tools/sprites/drawers/impact_drawer.h"
 #include "tools/sprites/drawers/knife_slash_drawer.h"
@@ -21,6 +23,9 @@
 #include "tools/sprites/drawers/player_legs_drawer.h"
 #include "tools/sprites/drawers/player_torso_drawer.h"
 #include "tools/sprites/drawers/prop_art.h"
+#include "tools/sprites/drawers/sniper_drawer.h"
+#include "tools/sprites/drawers/tank_drawer.h"
+#include "tools/sprites/drawers/turret_drawer.h"
 #include "tools/sprites/drawers/weapon_picture_drawer.h"
 #include "tools/sprites/weapon_sprite_painter.h"
 
@@ -47,6 +52,11 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
     add(EnemySoldierDrawer(EnemySoldierDrawer::Kind::SOLDIER));
     add(EnemySoldierDrawer(EnemySoldierDrawer::Kind::ELITE));
     add(DogDrawer());
+    add(SniperDrawer());
+    add(DroneDrawer());
+    add(TankDrawer());
+    add(TurretDrawer());
+    add(HelicopterDrawer());
     add(still("enemies/alert_sign", enemy_sign_art::ALERT_SIGN));
     add(still("enemies/panic_sign", enemy_sign_art::PANIC_SIGN));
 

@@ -1,5 +1,7 @@
 // Each enemy kind against a real soldier, headless: standing near it, the kind hurts the soldier
-// (rifle, grenade or bite), and the soldier's own pistol kills it, with the kill reported once.
+// (rifle, grenade, bite, laser-aimed shot, dive, shells, sweep or bombs), and the soldier's own
+// gun (the pistol, or the heavy machine gun for the armoured kinds) kills it, with the kill
+// reported once.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +10,7 @@
 #include "../player/soldier_rig.h"
 #include "engine/core/log.h"
 #include "game/components/health_component.h"
+#include "game/data/weapon_data.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_data.h"
 #include "game/player/player.h"
@@ -21,13 +24,23 @@ using testing::SoldierRig;
 struct Kind {
     const char* scene;
     const char* id;
-    float aim_height;  ///< px above the feet where the body is
+    float aim_height;           ///< px above the position where the body is
+    float height = 0.0f;        ///< px above the floor where it starts (the flyers)
+    const char* gun = nullptr;  ///< the soldier's weapon against it; none: the pistol
+    int steps = 600;            ///< how long the soldier has
 };
+
+constexpr const char* HEAVY = "resources/weapons/heavy_machine_gun";
 
 constexpr Kind KINDS[] = {
     {"scenes/enemies/soldier/soldier", "soldier", 18.0f},
     {"scenes/enemies/elite_soldier/elite_soldier", "elite_soldier", 18.0f},
     {"scenes/enemies/dog/dog", "dog", 8.0f},
+    {"scenes/enemies/sniper/sniper", "sniper", 16.0f},
+    {"scenes/enemies/drone/drone", "drone", 0.0f, 50.0f},
+    {"scenes/enemies/tank/tank", "tank", 14.0f, 0.0f, HEAVY, 1500},
+    {"scenes/enemies/turret/turret", "turret", 12.0f, 0.0f, HEAVY, 900},
+    {"scenes/enemies/helicopter/helicopter", "helicopter", 0.0f, 90.0f, HEAVY, 1200},
 };
 
 Enemy* add_enemy(SoldierRig& rig, const Kind& kind, float x) {
@@ -37,7 +50,7 @@ Enemy* add_enemy(SoldierRig& rig, const Kind& kind, float x) {
     std::unique_ptr<Node> made = scene->create();
     auto* enemy = dynamic_cast<Enemy*>(made.get());
     if (enemy == nullptr) return nullptr;
-    enemy->set_position({x, SoldierRig::FLOOR_Y});
+    enemy->set_position({x, SoldierRig::FLOOR_Y - kind.height});
     rig.level->add_child(std::move(made));
     return enemy;
 }
@@ -51,7 +64,7 @@ TEST(EnemyVersusSoldier, EveryKindHurtsTheSoldier) {
         int hurt = 0;
         player->health->damaged.connect([&](const HitRef&) { ++hurt; });
         ASSERT_NE(add_enemy(rig, kind, 110.0f), nullptr);
-        for (int i = 0; i < 600 && hurt == 0; ++i) rig.step(player);
+        for (int i = 0; i < kind.steps && hurt == 0; ++i) rig.step(player);
         EXPECT_GT(hurt, 0) << kind.id;
     }
 }
@@ -63,6 +76,9 @@ TEST(EnemyVersusSoldier, TheSoldierKillsEveryKind) {
         Player* player = rig.add_player({0.0f, SoldierRig::FLOOR_Y});
         ASSERT_NE(player, nullptr);
         player->health->invincible = true;  // this round is about the soldier's shots
+        if (kind.gun != nullptr) {
+            player->weapon_handler->equip(ResourceLoader::load_record<WeaponData>(kind.gun));
+        }
         int kills = 0;
         std::string killed;
         rig.events->enemy_killed.connect([&](Node*, const std::string& id, int, int) {
@@ -72,7 +88,7 @@ TEST(EnemyVersusSoldier, TheSoldierKillsEveryKind) {
         Enemy* enemy = add_enemy(rig, kind, 110.0f);
         ASSERT_NE(enemy, nullptr);
         const Ref<Enemy> target(enemy);
-        for (int i = 0; i < 600 && kills == 0 && target.is_valid(); ++i) {
+        for (int i = 0; i < kind.steps && kills == 0 && target.is_valid(); ++i) {
             const Vector2 origin = player->global_position() + Vector2(0.0f, -24.0f);
             const Vector2 at = target->global_position() + Vector2(0.0f, -kind.aim_height);
             player->weapon_handler->try_fire(origin, (at - origin).normalized());

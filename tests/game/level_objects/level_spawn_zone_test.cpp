@@ -184,8 +184,7 @@ TEST(EnemySceneCatalog, OnlyKnownIdsBecomePathsAndEachAnswerIsKept) {
     const Case cases[] = {
         {"soldier", "scenes/enemies/soldier/soldier", true, ""},
         {"dog", "scenes/enemies/dog/dog", true, ""},
-        {"helicopter", "", true,
-         "[EnemySceneCatalog] no scene for 'helicopter' yet, using 'soldier'"},
+        {"helicopter", "scenes/enemies/helicopter/helicopter", true, ""},
         {"../../resources/weapons/pistol", "", false, "unknown enemy id"},
         {"Soldier", "", false, "unknown enemy id"},
         {"", "", false, "unknown enemy id"},
@@ -203,7 +202,6 @@ TEST(EnemySceneCatalog, OnlyKnownIdsBecomePathsAndEachAnswerIsKept) {
         EXPECT_EQ(EnemySceneCatalog::resolve(c.id), scene);
         EXPECT_TRUE(second.lines().empty());
     }
-    EXPECT_EQ(EnemySceneCatalog::resolve("helicopter"), EnemySceneCatalog::resolve("soldier"));
 }
 
 }  // namespace

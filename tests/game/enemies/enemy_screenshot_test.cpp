@@ -1,0 +1,111 @@
+// Every enemy kind drawn through the real renderer (SDL's offscreen driver), standing frozen
+// in its first pose over a flat backdrop, and a soldier blown up mid-death: each kind leaves
+// a silhouette of its own size where it stands, and the dying body is off the floor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "../../engine/render/gl/offscreen_display.h"
+#include "enemy_rig.h"
+#include "engine/render/camera.h"
+#include "engine/render/color_rect.h"
+#include "engine/render/image.h"
+#include "engine/render/screen_layer.h"
+#include "engine/render/viewport.h"
+#include "game/enemies/enemy.h"
+
+namespace tarvik {
+namespace {
+
+constexpr int WIDTH = 480;
+constexpr int HEIGHT = 270;
+constexpr int BACK_R = 158, BACK_G = 179, BACK_B = 158;  // (0.62, 0.7, 0.62)
+
+struct Box {
+    int left = WIDTH, top = HEIGHT, right = -1, bottom = -1;
+    bool empty() const { return right < left; }
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+Box silhouette(const Image& picture, int x0, int y0, int x1, int y1) {
+    Box box;
+    for (int y = std::max(y0, 0); y <= std::min(y1, HEIGHT - 1); ++y) {
+        for (int x = std::max(x0, 0); x <= std::min(x1, WIDTH - 1); ++x) {
+            if (pixel_near(picture, x, y, BACK_R, BACK_G, BACK_B, 3)) continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
+TEST(EnemyScreenshot, EveryKindStandsApartAndADeathIsDrawn) {
+    struct Case {
+        const char* id;
+        Vector2 at;  ///< world position; the camera shows x -240..240, y -255..15
+        int min_width, min_height, max_height;  ///< of its silhouette, px
+    };
+    const Case cases[] = {
+        {"soldier", {-215, 0}, 9, 29, 44},   {"elite_soldier", {-175, 0}, 9, 29, 44},
+        {"sniper", {-130, 0}, 24, 18, 32},   {"dog", {-85, 0}, 24, 10, 26},
+        {"tank", {-20, 0}, 44, 20, 34},      {"turret", {50, 0}, 24, 14, 30},
+        {"drone", {-120, -150}, 12, 10, 24}, {"helicopter", {40, -160}, 50, 18, 40},
+    };
+    OffscreenDisplay display;
+    if (!display.open(WIDTH, HEIGHT)) GTEST_SKIP() << OffscreenDisplay::NO_GL;
+    testing::EnemyRig rig;
+    rig.graph.extension<Viewport>().set_view_size({WIDTH, HEIGHT});
+    auto* back = rig.level->add_new_child<ScreenLayer>();
+    back->layer = -10;
+    auto* sky = back->add_new_child<ColorRect>();
+    sky->fill_view = true;
+    sky->color = Color(0.62f, 0.7f, 0.62f, 1.0f);
+    auto* camera = rig.level->add_new_child<Camera>();
+    camera->set_position({0.0f, -120.0f});
+    camera->make_current();
+    for (const Case& c : cases) {
+        Enemy* e = rig.spawn("scenes/enemies/" + std::string(c.id) + "/" + c.id, c.at, 1);
+        ASSERT_NE(e, nullptr) << c.id;
+        e->get_node("StateMachine")->set_process_mode(ProcessMode::DISABLED);
+        e->get_node("SpriteAnimator")->set_process_mode(ProcessMode::DISABLED);
+    }
+    Enemy* dying = rig.spawn("scenes/enemies/soldier/soldier", {180, 0}, -1);
+    ASSERT_NE(dying, nullptr);
+    rig.graph.step_physics(2);
+    dying->kill(Damage::Type::EXPLOSION);
+    rig.graph.step_physics(12);
+
+    const Image picture = display.draw(rig.graph.extension<Viewport>().collect_draw_list());
+    ASSERT_EQ(picture.width(), WIDTH);
+    if (const char* keep = std::getenv("TARVIK_KEEP_SCREENSHOTS")) {
+        picture.save_png_file(std::string(keep) + "/enemies.png");
+    }
+    EXPECT_TRUE(pixel_near(picture, 240, 4, BACK_R, BACK_G, BACK_B, 3))
+        << rgba_text(picture, 240, 4);
+    const Vector2 view = camera->view_rect().position;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const int x = static_cast<int>(c.at.x - view.x);
+        const int y = static_cast<int>(c.at.y - view.y);
+        const int half = c.min_width / 2 + 8;
+        const Box box = silhouette(picture, x - half, y - c.max_height - 4, x + half, y + 14);
+        ASSERT_FALSE(box.empty());
+        EXPECT_GE(box.width(), c.min_width);
+        EXPECT_GE(box.height(), c.min_height);
+        EXPECT_LE(box.height(), c.max_height);
+    }
+    // Blown up: thrown into the air, so nothing of it is left on the floor line.
+    const int dx = static_cast<int>(dying->global_position().x - view.x);
+    const int floor_y = static_cast<int>(-view.y);
+    const Box body = silhouette(picture, dx - 24, floor_y - 90, dx + 24, floor_y - 1);
+    ASSERT_FALSE(body.empty());
+    EXPECT_LT(body.bottom, floor_y - 4);
+}
+
+}  // namespace
+}  // namespace tarvik
