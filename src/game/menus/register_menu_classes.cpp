@@ -5,6 +5,8 @@
 #include "game/menus/options_menu.h"
 #include "game/menus/title_screen.h"
 #include "game/register_game_classes.h"
+#include "game/ui/hud/hud.h"
+#include "game/ui/hud/hud_health_bar.h"
 #include "game/ui/menu_page.h"
 #include "game/ui/overlay_screen.h"
 #include "game/ui/safe_area.h"
@@ -24,6 +26,9 @@ void register_menu_classes() {
     ClassDB::register_class<MainMenu>(ClassKind::GAME);
     ClassDB::register_class<CreditsPage>(ClassKind::GAME);
     ClassDB::register_class<OptionsMenu>(ClassKind::GAME);
+    // The level's own screens.
+    ClassDB::register_class<HudHealthBar>(ClassKind::GAME);
+    ClassDB::register_class<Hud>(ClassKind::GAME);
 }
 
 }  // namespace tarvik

@@ -110,6 +110,9 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
     add(MenuIconDrawer("lock", icons::LOCK));
     add(MenuIconDrawer("star_full", icons::STAR_FULL));
     add(MenuIconDrawer("star_empty", icons::STAR_EMPTY));
+    add(MenuIconDrawer("pause", icons::PAUSE));
+    add(MenuIconDrawer("life", icons::LIFE));
+    add(MenuIconDrawer("shield", icons::SHIELD, "ui/armor"));
     add(MenuLogoDrawer());
     add(MenuBackdropDrawer());
     return drawers;

@@ -101,6 +101,9 @@ TEST(SpriteDrawers, EverySheetMatchesItsPinnedHash) {
         {"ui/icons/lock", 0xa88530f9ef0d9b71ull},
         {"ui/icons/star_full", 0xd215fcc40ad3b646ull},
         {"ui/icons/star_empty", 0xd41f0a9bfbd26bbull},
+        {"ui/icons/pause", 0xd2a25bab842947bbull},
+        {"ui/icons/life", 0xce377a11afd4819aull},
+        {"ui/armor/shield", 0xa347193251dcbd82ull},
         {"ui/logo", 0xa05b79446948b836ull},
         {"ui/menu_backdrop", 0x7c0cacd52c4f654dull},
     };
