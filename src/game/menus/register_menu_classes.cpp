@@ -1,8 +1,12 @@
 #include "engine/object/class_db.h"
 #include "game/menus/credits_page.h"
+#include "game/menus/game_over_screen.h"
+#include "game/menus/level_complete_screen.h"
+#include "game/menus/level_overlays.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_background.h"
 #include "game/menus/options_menu.h"
+#include "game/menus/pause_menu.h"
 #include "game/menus/title_screen.h"
 #include "game/register_game_classes.h"
 #include "game/ui/hud/hud.h"
@@ -29,6 +33,10 @@ void register_menu_classes() {
     // The level's own screens.
     ClassDB::register_class<HudHealthBar>(ClassKind::GAME);
     ClassDB::register_class<Hud>(ClassKind::GAME);
+    ClassDB::register_class<PauseMenu>(ClassKind::GAME);
+    ClassDB::register_class<GameOverScreen>(ClassKind::GAME);
+    ClassDB::register_class<LevelCompleteScreen>(ClassKind::GAME);
+    ClassDB::register_class<LevelOverlays>(ClassKind::GAME);
 }
 
 }  // namespace tarvik
