@@ -3,8 +3,10 @@
 #include "game/menus/game_over_screen.h"
 #include "game/menus/level_complete_screen.h"
 #include "game/menus/level_overlays.h"
+#include "game/menus/level_select.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_background.h"
+#include "game/menus/mission_map.h"
 #include "game/menus/options_menu.h"
 #include "game/menus/pause_menu.h"
 #include "game/menus/title_screen.h"
@@ -30,6 +32,8 @@ void register_menu_classes() {
     ClassDB::register_class<MainMenu>(ClassKind::GAME);
     ClassDB::register_class<CreditsPage>(ClassKind::GAME);
     ClassDB::register_class<OptionsMenu>(ClassKind::GAME);
+    ClassDB::register_class<MissionMap>(ClassKind::GAME);
+    ClassDB::register_class<LevelSelect>(ClassKind::GAME);
     // The level's own screens.
     ClassDB::register_class<HudHealthBar>(ClassKind::GAME);
     ClassDB::register_class<Hud>(ClassKind::GAME);

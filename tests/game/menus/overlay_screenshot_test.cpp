@@ -17,9 +17,12 @@
 #include "game/menus/game_over_screen.h"
 #include "game/menus/level_complete_screen.h"
 #include "game/menus/level_overlays.h"
+#include "game/menus/level_select.h"
+#include "game/menus/main_menu.h"
 #include "game/menus/pause_menu.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
+#include "game/ui/menu_paths.h"
 #include "menu_rig.h"
 
 namespace tarvik {
@@ -106,6 +109,26 @@ TEST(OverlayScreenshot, PauseGameOverAndResultsInEachLanguage) {
         EXPECT_EQ(results->players()->child_count(), 6u);
         EXPECT_TRUE(results->record_label()->is_visible());
         shoot(display, rig, "overlay_results", t.locale);
+    }
+}
+
+TEST(OverlayScreenshot, MissionPageInEachLanguage) {
+    OffscreenDisplay display;
+    if (!display.open()) GTEST_SKIP() << OffscreenDisplay::NO_GL;
+    const char* headings[][2] = {{"en", "Mission 1"}, {"fr", "Mission 1"}};
+    for (const auto& [locale, heading] : headings) {
+        SCOPED_TRACE(locale);
+        TempUserDir user;
+        MenuRig rig(MenuPaths::MAIN_MENU, locale);
+        rig.frames(1);
+        rig.key(Key::DOWN);
+        rig.key(Key::ENTER);
+        rig.frames(2);
+        auto* page = dynamic_cast<LevelSelect*>(rig.scene<MainMenu>()->page("LevelSelect"));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->heading()->displayed_text(), heading);
+        EXPECT_EQ(rig.focused(), page->node(0));
+        shoot(display, rig, "level_select", locale);
     }
 }
 
