@@ -17,6 +17,9 @@
 #include "game/ui/overlay_screen.h"
 #include "game/ui/safe_area.h"
 #include "game/ui/safe_area_margin.h"
+#include "game/ui/touch/touch_button.h"
+#include "game/ui/touch/touch_controls.h"
+#include "game/ui/touch/touch_joystick.h"
 
 namespace tarvik {
 
@@ -41,6 +44,9 @@ void register_menu_classes() {
     ClassDB::register_class<GameOverScreen>(ClassKind::GAME);
     ClassDB::register_class<LevelCompleteScreen>(ClassKind::GAME);
     ClassDB::register_class<LevelOverlays>(ClassKind::GAME);
+    ClassDB::register_class<TouchButton>(ClassKind::GAME);
+    ClassDB::register_class<TouchJoystick>(ClassKind::GAME);
+    ClassDB::register_class<TouchControls>(ClassKind::GAME);
 }
 
 }  // namespace tarvik
