@@ -1,5 +1,7 @@
 #include "game/menus/level_overlays.h"
 
+#include <algorithm>
+
 #include "engine/input/input.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/role.h"
@@ -12,6 +14,7 @@
 #include "game/services/game_state.h"
 #include "game/services/save_manager.h"
 #include "game/services/services.h"
+#include "game/ui/touch/touch_controls.h"
 
 namespace tarvik {
 
@@ -56,6 +59,18 @@ void LevelOverlays::_ready() {
         events->game_over.connect([this] { _on_game_over(); }, this);
         events->level_completed.connect(
             [this](const Dictionary& stats) { _on_level_completed(stats); }, this);
+        // The touch layer re-applies its own visibility on an option change (from the options
+        // page inside the pause menu): hide it again while an overlay stands.
+        events->options_changed.connect(
+            [this](const std::string&, const Variant&) {
+                if (_active.get() == nullptr || graph() == nullptr) return;
+                graph()->call_deferred(
+                    [this] {
+                        if (_active.get() != nullptr) _hide_touch();
+                    },
+                    this);
+            },
+            this);
         // A pause menu left open by a scene change must close the way it always does.
         events->scene_change_started.connect(
             [this](const std::string&) {
@@ -93,6 +108,7 @@ void LevelOverlays::_on_level_completed(const Dictionary& stats) {
     if (_active.get() != nullptr) _close();
     if (SceneGraph* tree = graph()) tree->set_paused(false);
     if (LevelCompleteScreen* results = level_complete_screen()) {
+        _hide_touch();
         _active = results;
         results->show_results(stats);
     }
@@ -109,12 +125,48 @@ void LevelOverlays::_on_continued() {
 
 void LevelOverlays::_show(OverlayScreen* screen) {
     _active = screen;
+    _hide_touch();
     screen->present();
 }
 
 void LevelOverlays::_close() {
     if (OverlayScreen* shown = _active.get()) shown->dismiss();
     _active = nullptr;
+    _restore_touch();
+}
+
+namespace {
+void collect_touch(Node* node, std::vector<TouchControls*>& found) {
+    if (auto* touch = dynamic_cast<TouchControls*>(node)) found.push_back(touch);
+    for (const auto& child : node->children()) collect_touch(child.get(), found);
+}
+}  // namespace
+
+void LevelOverlays::_hide_touch() {
+    SceneGraph* tree = graph();
+    if (tree == nullptr || tree->current_scene() == nullptr) return;
+    std::vector<TouchControls*> found;
+    collect_touch(tree->current_scene(), found);
+    for (TouchControls* touch : found) {
+        touch->release_all();
+        touch->visible = false;
+        const bool listed =
+            std::find(_hidden_touch.begin(), _hidden_touch.end(), touch) != _hidden_touch.end();
+        if (!listed) _hidden_touch.emplace_back(touch);
+    }
+}
+
+void LevelOverlays::_restore_touch() {
+    const Input* input = Input::of(*this);
+    const bool touchscreen = input != nullptr && input->is_touchscreen_available();
+    const SaveManager* save = Services::of(this).save_manager();
+    const bool on_desktop = save != nullptr && save->get_option("show_touch_on_desktop").to_bool();
+    for (const Ref<TouchControls>& ref : _hidden_touch) {
+        if (TouchControls* touch = ref.get()) {
+            touch->visible = touch->force_visible || touchscreen || on_desktop;
+        }
+    }
+    _hidden_touch.clear();
 }
 
 void LevelOverlays::_unhandled_input(InputEvent& event) {

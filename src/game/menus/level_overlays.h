@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
@@ -16,6 +17,7 @@ class GameOverScreen;
 class LevelCompleteScreen;
 class OverlayScreen;
 class PauseMenu;
+class TouchControls;
 
 class LevelOverlays : public ScreenLayer, public InputListener {
     TARVIK_CLASS(LevelOverlays, ScreenLayer)
@@ -45,9 +47,13 @@ private:
     void _on_continued();
     void _show(OverlayScreen* screen);
     void _close();
+    /// Takes every touch layer of the scene off the screen, letting go of what it held.
+    void _hide_touch();
+    void _restore_touch();
 
     Ref<OverlayScreen> _active;
     std::string _music_before_game_over;
+    std::vector<Ref<TouchControls>> _hidden_touch;
 };
 
 }  // namespace tarvik

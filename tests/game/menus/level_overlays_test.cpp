@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "../support/temp_user_dir.h"
+#include "engine/resource/resource_loader.h"
+#include "engine/resource/scene_asset.h"
 #include "engine/resource/translation_server.h"
 #include "game/data/level_data.h"
 #include "game/menus/game_over_screen.h"
@@ -17,6 +19,7 @@
 #include "game/services/events.h"
 #include "game/services/game_state.h"
 #include "game/services/save_manager.h"
+#include "game/ui/touch/touch_controls.h"
 #include "menu_rig.h"
 
 namespace tarvik {
@@ -211,6 +214,27 @@ TEST_F(LevelOverlaysTest, ResultsOfferTheNextMissionOnceItIsUnlocked) {
     rig->frames(80);  // the score has counted up and the rank is revealed
     EXPECT_TRUE(results->record_label()->is_visible());
     EXPECT_EQ(results->stars()->modulate().a, 1.0f);
+}
+
+TEST_F(LevelOverlaysTest, TheTouchLayerStepsAsideWhileAnOverlayStands) {
+    Services::of(rig->graph).save_manager()->set_option("show_touch_on_desktop", true);
+    auto scene = ResourceLoader::load_as<SceneAsset>("scenes/ui/touch_controls");
+    ASSERT_NE(scene, nullptr);
+    auto* touch = dynamic_cast<TouchControls*>(overlays()->add_child(scene->create()));
+    ASSERT_NE(touch, nullptr);
+    ASSERT_TRUE(touch->visible);
+    rig->send(ui_test::touch(touch->button("Fire")->center_global(), true));
+    ASSERT_TRUE(rig->input.is_action_pressed("fire"));
+
+    rig->key(Key::P);
+    EXPECT_FALSE(touch->visible);
+    EXPECT_FALSE(rig->input.is_action_pressed("fire"));  // let go, not left held under the menu
+    // A touch option changed from the options page keeps the layer away while the menu stands.
+    Services::of(rig->graph).save_manager()->set_option("touch_scale", 1.2);
+    rig->frames(1);
+    EXPECT_FALSE(touch->visible);
+    rig->key(Key::P);
+    EXPECT_TRUE(touch->visible);
 }
 
 }  // namespace
