@@ -118,5 +118,23 @@ TEST(LevelSelect, TheMapPlacesNodesOnTheirAnchorsAndTearsTheSameEdgeForTheSameSi
     EXPECT_EQ(map->outline(), edge);
 }
 
+TEST(LevelSelect, ClearingTheMapFromANodesOwnPressFreesItAtTheEndOfTheFrame) {
+    TempUserDir user;
+    MenuRig rig(MenuPaths::MAIN_MENU);
+    LevelSelect* page = open_missions(rig);
+    ASSERT_NE(page, nullptr);
+    Ref<Button> first = page->node(0);
+    bool alive_in_signal = false;
+    first->pressed.connect([&] {
+        page->map()->clear();
+        alive_in_signal = first.get() != nullptr;
+    });
+    rig.key(Key::ENTER);
+    EXPECT_TRUE(alive_in_signal);
+    EXPECT_EQ(page->map()->node_count(), 0);
+    rig.frames(1);
+    EXPECT_EQ(first.get(), nullptr);
+}
+
 }  // namespace
 }  // namespace tarvik
