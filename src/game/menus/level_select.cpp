@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/render/texture.h"
+#include "engine/resource/resource_loader.h"
 #include "engine/resource/translation_server.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/picture_rect.h"
@@ -23,6 +25,9 @@ constexpr const char* TITLE_KEY = "UI_LEVEL_SELECT";
 constexpr Color NODE_BORDER{0.3f, 0.18f, 0.08f};
 constexpr Color NODE_FILL{0.1f, 0.07f, 0.04f};
 constexpr Color BADGE_FILL{0.12f, 0.1f, 0.07f};
+constexpr Color PICTURE_FILL{0.05f, 0.04f, 0.03f};
+constexpr Color PICTURE_BORDER{0.44f, 0.4f, 0.3f};
+constexpr Vector2 PICTURE_SIZE{120.0f, 68.0f};
 
 std::shared_ptr<StyleBox> node_box(Color border) {
     auto box = std::make_shared<StyleBox>();
@@ -48,7 +53,8 @@ void LevelSelect::bind(ClassBuilder<LevelSelect>& b) {
         .property("detail_width", &LevelSelect::detail_width)
         .property("description_lines", &LevelSelect::description_lines)
         .property("node_size", &LevelSelect::node_size)
-        .property("locked_tint", &LevelSelect::locked_tint);
+        .property("locked_tint", &LevelSelect::locked_tint)
+        .property("thumbnail_folder", &LevelSelect::thumbnail_folder);
 }
 
 void LevelSelect::_build() {
@@ -65,6 +71,18 @@ void LevelSelect::_build() {
     detail->set_custom_minimum_size({detail_width, 0.0f});
     auto* lines = detail->add_new_child<VBoxContainer>();
     lines->set_separation(4);
+    auto* frame = lines->add_new_child<PanelContainer>();
+    frame->set_theme_type_variation(MenuUi::STAT_PANEL);
+    auto frame_box = std::make_shared<StyleBox>();
+    frame_box->bg_color = PICTURE_FILL;
+    frame_box->set_border_width_all(1);
+    frame_box->border_color = PICTURE_BORDER;
+    frame_box->set_content_margin_all(1.0f);
+    frame->add_theme_stylebox_override("panel", frame_box);
+    frame->set_h_size_flags(SIZE_SHRINK_CENTER);
+    auto picture = MenuUi::icon_rect(nullptr);
+    picture->set_custom_minimum_size(PICTURE_SIZE);
+    _picture = frame->add_child(std::move(picture));
     _heading = lines->add_child(MenuUi::value_label("", 0, MenuUi::ACCENT_COLOR));
     auto name = MenuUi::value_label("", 0, MenuUi::CREAM);
     name->set_autowrap_mode(TextLayout::WRAP_WORD_SMART);
@@ -147,6 +165,17 @@ std::unique_ptr<Button> LevelSelect::_make_node(int index, const LevelData& leve
     b->add_theme_stylebox_override("hover_pressed", node_box(MenuUi::YELLOW));
     _style_node(b.get(), false);
 
+    if (auto small = _thumbnail(level, true)) {
+        auto picture = MenuUi::icon_rect(std::move(small));
+        picture->set_name("Picture");
+        picture->set_expand(true);
+        picture->set_stretch_mode(PictureRect::STRETCH_SCALE);
+        picture->set_mouse_filter(MOUSE_FILTER_IGNORE);
+        if (!unlocked) picture->set_modulate(locked_tint);
+        PictureRect* placed = b->add_child(std::move(picture));
+        placed->set_position({2.0f, 2.0f});
+        placed->set_size(node_size - Vector2(4.0f, 4.0f));
+    }
     auto badge = std::make_unique<PanelContainer>();
     auto box = std::make_shared<StyleBox>();
     box->bg_color = BADGE_FILL;
@@ -203,6 +232,8 @@ void LevelSelect::select(int index) {
     const LevelData& level = *_levels[static_cast<size_t>(index)];
     const bool unlocked = is_unlocked(index);
     const bool test = level.id == LevelCatalog::TEST_LEVEL_ID;
+    _picture->set_texture(_thumbnail(level, false));
+    _picture->set_modulate(unlocked ? Color(1.0f, 1.0f, 1.0f) : locked_tint);
     _heading->set_text(test ? "TEST"
                             : UiStrings::format_count(tr("UI_MISSION_N"), level.index + 1));
     _name->set_text(tr(level.display_name));
@@ -220,6 +251,12 @@ void LevelSelect::select(int index) {
     _play->set_icon(MenuUi::icon(unlocked ? MenuUi::ICON_PLAY : MenuUi::ICON_LOCK));
     _play->set_focus_neighbor(FOCUS_LEFT, node(index));
     _play->set_focus_neighbor(FOCUS_TOP, node(index));
+}
+
+std::shared_ptr<Texture> LevelSelect::_thumbnail(const LevelData& level, bool small) const {
+    const std::string path = thumbnail_folder + "/" + level.id + (small ? "_small" : "");
+    if (!ResourceLoader::exists(path)) return nullptr;
+    return ResourceLoader::load_as<Texture>(path);
 }
 
 void LevelSelect::_set_stars(HBoxContainer* row, int full) {

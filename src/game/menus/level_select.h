@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/math_types.h"
@@ -11,12 +12,14 @@
 #include "engine/ui/button.h"
 #include "engine/ui/h_box_container.h"
 #include "engine/ui/label.h"
+#include "engine/ui/picture_rect.h"
 #include "game/menus/mission_map.h"
 #include "game/ui/menu_page.h"
 
 namespace tarvik {
 
 class LevelData;
+class Texture;
 
 class LevelSelect : public MenuPage {
     TARVIK_CLASS(LevelSelect, MenuPage)
@@ -31,6 +34,9 @@ public:
     int description_lines = 5;
     Vector2 node_size{60.0f, 36.0f};
     Color locked_tint{0.42f, 0.4f, 0.38f};
+    /// Where the pictures of a level are found: this folder, then "<id>" for the detail panel
+    /// and "<id>_small" for its map node.
+    std::string thumbnail_folder = "assets/ui/levels";
 
     void select(int index);
     int selected() const { return _selected; }
@@ -39,6 +45,7 @@ public:
     MissionMap* map() const { return _map.get(); }
     Button* play_button() const { return _play.get(); }
     Label* heading() const { return _heading.get(); }
+    PictureRect* picture() const { return _picture.get(); }
     Label* description() const { return _description.get(); }
     Label* record_line() const { return _record.get(); }
     HBoxContainer* detail_stars() const { return _stars.get(); }
@@ -64,6 +71,9 @@ private:
     std::vector<Ref<Button>> _nodes;
     int _selected = -1;
     Ref<MissionMap> _map;
+    std::shared_ptr<Texture> _thumbnail(const LevelData& level, bool small) const;
+
+    Ref<PictureRect> _picture;
     Ref<Label> _heading;
     Ref<Label> _name;
     Ref<HBoxContainer> _stars;

@@ -10,6 +10,7 @@
 #include "tools/sprites/drawers/flame_puff_drawer.h"
 #include "tools/sprites/drawers/impact_drawer.h"
 #include "tools/sprites/drawers/knife_slash_drawer.h"
+#include "tools/sprites/drawers/level_thumbnail_drawer.h"
 #include "tools/sprites/drawers/menu_backdrop_drawer.h"
 #include "tools/sprites/drawers/menu_icon_art.h"
 #include "tools/sprites/drawers/menu_icon_drawer.h"
@@ -115,6 +116,10 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
     add(MenuIconDrawer("shield", icons::SHIELD, "ui/armor"));
     add(MenuLogoDrawer());
     add(MenuBackdropDrawer());
+    for (const char* level : {"level1", "level2", "level3", "test"}) {
+        add(LevelThumbnailDrawer(level, false));
+        add(LevelThumbnailDrawer(level, true));
+    }
     return drawers;
 }
 

@@ -55,8 +55,15 @@ TEST(LevelSelect, AFreshSaveOpensOnlyTheFirstMission) {
     ASSERT_GE(page->map()->links().size(), 2u);
     EXPECT_FALSE(page->map()->links()[0].open);
 
+    EXPECT_NE(page->picture()->texture(), nullptr);
+    EXPECT_EQ(page->picture()->modulate(), Color(1, 1, 1));
+    auto* locked_picture = dynamic_cast<PictureRect*>(page->node(1)->find_child("Picture"));
+    ASSERT_NE(locked_picture, nullptr);
+    EXPECT_EQ(locked_picture->modulate(), page->locked_tint);
+
     rig.key(Key::RIGHT);  // onto the locked second mission
     EXPECT_EQ(page->selected(), 1);
+    EXPECT_EQ(page->picture()->modulate(), page->locked_tint);
     EXPECT_TRUE(page->play_button()->is_disabled());
     EXPECT_EQ(page->play_button()->displayed_text(), "Locked");
     EXPECT_EQ(page->description()->displayed_text(),
