@@ -42,7 +42,7 @@ LevelCompleteScreen* LevelOverlays::level_complete_screen() const {
 void LevelOverlays::_ready() {
     layer = DRAW_ORDER;
     const Services& services = Services::of(this);
-    if (Node* level = parent(); level && !level->get("auto_continue_delay").is_nil()) {
+    if (Node* level = parent(); level && level->has_property("auto_continue_delay")) {
         // The game-over screen decides when to continue, not the level's own timer.
         level->set("auto_continue_delay", -1.0);
     }
