@@ -1,14 +1,25 @@
 #include "engine/object/class_db.h"
 #include "game/menus/credits_page.h"
+#include "game/menus/game_over_screen.h"
+#include "game/menus/level_complete_screen.h"
+#include "game/menus/level_overlays.h"
+#include "game/menus/level_select.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_background.h"
+#include "game/menus/mission_map.h"
 #include "game/menus/options_menu.h"
+#include "game/menus/pause_menu.h"
 #include "game/menus/title_screen.h"
 #include "game/register_game_classes.h"
+#include "game/ui/hud/hud.h"
+#include "game/ui/hud/hud_health_bar.h"
 #include "game/ui/menu_page.h"
 #include "game/ui/overlay_screen.h"
 #include "game/ui/safe_area.h"
 #include "game/ui/safe_area_margin.h"
+#include "game/ui/touch/touch_button.h"
+#include "game/ui/touch/touch_controls.h"
+#include "game/ui/touch/touch_joystick.h"
 
 namespace tarvik {
 
@@ -24,6 +35,18 @@ void register_menu_classes() {
     ClassDB::register_class<MainMenu>(ClassKind::GAME);
     ClassDB::register_class<CreditsPage>(ClassKind::GAME);
     ClassDB::register_class<OptionsMenu>(ClassKind::GAME);
+    ClassDB::register_class<MissionMap>(ClassKind::GAME);
+    ClassDB::register_class<LevelSelect>(ClassKind::GAME);
+    // The level's own screens.
+    ClassDB::register_class<HudHealthBar>(ClassKind::GAME);
+    ClassDB::register_class<Hud>(ClassKind::GAME);
+    ClassDB::register_class<PauseMenu>(ClassKind::GAME);
+    ClassDB::register_class<GameOverScreen>(ClassKind::GAME);
+    ClassDB::register_class<LevelCompleteScreen>(ClassKind::GAME);
+    ClassDB::register_class<LevelOverlays>(ClassKind::GAME);
+    ClassDB::register_class<TouchButton>(ClassKind::GAME);
+    ClassDB::register_class<TouchJoystick>(ClassKind::GAME);
+    ClassDB::register_class<TouchControls>(ClassKind::GAME);
 }
 
 }  // namespace tarvik

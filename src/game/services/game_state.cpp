@@ -109,6 +109,8 @@ void GameState::start_level(std::shared_ptr<LevelData> level) {
 
 void GameState::end_level() {
     in_level = false;
+    // An online pause is only a flag: left set, it would greet the next level as paused.
+    _local_paused = false;
 }
 
 PlayerRunState* GameState::run_state(int slot) {

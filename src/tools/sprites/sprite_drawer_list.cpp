@@ -13,6 +13,7 @@
 #include "tools/sprites/drawers/hostage_drawer.h"
 #include "tools/sprites/drawers/impact_drawer.h"
 #include "tools/sprites/drawers/knife_slash_drawer.h"
+#include "tools/sprites/drawers/level_thumbnail_drawer.h"
 #include "tools/sprites/drawers/menu_backdrop_drawer.h"
 #include "tools/sprites/drawers/menu_icon_art.h"
 #include "tools/sprites/drawers/menu_icon_drawer.h"
@@ -134,8 +135,15 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
     add(MenuIconDrawer("lock", icons::LOCK));
     add(MenuIconDrawer("star_full", icons::STAR_FULL));
     add(MenuIconDrawer("star_empty", icons::STAR_EMPTY));
+    add(MenuIconDrawer("pause", icons::PAUSE));
+    add(MenuIconDrawer("life", icons::LIFE));
+    add(MenuIconDrawer("shield", icons::SHIELD, "ui/armor"));
     add(MenuLogoDrawer());
     add(MenuBackdropDrawer());
+    for (const char* level : {"level1", "level2", "level3", "test"}) {
+        add(LevelThumbnailDrawer(level, false));
+        add(LevelThumbnailDrawer(level, true));
+    }
     return drawers;
 }
 

@@ -35,7 +35,7 @@ public:
 
 TEST(Level, StartsWithTheFrameTheRunStateAndOneLiveSoldierAtTheSpawn) {
     LevelRig rig;
-    rig.level->ui_scenes = {"scenes/ui/hud/hud", "scenes/ui/hud/hud"};
+    rig.level->ui_scenes = {"scenes/ui/no_such_panel", "scenes/ui/no_such_panel"};
     LogCapture captured;
     rig.start();
     CameraFrame* frame = rig.frame();
@@ -55,7 +55,7 @@ TEST(Level, StartsWithTheFrameTheRunStateAndOneLiveSoldierAtTheSpawn) {
     // The missing interface scene is reported once, by path, and the level goes on.
     int reports = 0;
     for (const std::string& line : captured.lines()) {
-        reports += line.find("scenes/ui/hud/hud") != std::string::npos ? 1 : 0;
+        reports += line.find("scenes/ui/no_such_panel") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(reports, 1);
     rig.graph.step_physics(10);

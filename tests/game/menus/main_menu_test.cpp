@@ -128,8 +128,9 @@ TEST(MainMenu, ButtonsFollowTheBuildAndTheScenesThatExist) {
     MenuRig rig(MenuPaths::MAIN_MENU);
     auto* menu = rig.scene<MainMenu>();
     ASSERT_NE(menu, nullptr);
-    // No mission map, co-op page or bench scene is packaged yet, so they offer no button.
-    const std::vector<std::string> expected = {"UI_PLAY", "UI_OPTIONS", "UI_CREDITS", "UI_QUIT"};
+    // No co-op page or bench scene is packaged yet, so they offer no button.
+    const std::vector<std::string> expected = {"UI_PLAY", "UI_LEVEL_SELECT", "UI_OPTIONS",
+                                               "UI_CREDITS", "UI_QUIT"};
     EXPECT_EQ(button_keys(*menu), expected);
     EXPECT_EQ(menu->button("UI_PLAY")->theme_type_variation(), MenuUi::PRIMARY);
 }
@@ -141,6 +142,8 @@ TEST(MainMenu, KeysPadAndTabWalkTheButtonsInOrder) {
     ASSERT_NE(menu, nullptr);
     rig.frames(1);
     ASSERT_EQ(rig.focused(), menu->button("UI_PLAY"));
+    rig.key(Key::DOWN);
+    EXPECT_EQ(rig.focused(), menu->button("UI_LEVEL_SELECT"));
     rig.key(Key::DOWN);
     EXPECT_EQ(rig.focused(), menu->button("UI_OPTIONS"));
     rig.pad(GamepadButton::DPAD_DOWN);

@@ -104,6 +104,7 @@ TEST(MenuScreenshot, MainMenuOptionsTabsAndCreditsInEachLanguage) {
         shoot(display, rig, "main_menu", t.locale);
 
         rig.key(Key::DOWN);
+        rig.key(Key::DOWN);
         rig.key(Key::ENTER);
         auto* options = dynamic_cast<OptionsMenu*>(menu->page("Options"));
         ASSERT_NE(options, nullptr);

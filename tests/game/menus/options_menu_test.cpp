@@ -37,7 +37,8 @@ struct OptionsRig : MenuRig {
         options = dynamic_cast<OptionsMenu*>(menu->page("Options"));
         EXPECT_NE(options, nullptr);
         frames(1);
-        key(Key::DOWN);   // Play -> Options
+        key(Key::DOWN);   // Play -> Missions
+        key(Key::DOWN);   // -> Options
         key(Key::ENTER);  // open
     }
     SaveManager* save() { return Services::of(graph).save_manager(); }

@@ -315,6 +315,9 @@ TEST(GameState, OnlinePauseIsOnlyAFlag) {
     EXPECT_FALSE(rig.graph.is_paused());
     rig.graph.step_physics(60);
     EXPECT_NEAR(rig.state->level_time, 1.0, 1e-9);
+    // The flag ends with its level, so the next level does not start paused.
+    rig.state->end_level();
+    EXPECT_FALSE(rig.state->paused());
 }
 
 TEST(GameState, LosingFocusPausesOnlyDuringALevel) {

@@ -114,8 +114,19 @@ TEST(SpriteDrawers, EverySheetMatchesItsPinnedHash) {
         {"ui/icons/lock", 0xa88530f9ef0d9b71ull},
         {"ui/icons/star_full", 0xd215fcc40ad3b646ull},
         {"ui/icons/star_empty", 0xd41f0a9bfbd26bbull},
+        {"ui/icons/pause", 0xd2a25bab842947bbull},
+        {"ui/icons/life", 0xce377a11afd4819aull},
+        {"ui/armor/shield", 0xa347193251dcbd82ull},
         {"ui/logo", 0xa05b79446948b836ull},
         {"ui/menu_backdrop", 0x7c0cacd52c4f654dull},
+        {"ui/levels/level1", 0xc91bc4c972c9fa71ull},
+        {"ui/levels/level1_small", 0xfefef0d32dbbdd0aull},
+        {"ui/levels/level2", 0x569af0d9dd9c3156ull},
+        {"ui/levels/level2_small", 0x9a160595542fe5e8ull},
+        {"ui/levels/level3", 0x468690ac7d1b3805ull},
+        {"ui/levels/level3_small", 0xfbc41daa6620a398ull},
+        {"ui/levels/test", 0x64b0c81c0f8bc63full},
+        {"ui/levels/test_small", 0x2aef188137046056ull},
     };
     const SpriteFiles files = render_all();
     std::set<std::string> pinned;

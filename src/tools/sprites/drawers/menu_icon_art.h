@@ -76,4 +76,21 @@ inline constexpr std::string_view STAR_EMPTY[] = {
     "..kd....dk..", "..kd....dk..", ".kd.kkkk.dk.", ".kdk...kddk.", "kdk.....kdk.", "kk.......kk.",
 };
 
+inline constexpr std::string_view PAUSE[] = {
+    "............", "..kkkk.kkkk.", "..kcck.kcck.", "..kcck.kcck.", "..kcck.kcck.", "..kcck.kcck.",
+    "..kcck.kcck.", "..kcck.kcck.", "..kcck.kcck.", "..kcck.kcck.", "..kkkk.kkkk.", "............",
+};
+
+// The HUD's life: the soldier's helmeted head.
+inline constexpr std::string_view LIFE[] = {
+    "...kkkkkk...", "..kddddddk..", ".kddaddddak.", ".kddddddddk.", "kkkkkkkkkkkk", ".kcccccccck.",
+    ".kckkcckkck.", ".kcccccccck.", ".kccckkccck.", "..kcccccck..", "...kkkkkk...", "............",
+};
+
+// The HUD's armour point.
+inline constexpr std::string_view SHIELD[] = {
+    "kkkkkkkkkkkk", "kyyyyyyyyyyk", "kyccccccccyk", "kyccyyyyccyk", "kycyyyyyycyk", "kycyyyyyycyk",
+    ".kycyyyycyk.", ".kyccyyccyk.", "..kyccccyk..", "...kyccyk...", "....kyyk....", ".....kk.....",
+};
+
 }  // namespace tarvik::menu_icon_art

@@ -1,0 +1,59 @@
+// LevelOverlays: the screen layer of a playing level that owns its three overlays (pause, game
+// over, results) and decides from the Events notices which one shows; at most one does. It runs
+// while the game is paused, above the HUD and the touch controls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/variant.h"
+#include "engine/object/object.h"
+#include "engine/render/screen_layer.h"
+#include "engine/ui/input_listener.h"
+
+namespace tarvik {
+
+class GameOverScreen;
+class LevelCompleteScreen;
+class OverlayScreen;
+class PauseMenu;
+class TouchControls;
+
+class LevelOverlays : public ScreenLayer, public InputListener {
+    TARVIK_CLASS(LevelOverlays, ScreenLayer)
+
+public:
+    static constexpr int DRAW_ORDER = 60;
+
+    LevelOverlays();
+
+    PauseMenu* pause_menu() const;
+    GameOverScreen* game_over_screen() const;
+    LevelCompleteScreen* level_complete_screen() const;
+    /// The overlay shown, or null.
+    OverlayScreen* active() const { return _active.get(); }
+
+    /// On the game-over and results screens the pause key is swallowed here, so the game is
+    /// never paused under them.
+    void _unhandled_input(InputEvent& event) override;
+
+protected:
+    void _ready() override;
+
+private:
+    void _on_paused(bool paused);
+    void _on_game_over();
+    void _on_level_completed(const Dictionary& stats);
+    void _on_continued();
+    void _show(OverlayScreen* screen);
+    void _close();
+    /// Takes every touch layer of the scene off the screen, letting go of what it held.
+    void _hide_touch();
+    void _restore_touch();
+
+    Ref<OverlayScreen> _active;
+    std::string _music_before_game_over;
+    std::vector<Ref<TouchControls>> _hidden_touch;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,241 @@
+// The in-level overlays driven the way a player does: keys, gamepad buttons and taps through the
+// GUI router, with the game's notices emitted on its own Events bus.
+#include "game/menus/level_overlays.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../support/temp_user_dir.h"
+#include "engine/resource/resource_loader.h"
+#include "engine/resource/scene_asset.h"
+#include "engine/resource/translation_server.h"
+#include "game/data/level_data.h"
+#include "game/menus/game_over_screen.h"
+#include "game/menus/level_catalog.h"
+#include "game/menus/level_complete_screen.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/pause_menu.h"
+#include "game/services/events.h"
+#include "game/services/game_state.h"
+#include "game/services/save_manager.h"
+#include "game/ui/touch/touch_controls.h"
+#include "menu_rig.h"
+
+namespace tarvik {
+namespace {
+
+using testing::MenuRig;
+using testing::TempUserDir;
+
+constexpr const char* OVERLAYS = "scenes/menus/level_overlays";
+
+class LevelOverlaysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig.emplace(OVERLAYS);
+        enter_level();
+    }
+    /// What a level does when it starts: the run's level is current and the pause key counts.
+    void enter_level() {
+        level = std::make_shared<LevelData>();
+        level->id = "level1";
+        level->next_level_id = "level2";
+        state()->start_level(level);
+    }
+    LevelOverlays* overlays() { return rig->scene<LevelOverlays>(); }
+    GameState* state() { return Services::of(rig->graph).game_state(); }
+    Events* events() { return Services::of(rig->graph).events(); }
+    bool paused() { return rig->graph.is_paused(); }
+
+    TempUserDir user;
+    std::optional<MenuRig> rig;
+    std::shared_ptr<LevelData> level;
+};
+
+TEST_F(LevelOverlaysTest, PauseKeyOpensThePauseMenuAndEachWayOutResumes) {
+    struct Way {
+        const char* name;
+        void (*leave)(MenuRig&);
+    };
+    const Way ways[] = {
+        {"resume button", [](MenuRig& r) { r.key(Key::ENTER); }},
+        {"pause key again", [](MenuRig& r) { r.key(Key::P); }},
+        {"back press", [](MenuRig& r) { r.key(Key::BACKSPACE); }},
+        {"gamepad start", [](MenuRig& r) { r.pad(GamepadButton::START); }},
+        {"gamepad accept", [](MenuRig& r) { r.pad(GamepadButton::SOUTH); }},
+    };
+    PauseMenu* menu = overlays()->pause_menu();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        rig->pad(GamepadButton::START);
+        ASSERT_TRUE(paused());
+        ASSERT_TRUE(menu->is_visible());
+        EXPECT_EQ(rig->focused(), menu->button("UI_RESUME"));
+        way.leave(*rig);
+        EXPECT_FALSE(paused());
+        EXPECT_FALSE(menu->is_visible());
+        EXPECT_EQ(overlays()->active(), nullptr);
+    }
+}
+
+TEST_F(LevelOverlaysTest, PauseThenQuitLoadsTheMainMenu) {
+    rig->key(Key::ESCAPE);
+    ASSERT_TRUE(overlays()->pause_menu()->is_visible());
+    for (int i = 0; i < 3; ++i) rig->key(Key::DOWN);
+    EXPECT_EQ(rig->focused(), overlays()->pause_menu()->button("UI_QUIT_TO_MENU"));
+    rig->key(Key::ENTER);
+    ASSERT_TRUE(rig->finish_change());
+    EXPECT_NE(rig->scene<MainMenu>(), nullptr);
+    EXPECT_FALSE(paused());
+}
+
+TEST_F(LevelOverlaysTest, ASceneChangeClosesThePauseMenuWithItsOptionsPage) {
+    rig->key(Key::P);
+    PauseMenu* menu = overlays()->pause_menu();
+    rig->key(Key::DOWN);
+    rig->key(Key::DOWN);
+    rig->key(Key::ENTER);
+    ASSERT_TRUE(menu->options_page()->is_visible());
+    rig->loader()->change_scene(OVERLAYS);
+    rig->frames(1);
+    EXPECT_FALSE(menu->options_page()->is_visible());
+    EXPECT_FALSE(menu->is_visible());
+}
+
+TEST_F(LevelOverlaysTest, RestartWhileASceneChangeRunsKeepsTheRun) {
+    state()->add_score(500, {}, 0);
+    rig->key(Key::P);
+    rig->key(Key::DOWN);
+    EXPECT_EQ(rig->focused(), overlays()->pause_menu()->button("UI_RESTART"));
+    rig->loader()->change_scene(OVERLAYS);
+    ASSERT_TRUE(rig->loader()->is_busy());
+    // The menu closed with the scene change; a press on its restart meanwhile changes nothing.
+    overlays()->pause_menu()->button("UI_RESTART")->pressed.emit();
+    EXPECT_EQ(state()->team_score(), 500);
+}
+
+TEST_F(LevelOverlaysTest, GameOverIgnoresThePauseKeyAndContinues) {
+    rig->key(Key::P);
+    events()->game_over.emit();
+    GameOverScreen* screen = overlays()->game_over_screen();
+    EXPECT_FALSE(overlays()->pause_menu()->is_visible());
+    ASSERT_TRUE(screen->is_visible());
+    EXPECT_EQ(rig->focused(), screen->continue_button());
+    state()->set_paused(false);  // the game over stands over a running game
+    rig->key(Key::P);
+    EXPECT_FALSE(paused());
+    EXPECT_TRUE(screen->is_visible());
+
+    state()->lose_life(0);
+    int continued = 0;
+    screen->continued.connect([&] { ++continued; });
+    rig->pad(GamepadButton::SOUTH);
+    EXPECT_FALSE(screen->is_visible());
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(state()->run_state(0)->lives, state()->start_lives);
+    EXPECT_EQ(overlays()->active(), nullptr);
+}
+
+TEST_F(LevelOverlaysTest, GameOverCountsDownToTheMainMenu) {
+    TranslationServer::instance().set_locale("en");
+    events()->game_over.emit();
+    GameOverScreen* screen = overlays()->game_over_screen();
+    EXPECT_EQ(screen->countdown_label()->displayed_text(), "Continue? 10");
+    rig->frames(60);
+    EXPECT_EQ(screen->countdown_label()->displayed_text(), "Continue? 9");
+    // A single slot's continue leaves the screen; the team's closes it.
+    events()->continue_used.emit(0);
+    EXPECT_TRUE(screen->is_visible());
+    rig->frames(9 * 60);
+    EXPECT_FALSE(screen->is_visible());
+    ASSERT_TRUE(rig->finish_change());
+    EXPECT_NE(rig->scene<MainMenu>(), nullptr);
+}
+
+Dictionary stats(int score, const char* rank) {
+    Dictionary d;
+    d.set("score", score);
+    d.set("hostages", 3);
+    d.set("hostages_total", 0);
+    d.set("accuracy", 0.456);
+    d.set("time", 125.5);
+    d.set("enemies_killed", 42);
+    d.set("rank", rank);
+    d.set("per_player", Array{});
+    return d;
+}
+
+TEST_F(LevelOverlaysTest, ResultsRevealThenRetryStartsTheLevelAfresh) {
+    TranslationServer::instance().set_locale("en");
+    LevelCompleteScreen* results = overlays()->level_complete_screen();
+    results->set_previous_best(1000);
+    events()->level_completed.emit(stats(1000, "B"));
+    rig->frames(60);
+    EXPECT_FALSE(results->is_visible());
+    // A game over that comes after the level ended must not cover the results.
+    events()->game_over.emit();
+    EXPECT_FALSE(overlays()->game_over_screen()->is_visible());
+    rig->frames(20);
+    ASSERT_TRUE(results->is_visible());
+    EXPECT_TRUE(paused());
+    EXPECT_EQ(results->value("UI_HOSTAGES")->displayed_text(), "3");
+    EXPECT_EQ(results->value("UI_ACCURACY")->displayed_text(), "46%");
+    EXPECT_EQ(results->value("UI_TIME")->displayed_text(), "2:05");
+    EXPECT_FALSE(results->is_new_record());  // equal to the best is no record
+    EXPECT_FALSE(results->players()->is_visible());
+    rig->frames(90);
+    EXPECT_EQ(results->value("UI_SCORE")->displayed_text(), "1000");
+    // Level 2 is still locked, so Retry is the way on and has the focus.
+    EXPECT_FALSE(results->next_button()->is_visible());
+    EXPECT_EQ(rig->focused(), results->retry_button());
+    rig->key(Key::P);
+    EXPECT_TRUE(results->is_visible());
+
+    state()->add_score(700, {}, 0);
+    rig->tap(results->retry_button());
+    EXPECT_TRUE(rig->loader()->is_busy());
+    EXPECT_EQ(state()->team_score(), 0);
+    ASSERT_TRUE(rig->finish_change());
+    EXPECT_NE(rig->scene<LevelOverlays>(), nullptr);
+    EXPECT_FALSE(paused());
+}
+
+TEST_F(LevelOverlaysTest, ResultsOfferTheNextMissionOnceItIsUnlocked) {
+    Services::of(rig->graph).save_manager()->unlock_level(1);
+    LevelCompleteScreen* results = overlays()->level_complete_screen();
+    events()->level_completed.emit(stats(2000, "S"));
+    rig->frames(80);
+    ASSERT_TRUE(results->is_visible());
+    EXPECT_TRUE(results->is_new_record());
+    EXPECT_TRUE(results->next_button()->is_visible());
+    EXPECT_EQ(rig->focused(), results->next_button());
+    EXPECT_FALSE(results->record_label()->is_visible());
+    rig->frames(80);  // the score has counted up and the rank is revealed
+    EXPECT_TRUE(results->record_label()->is_visible());
+    EXPECT_EQ(results->stars()->modulate().a, 1.0f);
+}
+
+TEST_F(LevelOverlaysTest, TheTouchLayerStepsAsideWhileAnOverlayStands) {
+    Services::of(rig->graph).save_manager()->set_option("show_touch_on_desktop", true);
+    auto scene = ResourceLoader::load_as<SceneAsset>("scenes/ui/touch_controls");
+    ASSERT_NE(scene, nullptr);
+    auto* touch = dynamic_cast<TouchControls*>(overlays()->add_child(scene->create()));
+    ASSERT_NE(touch, nullptr);
+    ASSERT_TRUE(touch->visible);
+    rig->send(ui_test::touch(touch->button("Fire")->center_global(), true));
+    ASSERT_TRUE(rig->input.is_action_pressed("fire"));
+
+    rig->key(Key::P);
+    EXPECT_FALSE(touch->visible);
+    EXPECT_FALSE(rig->input.is_action_pressed("fire"));  // let go, not left held under the menu
+    // A touch option changed from the options page keeps the layer away while the menu stands.
+    Services::of(rig->graph).save_manager()->set_option("touch_scale", 1.2);
+    rig->frames(1);
+    EXPECT_FALSE(touch->visible);
+    rig->key(Key::P);
+    EXPECT_TRUE(touch->visible);
+}
+
+}  // namespace
+}  // namespace tarvik
