@@ -82,12 +82,12 @@ struct SandboxLevelRig {
     LevelSandbox* level = nullptr;
 };
 
-/// One step of the scripted run: right, shooting half the time, jumping held over the pit
-/// (800..832), the block (1120..1184) and the swamp (1504..1536).
-void play_step(const Player& soldier, PlayerInput& input, int step) {
+/// One step of the scripted run: right, shooting half the time unless told to hold fire,
+/// jumping held over the pit (800..832), the block (1360..1424) and the swamp (1504..1536).
+void play_step(const Player& soldier, PlayerInput& input, int step, bool fire = true) {
     const float x = soldier.global_position().x;
-    uint32_t buttons = step % 8 < 4 ? uint32_t{PlayerInput::FIRE} : 0u;
-    if ((x > 750.0f && x < 835.0f) || (x > 1080.0f && x < 1190.0f) ||
+    uint32_t buttons = fire && step % 8 < 4 ? uint32_t{PlayerInput::FIRE} : 0u;
+    if ((x > 750.0f && x < 835.0f) || (x > 1315.0f && x < 1430.0f) ||
         (x > 1460.0f && x < 1540.0f)) {
         buttons |= PlayerInput::JUMP;
     }
@@ -219,10 +219,11 @@ TEST(LevelSandboxScreenshot, MidScrollTheFrameHoldsEnemiesAHostageAndProps) {
     soldier->input = input;
     auto* spawns = rig.level->get_node_as<LevelSpawnZone>("Triggers/SpawnZone1");
     ASSERT_NE(spawns, nullptr);
-    // On the scripted run until the first spawn zone has sent all its enemies.
+    // On the scripted run, holding fire so the hostage ahead stays tied, until the first spawn
+    // zone has sent all its enemies.
     int step = 0;
     for (; step < 60 * 20 && !(spawns->has_triggered() && !spawns->is_busy()); ++step) {
-        play_step(*soldier, *input, step);
+        play_step(*soldier, *input, step, false);
         rig.graph.step_physics();
     }
     rig.graph.step_physics(6);
