@@ -45,11 +45,19 @@ void BM_LevelStep(benchmark::State& state) {
         state.SkipWithError("the level did not start two soldiers");
         return;
     }
-    const auto trigger_all = [](auto&& self, Node& node) -> void {
-        if (auto* zone = dynamic_cast<LevelSpawnZone*>(&node)) zone->trigger();
+    int zones = 0;
+    const auto trigger_all = [&zones](auto&& self, Node& node) -> void {
+        if (auto* zone = dynamic_cast<LevelSpawnZone*>(&node)) {
+            zone->trigger();
+            zones += zone->is_busy() ? 1 : 0;
+        }
         for (const auto& child : node.children()) self(self, *child);
     };
     trigger_all(trigger_all, *level);
+    if (zones < 2) {
+        state.SkipWithError("the level did not set off its two spawn zones");
+        return;
+    }
     uint64_t step = 0;
     const auto drive = [&] {
         // Run right for two seconds, back for two: the pair stays in the first stretch.
