@@ -1,6 +1,7 @@
 // Cost of one physics step of the hand-made test level as the room server runs it: two
 // soldiers running and shooting, the camera frame scrolling and clamping them, the trigger
-// areas watching them, the guard and the sleeping stand-in boss.
+// areas watching them, every spawn zone set off with its enemies out, the guard, the hostages,
+// the props, the hazards and the sleeping stand-in boss.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/scene/scene_graph.h"
 #include "game/core/player_input.h"
 #include "game/level/level.h"
+#include "game/level_objects/level_spawn_zone.h"
 #include "game/player/player.h"
 #include "game/register_game_classes.h"
 #include "game/services/game_state.h"
@@ -43,6 +45,19 @@ void BM_LevelStep(benchmark::State& state) {
         state.SkipWithError("the level did not start two soldiers");
         return;
     }
+    int zones = 0;
+    const auto trigger_all = [&zones](auto&& self, Node& node) -> void {
+        if (auto* zone = dynamic_cast<LevelSpawnZone*>(&node)) {
+            zone->trigger();
+            zones += zone->is_busy() ? 1 : 0;
+        }
+        for (const auto& child : node.children()) self(self, *child);
+    };
+    trigger_all(trigger_all, *level);
+    if (zones < 2) {
+        state.SkipWithError("the level did not set off its two spawn zones");
+        return;
+    }
     uint64_t step = 0;
     const auto drive = [&] {
         // Run right for two seconds, back for two: the pair stays in the first stretch.
@@ -53,6 +68,7 @@ void BM_LevelStep(benchmark::State& state) {
         }
         ++step;
     };
+    // Long enough for every staggered enemy to be out.
     for (int i = 0; i < 120; ++i) {
         drive();
         graph.step_physics();
