@@ -41,6 +41,14 @@ public:
     /// The death message: {"hit": {"type", "direction", "source_position"}, "self_destruct"}.
     static constexpr const char* HIT_KEY = "hit";
     static constexpr const char* SELF_DESTRUCT_KEY = "self_destruct";
+    /// The killing hit as the death message carries it; `known` is false without one.
+    struct DeathHit {
+        bool known = false;
+        Damage::Type type = Damage::Type::BULLET;
+        Vector2 direction{1.0f, 0.0f};
+        Vector2 source_position{0.0f, 0.0f};
+    };
+    static DeathHit death_hit_of(const Dictionary& msg);
     /// Amount of the made-up hit of kill(): more than any health.
     static constexpr int KILL_AMOUNT = 9999;
     /// px/s: the fastest an enemy falls.

@@ -47,15 +47,12 @@ void EnemyDeadState::bind(ClassBuilder<EnemyDeadState>& b) {
 void EnemyDeadState::enter(const Dictionary& msg) {
     Enemy* e = enemy();
     if (e == nullptr) return;
-    const Variant hit = msg.get(Enemy::HIT_KEY);
-    const bool has_hit = hit.is(VariantType::DICTIONARY);
-    const Dictionary fields = has_hit ? hit.as_dictionary() : Dictionary();
-    _type = has_hit ? static_cast<Damage::Type>(fields.get("type", int64_t{0}).to_int())
-                    : Damage::Type::BULLET;
+    const Enemy::DeathHit hit = Enemy::death_hit_of(msg);
+    _type = hit.type;
     float side = 1.0f;
-    if (has_hit) {
-        const Vector2 direction = fields.get("direction", Vector2(1.0f, 0.0f)).to_vector2();
-        const Vector2 source = fields.get("source_position", Vector2()).to_vector2();
+    if (hit.known) {
+        const Vector2 direction = hit.direction;
+        const Vector2 source = hit.source_position;
         side = std::abs(direction.x) > SIDE_EPSILON
                    ? sign_of(direction.x)
                    : sign_of(e->global_position().x - source.x + SIDE_EPSILON);

@@ -21,6 +21,16 @@ constexpr float SIDE_EPSILON = 0.0001f;
 
 }  // namespace
 
+Enemy::DeathHit Enemy::death_hit_of(const Dictionary& msg) {
+    const Variant hit = msg.get(HIT_KEY);
+    if (!hit.is(VariantType::DICTIONARY)) return {};
+    const Dictionary& fields = hit.as_dictionary();
+    return {.known = true,
+            .type = static_cast<Damage::Type>(fields.get("type", int64_t{0}).to_int()),
+            .direction = fields.get("direction", Vector2(1.0f, 0.0f)).to_vector2(),
+            .source_position = fields.get("source_position", Vector2()).to_vector2()};
+}
+
 void Enemy::kill(Damage::Type type, int owner_slot) {
     if (health == nullptr || health->is_dead()) return;
     health->kill(HitData::create({.amount = KILL_AMOUNT,

@@ -54,11 +54,8 @@ void MachineDeadState::bind(ClassBuilder<MachineDeadState>& b) {
 void MachineDeadState::enter(const Dictionary& msg) {
     Enemy* e = enemy();
     if (e == nullptr) return;
-    const Variant hit = msg.get(Enemy::HIT_KEY);
-    const bool has_hit = hit.is(VariantType::DICTIONARY);
-    const Dictionary fields = has_hit ? hit.as_dictionary() : Dictionary();
-    _type = has_hit ? static_cast<Damage::Type>(fields.get("type", int64_t{0}).to_int())
-                    : Damage::Type::BULLET;
+    const Enemy::DeathHit hit = Enemy::death_hit_of(msg);
+    _type = hit.type;
     _vanishing = msg.get(Enemy::SELF_DESTRUCT_KEY, false).to_bool();
     _final_done = false;
     _ending = false;
@@ -89,9 +86,8 @@ void MachineDeadState::enter(const Dictionary& msg) {
         sprite->pause();
     }
 
-    const Vector2 direction = fields.get("direction", Vector2(1.0f, 0.0f)).to_vector2();
     const float side =
-        has_hit && std::abs(direction.x) > SIDE_EPSILON ? sign_of(direction.x) : 1.0f;
+        hit.known && std::abs(hit.direction.x) > SIDE_EPSILON ? sign_of(hit.direction.x) : 1.0f;
     _blasts_left = chain_count;
     _next_blast = 0.0;
     _wreck_left = wreck_time;

@@ -6,10 +6,8 @@
 #include "engine/physics/shape_def.h"
 #include "engine/render/canvas.h"
 #include "game/core/layers.h"
-#include "game/services/audio_manager.h"
-#include "game/services/events.h"
+#include "game/fx/blast_announcement.h"
 #include "game/services/pools.h"
-#include "game/services/services.h"
 
 namespace tarvik {
 
@@ -84,21 +82,13 @@ Collider* BlastArea::_shape() {
 }
 
 void BlastArea::_announce() {
-    if (Events* events = Services::of(this).events()) {
-        events->explosion.emit(global_position(), static_cast<float>(radius),
-                               static_cast<int>(team));
-        if (shake_intensity > 0.0) {
-            events->screen_shake.emit(static_cast<float>(shake_intensity),
-                                      static_cast<float>(shake_duration));
-        }
-        if (hit_stop_duration > 0.0) {
-            events->hit_stop.emit(static_cast<float>(hit_stop_duration));
-        }
-    }
-    if (AudioManager* audio = Services::of(this).audio_manager();
-        audio != nullptr && !sound_key.empty()) {
-        audio->play_sfx(sound_key);
-    }
+    announce_blast(*this, {.at = global_position(),
+                           .radius = radius,
+                           .team = team,
+                           .shake_intensity = shake_intensity,
+                           .shake_duration = shake_duration,
+                           .hit_stop_duration = hit_stop_duration,
+                           .sound_key = sound_key});
 }
 
 void BlastArea::_physics_process(double delta) {
