@@ -10,3 +10,15 @@
 #define STB_VORBIS_HEADER_ONLY
 #endif
 #include <stb/stb_vorbis.h>
+
+namespace tarvik {
+
+/// Most submaps a mapping may hold in the decoder: its tables have room for 15, while the
+/// format's 4-bit field allows 16.
+inline constexpr int STB_VORBIS_MAX_SUBMAPS = 15;
+
+/// False when an opened decoder's setup is one the decoder cannot hold: a mapping with a 16th
+/// submap, whose floor index the decoder stored over the first submap's residue index.
+bool vorbis_setup_fits(const stb_vorbis* decoder);
+
+}  // namespace tarvik

@@ -3,3 +3,24 @@
 // ogg_vorbis.h does for every other includer).
 #define TARVIK_STB_VORBIS_IMPLEMENTATION
 #include "engine/audio/ogg_vorbis.h"
+
+namespace tarvik {
+
+// Only here are the decoder's tables visible. A setup that declares 16 submaps makes the
+// decoder write the 16th floor index into the first submap's residue slot and the 16th residue
+// index into the struct's padding, both inside the mapping; what would hurt is decoding with
+// that overwritten residue index, so such a stream is refused right after it opens, and every
+// submap's indices are checked against the tables they index.
+bool vorbis_setup_fits(const stb_vorbis* decoder) {
+    for (int i = 0; i < decoder->mapping_count; ++i) {
+        const Mapping& m = decoder->mapping[i];
+        if (m.submaps > STB_VORBIS_MAX_SUBMAPS) return false;
+        for (int j = 0; j < m.submaps; ++j) {
+            if (m.submap_floor[j] >= decoder->floor_count) return false;
+            if (m.submap_residue[j] >= decoder->residue_count) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tarvik

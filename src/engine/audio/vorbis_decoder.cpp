@@ -179,6 +179,11 @@ std::unique_ptr<VorbisDecoder> VorbisDecoder::open(std::span<const uint8_t> byte
         int code = 0;
         stb_vorbis* decoder =
             stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, &alloc);
+        if (decoder != nullptr && !vorbis_setup_fits(decoder)) {
+            stb_vorbis_close(decoder);
+            error = "the setup header has more submaps than the decoder holds";
+            return nullptr;
+        }
         if (decoder)
             return std::unique_ptr<VorbisDecoder>(new VorbisDecoder(std::move(arena), decoder));
         if (code != VORBIS_outofmem) {

@@ -70,25 +70,37 @@ Bytes8 comment_header(uint64_t comments = 0, uint64_t vendor_length = 4,
     return p;
 }
 
-Bytes8 setup_header() {
+/// One codebook, floor, residue and mode, and one mapping of `submaps` submaps (all on floor 0
+/// and residue 0) for `channels` channels.
+Bytes8 setup_header(int submaps = 1, int channels = 1) {
     BitWriter w;
     for (char c : std::string("\x05vorbis")) w.put(static_cast<uint8_t>(c), 8);
-    w.put_fields({{0, 8}});                            // one codebook:
-    w.put_fields({{0x42, 8}, {0x43, 8}, {0x56, 8}});   // its sync pattern
-    w.put_fields({{1, 16}, {2, 24}});                  // 1 dimension, 2 entries
-    w.put_fields({{0, 1}, {0, 1}});                    // not ordered, not sparse
-    w.put_fields({{0, 5}, {0, 5}});                    // both codewords 1 bit long
-    w.put_fields({{0, 4}});                            // no lookup table
-    w.put_fields({{0, 6}, {0, 16}});                   // one time-domain placeholder
-    w.put_fields({{0, 6}, {1, 16}});                   // one floor, type 1:
-    w.put_fields({{0, 5}, {0, 2}, {7, 4}});            // no partitions, multiplier 1, range 2^7
-    w.put_fields({{0, 6}, {0, 16}});                   // one residue, type 0:
-    w.put_fields({{0, 24}, {0, 24}, {31, 24}});        // empty range, partitions of 32
-    w.put_fields({{0, 6}, {0, 8}});                    // one classification from codebook 0
-    w.put_fields({{0, 3}, {0, 1}});                    // with no cascade
-    w.put_fields({{0, 6}, {0, 16}});                   // one mapping, type 0:
-    w.put_fields({{0, 1}, {0, 1}, {0, 2}});            // one submap, no coupling
-    w.put_fields({{0, 8}, {0, 8}, {0, 8}});            // submap: floor 0, residue 0
+    w.put_fields({{0, 8}});                           // one codebook:
+    w.put_fields({{0x42, 8}, {0x43, 8}, {0x56, 8}});  // its sync pattern
+    w.put_fields({{1, 16}, {2, 24}});                 // 1 dimension, 2 entries
+    w.put_fields({{0, 1}, {0, 1}});                   // not ordered, not sparse
+    w.put_fields({{0, 5}, {0, 5}});                   // both codewords 1 bit long
+    w.put_fields({{0, 4}});                           // no lookup table
+    w.put_fields({{0, 6}, {0, 16}});                  // one time-domain placeholder
+    w.put_fields({{0, 6}, {1, 16}});                  // one floor, type 1:
+    w.put_fields({{0, 5}, {0, 2}, {7, 4}});           // no partitions, multiplier 1, range 2^7
+    w.put_fields({{0, 6}, {0, 16}});                  // one residue, type 0:
+    w.put_fields({{0, 24}, {0, 24}, {31, 24}});       // empty range, partitions of 32
+    w.put_fields({{0, 6}, {0, 8}});                   // one classification from codebook 0
+    w.put_fields({{0, 3}, {0, 1}});                   // with no cascade
+    w.put_fields({{0, 6}, {0, 16}});                  // one mapping, type 0:
+    if (submaps > 1) {
+        w.put_fields({{1, 1}, {static_cast<uint32_t>(submaps - 1), 4}});  // the submap count
+    } else {
+        w.put_fields({{0, 1}});  // one submap
+    }
+    w.put_fields({{0, 1}, {0, 2}});  // no coupling
+    if (submaps > 1) {
+        for (int c = 0; c < channels; ++c) w.put_fields({{0, 4}});  // every channel on submap 0
+    }
+    for (int j = 0; j < submaps; ++j) {
+        w.put_fields({{0, 8}, {0, 8}, {0, 8}});  // submap: floor 0, residue 0
+    }
     w.put_fields({{0, 6}});                            // one mode:
     w.put_fields({{0, 1}, {0, 16}, {0, 16}, {0, 8}});  // short blocks, mapping 0
     w.put_fields({{1, 1}});                            // framing
@@ -127,10 +139,10 @@ void append_page(Bytes8& out, const std::vector<Bytes8>& packets, uint8_t flags,
 
 /// A silent stream of `frames` frames (the last page's granule position trims the end).
 Bytes8 silent_ogg(int channels, uint32_t rate, uint64_t frames,
-                  const Bytes8& comments = comment_header()) {
+                  const Bytes8& comments = comment_header(), int submaps = 1) {
     Bytes8 file;
     append_page(file, {identification_header(channels, rate)}, 0x02, 0, 0);
-    append_page(file, {comments, setup_header()}, 0x00, 0, 1);
+    append_page(file, {comments, setup_header(submaps, channels)}, 0x00, 0, 1);
     // Each 256-sample block after the first adds 128 frames.
     const size_t blocks = static_cast<size_t>(frames / 128 + 2);
     append_page(file, std::vector<Bytes8>(blocks, Bytes8{0}), 0x04, frames, 2);
@@ -244,6 +256,9 @@ TEST(AudioStreamOgg, RefusesCommentHeadersWhoseCountsOverrunThem) {
         {"comment length past the header",
          silent_ogg(1, 22050, 1000, comment_header(1, 4, 0x7FFFFFFF)),
          "a comment longer than its header"},
+        // The format allows 16 submaps; the decoder's tables hold 15.
+        {"a sixteenth submap", silent_ogg(1, 22050, 1000, comment_header(), 16),
+         "the setup header has more submaps than the decoder holds"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -257,6 +272,9 @@ TEST(AudioStreamOgg, RefusesCommentHeadersWhoseCountsOverrunThem) {
     // Comments that fit are fine.
     AudioStreamOgg stream;
     EXPECT_TRUE(stream.load_from_memory(silent_ogg(1, 22050, 1000, comment_header(2)), "ok.ogg"));
+    AudioStreamOgg fifteen;
+    EXPECT_TRUE(
+        fifteen.load_from_memory(silent_ogg(1, 22050, 1000, comment_header(), 15), "ok.ogg"));
 }
 
 }  // namespace
