@@ -4,6 +4,7 @@
 #include "game/components/health_component.h"
 #include "game/components/hitbox_component.h"
 #include "game/components/hurtbox_component.h"
+#include "game/components/prediction_component.h"
 #include "game/core/camera_frame.h"
 #include "game/core/state.h"
 #include "game/core/state_machine.h"
@@ -70,6 +71,7 @@ void register_game_classes() {
     // Damage pipeline.
     ClassDB::register_class<HealthComponent>(ClassKind::GAME);
     ClassDB::register_class<HitboxComponent>(ClassKind::GAME);
+    ClassDB::register_class<PredictionComponent>(ClassKind::GAME);
     ClassDB::register_class<HurtboxComponent>(ClassKind::GAME);
 
     // Network nodes.

@@ -155,6 +155,7 @@ void Player::_ready() {
     if (Role::of(this).is_authority()) {
         if (Events* events = Services::of(this).events()) events->player_spawned.emit(this);
     }
+    _start_prediction();
 }
 
 void Player::_physics_process(double delta) {

@@ -21,6 +21,7 @@
 #include "game/core/hit_data.h"
 #include "game/core/killable.h"
 #include "game/core/player_body.h"
+#include "game/core/predicted_body.h"
 #include "game/core/ticks.h"
 #include "game/weapons/weapon_owner.h"
 
@@ -35,13 +36,18 @@ class HurtboxComponent;
 class MeleeKnife;
 class PlayerInput;
 class Pools;
+class PredictionComponent;
 class SceneAsset;
 class StateMachine;
 class Transformable;
 class WeaponData;
 class WeaponHandler;
 
-class Player : public KinematicBody, public PlayerBody, public WeaponOwner, public Killable {
+class Player : public KinematicBody,
+               public PlayerBody,
+               public PredictedBody,
+               public WeaponOwner,
+               public Killable {
     TARVIK_CLASS(Player, KinematicBody)
 
 public:
@@ -122,7 +128,11 @@ public:
     Vector2 last_safe_position;
     /// Times the camera frame moved this body back inside it.
     int frame_clamps = 0;
+    /// Set inside a replay step and while a server state is applied: nothing outside the
+    /// simulation (sound, smoke, sprites, events) happens.
     bool replaying = false;
+    /// The client's prediction of this body, on an online client's own soldier only.
+    Ref<PredictionComponent> prediction;
     Aim aim = Aim::FORWARD;
     std::string legs_anim = "idle";
     std::string torso_anim = TORSO_FORWARD;
@@ -196,6 +206,18 @@ public:
     bool begin_death(Damage::Type type, Vector2 launch);
     double invincible_timer() const { return _invincible_timer.seconds_left(); }
 
+    // --- Prediction on an online client (player_net.cpp) ---
+    bool is_predicted() const override;
+    uint32_t net_input_frame() const override;
+    Dictionary capture_net_state() const override;
+    bool net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,
+                           double tolerance) override;
+    void apply_net_state(const Dictionary& state) override;
+    void replay_step(PlayerInput& replay_input, double delta) override;
+    void net_acknowledged(const std::vector<PredictionEntry>& pending) override;
+    bool net_state_overridden(const Dictionary& predicted,
+                              const Dictionary& authoritative) override;
+
     // --- WeaponOwner ---
     int weapon_slot() const override { return slot; }
     int weapon_facing() const override { return facing; }
@@ -225,6 +247,9 @@ private:
     void _on_melee_performed(int slot, Vector2 position);
     void _on_legs_finished();
     void _return_gun(double delta);
+
+    // player_net.cpp
+    void _start_prediction();
 
     // player_life.cpp
     void _on_hurt(const HitRef& hit);
@@ -257,6 +282,10 @@ private:
 
     // Life.
     Countdown _invincible_timer;
+
+    // Prediction: the server's camera-frame push count at the last acknowledgement.
+    int _acked_frame_clamps = 0;
+    bool _clamped_since_ack = false;
 
 public:
     // Read by the states and tests.

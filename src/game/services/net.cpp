@@ -11,6 +11,7 @@
 #include "engine/resource/resource_loader.h"
 #include "engine/resource/scene_asset.h"
 #include "engine/scene/scene_graph.h"
+#include "game/core/net_tick.h"
 #include "game/net/net_client.h"
 #include "game/net/net_server.h"
 #include "game/net/net_session.h"
@@ -92,6 +93,7 @@ void Net::_exit_tree() {
 
 void Net::_physics_process(double /*delta*/) {
     ++tick;
+    if (SceneGraph* g = graph()) NetTick::set(*g, tick);
     if (NetServer* s = server()) {
         s->tick_begin(tick);
     } else if (NetClient* c = client()) {

@@ -8,7 +8,6 @@
 // vehicle signals of an online client).
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "game/core/damage.h"
 #include "game/core/hit_data.h"
 #include "game/core/killable.h"
+#include "game/core/predicted_body.h"
 #include "game/core/ticks.h"
 
 namespace tarvik {
@@ -30,6 +30,7 @@ class HurtboxComponent;
 class OverlapArea;
 class Player;
 class PlayerInput;
+class PredictionComponent;
 class SceneGraph;
 class StateMachine;
 class Transformable;
@@ -37,7 +38,7 @@ class VehicleData;
 class WeaponData;
 class WeaponHandler;
 
-class MiniTank : public KinematicBody, public Killable {
+class MiniTank : public KinematicBody, public PredictedBody, public Killable {
     TARVIK_CLASS(MiniTank, KinematicBody)
 
 public:
@@ -55,11 +56,6 @@ public:
     static constexpr float WORLD_GROUND_PROBE = 2.0f;
     /// The wreck's blast goes off this far above the tank's origin (its tracks' bottom).
     static constexpr float BLAST_HEIGHT = 28.0f;
-
-    /// Makes the client-side prediction component of a tank that the local player boards
-    /// (installed by the online layer; null: no prediction is attached).
-    using PredictionFactory = std::function<std::unique_ptr<Node>(MiniTank&)>;
-    static PredictionFactory make_prediction;
 
     MiniTank();
     ~MiniTank() override;
@@ -101,7 +97,7 @@ public:
     /// True during a prediction replay step.
     bool replaying = false;
     /// The client-side prediction component while the local player drives; else null.
-    Ref<Node> prediction;
+    Ref<PredictionComponent> prediction;
     // Counted in steps, like the soldier's, so every peer ends them on the same one.
     Countdown coyote_timer;
     Countdown jump_buffer_timer;
@@ -146,6 +142,17 @@ public:
     Vector2 lob_direction() const;
     void fire_cannon(bool just_pressed);
     void fire_lob(bool just_pressed);
+
+    // --- Prediction while the local player drives, on an online client (mini_tank_net.cpp) ---
+    uint32_t net_input_frame() const override;
+    Dictionary capture_net_state() const override;
+    /// Position within the tolerance, the same state name and the same shot indices of both
+    /// guns; velocity, facing, the barrel, timers and the mask are not compared.
+    bool net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,
+                           double tolerance) override;
+    /// Everything but the state name, which reaches a client through the relayed signals.
+    void apply_net_state(const Dictionary& state) override;
+    void replay_step(PlayerInput& replay_input, double delta) override;
 
     // --- Boarding and leaving (mini_tank_boarding.cpp) ---
     bool can_board(const Player* player) const;

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_graph.h"
 #include "game/components/health_component.h"
 #include "game/components/hurtbox_component.h"
+#include "game/components/prediction_component.h"
 #include "game/core/player_input.h"
 #include "game/core/players.h"
 #include "game/core/role.h"
@@ -149,7 +150,7 @@ void MiniTank::_detach() {
     if (hurtbox) hurtbox->set_enabled(false);
     if (health_bar) health_bar->hide();
     board_cooldown_timer.start(settings().board_cooldown);
-    if (Node* component = prediction.get()) {
+    if (PredictionComponent* component = prediction.get()) {
         component->queue_free();
         prediction = nullptr;
         set_physics_process(false);
@@ -198,11 +199,9 @@ void MiniTank::_on_relayed_exited(int /*slot*/, Node* vehicle) {
 }
 
 void MiniTank::_start_prediction() {
-    if (!make_prediction) return;
-    std::unique_ptr<Node> component = make_prediction(*this);
-    if (!component) return;
-    set_physics_process(true);
-    prediction = add_child(std::move(component));
+    // A puppet until now: the tank steps itself again while its own player drives it.
+    prediction = PredictionComponent::attach(*this, visual);
+    if (prediction) set_physics_process(true);
 }
 
 }  // namespace tarvik

@@ -1,0 +1,48 @@
+// PredictedBody: what an online client's prediction needs of a body it simulates ahead of the
+// room server (its own soldier, the tank that soldier drives): the input frame of each step, a
+// state it can resume from exactly, a comparison with the server's state, and silent
+// application and replay. Every state is a dictionary of plain values holding "position", the
+// world position, so it travels in the server's acknowledgements unchanged.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/variant.h"
+
+namespace tarvik {
+
+class PlayerInput;
+
+/// One recorded step: its tick, the input frame the body consumed, the body's state after it.
+struct PredictionEntry {
+    int64_t tick = 0;
+    uint32_t frame = 0;
+    Dictionary state;
+};
+
+class PredictedBody {
+public:
+    virtual ~PredictedBody() = default;
+
+    /// The input frame consumed in this step; 0 when the body has none.
+    virtual uint32_t net_input_frame() const = 0;
+    virtual Dictionary capture_net_state() const = 0;
+    /// True when the prediction agrees with the server closely enough to need no correction.
+    virtual bool net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,
+                                   double tolerance) = 0;
+    /// Puts the body wholly into `state`, without sounds, effects, events or shots.
+    virtual void apply_net_state(const Dictionary& state) = 0;
+    /// Exactly one step as the live step would run it with `input`, silently.
+    virtual void replay_step(PlayerInput& input, double delta) = 0;
+    /// After a matching acknowledgement: the entries the server has not acknowledged yet.
+    virtual void net_acknowledged(const std::vector<PredictionEntry>& /*pending*/) {}
+    /// True when a mismatch comes from a server decision (a death, a boarding, a push by the
+    /// camera frame) rather than from a misprediction; it only sorts the correction.
+    virtual bool net_state_overridden(const Dictionary& /*predicted*/,
+                                      const Dictionary& /*authoritative*/) {
+        return false;
+    }
+};
+
+}  // namespace tarvik
