@@ -1,7 +1,5 @@
 #include "tools/levels/level_tile_set.h"
 
-#include <cstdio>
-
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
 #include "engine/render/tile_set.h"
@@ -13,8 +11,7 @@ namespace tarvik {
 namespace {
 
 int report(const char* text) {
-    std::printf("tileset: %s\n", text);
-    std::fflush(stdout);
+    Log::print("tileset: %s", text);
     return 1;
 }
 

@@ -1,6 +1,5 @@
 #include "tools/levels/placeholder_tiles.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -34,8 +33,7 @@ struct Fill {
 };
 
 int print_result(const char* step, const std::string& text, bool ok) {
-    std::printf("%s: %s\n", step, text.c_str());
-    std::fflush(stdout);
+    Log::print("%s: %s", step, text.c_str());
     return ok ? PlaceholderTiles::EXIT_OK : PlaceholderTiles::EXIT_FAILED;
 }
 
@@ -122,7 +120,7 @@ int PlaceholderTiles::run(const CommandLine& args) {
     if (step == "png") return build_png();
     if (step == "tileset") return build_tileset();
     if (step == "level") return build_test_level();
-    std::fprintf(stderr, "%s\n", USAGE);
+    Log::print("%s", USAGE);
     return EXIT_FAILED;
 }
 

@@ -34,8 +34,8 @@ public:
     static int build_png();
     static int build_tileset();
     static int build_test_level();
-    /// The whole command: the step named by the first user argument, or the usage line on
-    /// stderr and EXIT_FAILED for any other text or none.
+    /// The whole command: the step named by the first user argument, or the usage line and
+    /// EXIT_FAILED for any other text or none.
     static int run(const CommandLine& args);
 };
 

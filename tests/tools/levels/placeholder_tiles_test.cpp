@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../../support/temp_data_root.h"
+#include "engine/core/log.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/file_system.h"
 #include "engine/register_engine_classes.h"
@@ -144,12 +145,19 @@ TEST(PlaceholderTiles, CheckedInFilesAreCurrent) {
 TEST(PlaceholderTiles, FailingStepsExitWithOne) {
     register_engine_classes();
     TempDataRoot root("placeholder_tiles_fail");
-    EXPECT_EQ(run({}), P::EXIT_FAILED);
-    EXPECT_EQ(run({"PNG"}), P::EXIT_FAILED);
-    EXPECT_FALSE(std::filesystem::exists(root.path()));
-    // Each step without what it reads fails and writes nothing.
-    EXPECT_EQ(run({"tileset"}), P::EXIT_FAILED);
-    EXPECT_EQ(run({"level"}), P::EXIT_FAILED);
+    {
+        LogCapture log;
+        EXPECT_EQ(run({}), P::EXIT_FAILED);
+        EXPECT_EQ(run({"PNG"}), P::EXIT_FAILED);
+        // Each step without what it reads fails and writes nothing.
+        EXPECT_EQ(run({"tileset"}), P::EXIT_FAILED);
+        EXPECT_EQ(run({"level"}), P::EXIT_FAILED);
+        ASSERT_GE(log.lines().size(), 2u);
+        const std::vector<std::string> printed{log.lines()[0], log.lines()[1]};
+        EXPECT_EQ(printed, (std::vector<std::string>{P::USAGE, P::USAGE}));
+        EXPECT_TRUE(log.contains("tileset: File not found"));
+        EXPECT_TRUE(log.contains("level: File not found"));
+    }
     EXPECT_FALSE(std::filesystem::exists(root.path()));
     // A scene without a "Tiles" layer under its root is left as it was.
     EXPECT_EQ(run({"png"}), P::EXIT_OK);
