@@ -166,6 +166,13 @@ TEST(GroundPainter, SameMapAndSeedPaintTheSameTiles) {
     EXPECT_EQ(a.details.tile_data(), b.details.tile_data());
     EXPECT_NE(hash_of(a.tiles) ^ hash_of(a.tips) ^ hash_of(a.details),
               hash_of(c.tiles) ^ hash_of(c.tips) ^ hash_of(c.details));
+    // Built levels are checked in: the draws must stay in this order for a seed to keep giving
+    // these tiles.
+    EXPECT_GT(a.tips.cell_count(), 0u);
+    EXPECT_GT(a.details.cell_count(), 0u);
+    EXPECT_EQ(hash_of(a.tiles), 6623876574878045928ull);
+    EXPECT_EQ(hash_of(a.tips), 5236150535741453546ull);
+    EXPECT_EQ(hash_of(a.details), 8481997268935669965ull);
 
     // Chances of 0 place nothing but still make their draws, so the main layer matches a pass
     // whose tiny chances were never met.
