@@ -1,0 +1,158 @@
+// The ground atlas command as a content author runs it: the usage line, the atlases it builds
+// from the stand-in packs (their sizes, the same bytes on every run, pinned by hash, and what is
+// checked into data/), and a failing input that must end in exit code 1 with nothing written.
+#include "tools/levels/ground_art.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/string_hash.h"
+#include "engine/platform/command_line.h"
+#include "engine/platform/file_system.h"
+#include "engine/resource/resource_loader.h"
+#include "tools/levels/ground_layout.h"
+#include "tools/levels/stand_in_packs.h"
+
+namespace tarvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* ATLASES[] = {"levels/level1/jungle_ground.png",
+                                   "assets/tilesets/ruins_ground.png",
+                                   "assets/tilesets/military_ground.png"};
+
+fs::path temp_dir(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("tarvik_ground_art_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+int run(std::vector<const char*> argv) {
+    return GroundArt::run(CommandLine(static_cast<int>(argv.size()), argv.data()));
+}
+
+Bytes read(const fs::path& file) {
+    return FileSystem::read_bytes(file.string()).value;
+}
+
+class GroundArtRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        staging() = temp_dir("staging");
+        LogCapture quiet;
+        ASSERT_TRUE(StandInPacks::write(staging().string(), StandInPacks::draw()));
+    }
+    static void TearDownTestSuite() { fs::remove_all(staging()); }
+    static fs::path& staging() {
+        static fs::path path;
+        return path;
+    }
+};
+
+TEST(GroundArt, WithoutAStagingFolderPrintsItsUsageAndFails) {
+    for (const auto& argv : {std::vector<const char*>{"tarvik_ground_art"},
+                             std::vector<const char*>{"tarvik_ground_art", "--"}}) {
+        LogCapture log;
+        EXPECT_EQ(run(argv), GroundArt::EXIT_FAILED);
+        EXPECT_TRUE(log.contains("usage: -- <assets-staging dir>"));
+    }
+    LogCapture log;
+    const char* argv[] = {"tarvik_stand_in_packs"};
+    EXPECT_EQ(StandInPacks::run(CommandLine(1, argv)), StandInPacks::EXIT_FAILED);
+    EXPECT_TRUE(log.contains("usage: -- <assets-staging dir>"));
+}
+
+TEST_F(GroundArtRun, TwoRunsWriteTheSameAtlasesOfTheLayoutsSize) {
+    const fs::path first = temp_dir("first"), second = temp_dir("second");
+    {
+        LogCapture log;
+        EXPECT_TRUE(GroundArt(staging(), first).build_all());
+        EXPECT_TRUE(GroundArt(staging(), second).build_all());
+        EXPECT_TRUE(log.contains("levels/level1/jungle_ground.png: OK"));
+    }
+    struct Case {
+        const char* path;
+        int height;
+        uint64_t hash;
+    };
+    // A change of the packs or the recipes changes these on purpose: run `make content` and
+    // update the value.
+    const Case cases[] = {
+        {ATLASES[0], 112, 0x87283b52895626c0ull},
+        {ATLASES[1], 224, 0xe66bbbb559fe5728ull},
+        {ATLASES[2], 224, 0x34ae868f49bf7074ull},
+    };
+    for (const Case& c : cases) {
+        const Bytes bytes = read(first / c.path);
+        ASSERT_FALSE(bytes.empty()) << c.path;
+        EXPECT_EQ(bytes, read(second / c.path)) << c.path;
+        Image atlas;
+        ASSERT_TRUE(atlas.load_png_from_memory(bytes));
+        EXPECT_EQ(atlas.width(), GroundLayout::VARIANTS * GroundLayout::TILE_SIZE) << c.path;
+        EXPECT_EQ(atlas.height(), c.height) << c.path;
+        EXPECT_EQ(fnv1a_64_bytes(bytes.data(), bytes.size()), c.hash)
+            << c.path << std::hex << " 0x" << fnv1a_64_bytes(bytes.data(), bytes.size());
+    }
+    for (const char* pack :
+         {"forest_land_sorrin", "exclusion_zone_tileset_plexmoor", "ruined_city_lunsett"}) {
+        EXPECT_TRUE(fs::exists(first / "assets/tilesets" / pack / "LICENSE_SOURCE.txt")) << pack;
+    }
+    EXPECT_FALSE(fs::exists(first / "assets/tilesets/war_tileset_quillane"));
+    fs::remove_all(first);
+    fs::remove_all(second);
+}
+
+TEST_F(GroundArtRun, TheAtlasesInTheDataFolderAreUpToDate) {
+    const fs::path out = temp_dir("fresh");
+    {
+        LogCapture log;
+        ASSERT_TRUE(GroundArt(staging(), out).build_all());
+    }
+    for (const char* path : ATLASES) {
+        EXPECT_EQ(read(ResourceLoader::data_root() / path), read(out / path))
+            << path << " is stale: run `make content`";
+    }
+    fs::remove_all(out);
+}
+
+TEST_F(GroundArtRun, AMissingOrTooSmallPictureFailsItsAtlasAndWritesNothingOfIt) {
+    const fs::path broken = temp_dir("broken_staging"), out = temp_dir("broken_out");
+    fs::copy(staging(), broken, fs::copy_options::recursive);
+    // The war tileset too small for its cells, and one grass picture gone.
+    ASSERT_TRUE(Image(32, 32).save_png_file(
+        (broken / "tilesets/war_tileset_quillane/Tileset/warTileset_16x16.png").string()));
+    fs::remove(broken / "tilesets/exclusion_zone_tileset_plexmoor/3 Objects/Grass/7.png");
+    LogCapture log;
+    EXPECT_FALSE(GroundArt(broken, out).build_all());
+    EXPECT_TRUE(log.contains("lies outside the war tileset (32x32)"));
+    EXPECT_TRUE(log.contains("cannot load"));
+    for (const char* path : ATLASES) EXPECT_FALSE(fs::exists(out / path)) << path;
+    fs::remove_all(broken);
+    fs::remove_all(out);
+}
+
+TEST(GroundArt, AnAtlasThatCannotBeWrittenFailsTheRun) {
+    const fs::path staging = temp_dir("staging_unwritable");
+    LogCapture log;
+    ASSERT_TRUE(StandInPacks::write(staging.string(), StandInPacks::draw()));
+    const fs::path out = temp_dir("unwritable");
+    // A file where the atlas's folder should be.
+    ASSERT_TRUE(FileSystem::write_text((out / "levels").string(), "not a folder").ok());
+    EXPECT_FALSE(GroundArt(staging, out).build_all());
+    EXPECT_FALSE(log.contains("levels/level1/jungle_ground.png: OK"));
+    EXPECT_TRUE(log.contains("levels/level1/jungle_ground.png: "));
+    EXPECT_TRUE(fs::exists(out / "assets/tilesets/ruins_ground.png"));
+    fs::remove_all(staging);
+    fs::remove_all(out);
+}
+
+}  // namespace
+}  // namespace tarvik
