@@ -123,6 +123,49 @@ TEST_F(GroundArtRun, TheAtlasesInTheDataFolderAreUpToDate) {
     fs::remove_all(out);
 }
 
+// Where the painter expects body tiles every pixel is solid, and the rows it never paints from a
+// paved or masonry block are empty, so a block drawn one row off shows here.
+TEST_F(GroundArtRun, BodyRowsAreSolidAndUnusedOverlayRowsAreBlank) {
+    using L = GroundLayout;
+    const fs::path out = temp_dir("rows");
+    {
+        LogCapture log;
+        ASSERT_TRUE(GroundArt(staging(), out).build_all());
+    }
+    struct Case {
+        const char* path;
+        std::vector<int> solid_rows;
+        std::vector<int> blank_rows;
+    };
+    const int masonry = L::TERRAIN_ROWS;
+    const Case cases[] = {
+        {ATLASES[0], {L::ROW_SUB, L::ROW_FILL, L::ROW_DEEP}, {}},
+        {ATLASES[1],
+         {L::ROW_SUB, L::ROW_FILL, L::ROW_DEEP, masonry + L::ROW_SUB, masonry + L::ROW_FILL,
+          masonry + L::ROW_DEEP},
+         {L::ROW_TIPS, masonry + L::ROW_TIPS, masonry + L::ROW_DETAIL}},
+        {ATLASES[2],
+         {L::ROW_SUB, L::ROW_FILL, L::ROW_DEEP, masonry + L::ROW_SUB, masonry + L::ROW_FILL,
+          masonry + L::ROW_DEEP},
+         {L::ROW_TIPS, masonry + L::ROW_TIPS, masonry + L::ROW_DETAIL}},
+    };
+    for (const Case& c : cases) {
+        Image atlas;
+        ASSERT_TRUE(atlas.load_png_file((out / c.path).string())) << c.path;
+        auto alpha_count = [&](int row) {
+            int n = 0;
+            for (int y = row * 16; y < row * 16 + 16; ++y) {
+                for (int x = 0; x < atlas.width(); ++x)
+                    n += (atlas.get_pixel_rgba32(x, y) & 0xff) > 0;
+            }
+            return n;
+        };
+        for (const int row : c.solid_rows) EXPECT_EQ(alpha_count(row), 128 * 16) << c.path << row;
+        for (const int row : c.blank_rows) EXPECT_EQ(alpha_count(row), 0) << c.path << row;
+    }
+    fs::remove_all(out);
+}
+
 TEST_F(GroundArtRun, AMissingOrTooSmallPictureFailsItsAtlasAndWritesNothingOfIt) {
     const fs::path broken = temp_dir("broken_staging"), out = temp_dir("broken_out");
     fs::copy(staging(), broken, fs::copy_options::recursive);
