@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -166,20 +167,50 @@ TEST_F(GroundArtRun, BodyRowsAreSolidAndUnusedOverlayRowsAreBlank) {
     fs::remove_all(out);
 }
 
-TEST_F(GroundArtRun, AMissingOrTooSmallPictureFailsItsAtlasAndWritesNothingOfIt) {
-    const fs::path broken = temp_dir("broken_staging"), out = temp_dir("broken_out");
-    fs::copy(staging(), broken, fs::copy_options::recursive);
-    // The war tileset too small for its cells, and one grass picture gone.
-    ASSERT_TRUE(Image(32, 32).save_png_file(
-        (broken / "tilesets/war_tileset_quillane/Tileset/warTileset_16x16.png").string()));
-    fs::remove(broken / "tilesets/exclusion_zone_tileset_plexmoor/3 Objects/Grass/7.png");
-    LogCapture log;
-    EXPECT_FALSE(GroundArt(broken, out).build_all());
-    EXPECT_TRUE(log.contains("lies outside the war tileset (32x32)"));
-    EXPECT_TRUE(log.contains("cannot load"));
-    for (const char* path : ATLASES) EXPECT_FALSE(fs::exists(out / path)) << path;
-    fs::remove_all(broken);
-    fs::remove_all(out);
+// Each broken staging folder fails the atlases that read the broken input, with a line that
+// says why, and writes nothing of them; the atlases that do not read it are still written.
+TEST_F(GroundArtRun, ABrokenInputFailsItsAtlasesAndWritesNothingOfThem) {
+    const std::string war = "tilesets/war_tileset_quillane/Tileset/warTileset_16x16.png";
+    const std::string group =
+        "tilesets/platform_assets_sorrin/Assets Package/Tiles/Tiles Group 01.png";
+    const std::string grass = "tilesets/exclusion_zone_tileset_plexmoor/3 Objects/Grass";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        const char* line;
+        bool written[3];
+    };
+    const Case cases[] = {
+        {"war tileset too small",
+         [&](const fs::path& dir) {
+             ASSERT_TRUE(Image(32, 32).save_png_file((dir / war).string()));
+         },
+         "lies outside the war tileset (32x32)",
+         {true, false, false}},
+        {"no pebbles",
+         [&](const fs::path& dir) {
+             ASSERT_TRUE(Image(208, 120).save_png_file((dir / group).string()));
+         },
+         "no pebbles came out of the art packs",
+         {false, true, true}},
+        {"no grass",
+         [&](const fs::path& dir) { fs::remove_all(dir / grass); },
+         "cannot load",
+         {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        const fs::path broken = temp_dir("broken_staging"), out = temp_dir("broken_out");
+        fs::copy(staging(), broken, fs::copy_options::recursive);
+        c.damage(broken);
+        LogCapture log;
+        EXPECT_FALSE(GroundArt(broken, out).build_all()) << c.name;
+        EXPECT_TRUE(log.contains(c.line)) << c.name;
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(fs::exists(out / ATLASES[n]), c.written[n]) << c.name << ": " << ATLASES[n];
+        }
+        fs::remove_all(broken);
+        fs::remove_all(out);
+    }
 }
 
 TEST(GroundArt, AnAtlasThatCannotBeWrittenFailsTheRun) {
