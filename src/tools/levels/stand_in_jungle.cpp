@@ -18,7 +18,7 @@ Image StandInPacks::forest_band() {
     Image band(272, 192);
     Rng rng(0x5011);
     // A few mossy ledges higher up the sheet, as a real tile sheet would hold.
-    const Color moss[] = {hex(0x4d7a26), hex(0x6f9a34), hex(0x385c1c)};
+    const Color moss[] = {hex(0x6f8424), hex(0x9aa83a), hex(0x44561a)};
     for (int n = 0; n < 6; ++n) {
         const ImageRect ledge = {16 + 40 * n, 96 + 8 * (n % 3), 32, 8};
         speckle(band, rng, ledge, hex(0x3a2a1a), std::span(moss).subspan(2), 0.2);
@@ -38,8 +38,9 @@ Image StandInPacks::forest_band() {
         const int x = roll(rng, 0, 260), y = roll(rng, 168, 186);
         line(band, x, y, x + roll(rng, 4, 10), y + roll(rng, 1, 4), hex(0x4e3a22), hex(0x3a2b19));
     }
-    const Color grass_light = hex(0x9cc24a), grass = hex(0x5f9a2c), grass_dark = hex(0x3f6e22),
-                underside = hex(0x2c4a18);
+    // The greens of the grass blades, so the tips standing on these tiles match their cap.
+    const Color grass_light = hex(0x9aa83a), grass = hex(0x6f8424), grass_dark = hex(0x4f6420),
+                underside = hex(0x2f3c12);
     for (int x = 0; x < 272; ++x) {
         const int in_cell = (x - 49 + 16 * 4) % T;
         const int bump = in_cell == 0 || in_cell == 15 ? 0 : roll(rng, 0, 2);
