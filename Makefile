@@ -23,14 +23,20 @@ perf: configure-release
 	cmake --build --preset release -j $(JOBS) --target tarvik_perf
 	./build/release/perf/tarvik_perf $(ARGS)
 
-# Regenerates the checked-in content that the tools make: the placeholder art, tiles and test
-# level, sounds and spoken cues under data/, in the order they depend on each other (each
-# placeholder tile step reads what the one before wrote). Each tool writes the same bytes when
-# run again, so `git status` shows only what a changed tool changed.
-CONTENT_TOOLS = tarvik_sprites tarvik_placeholders tarvik_placeholder_audio tarvik_voice_cues
+# Regenerates the checked-in content that the tools make, in the order they depend on each
+# other: the placeholder art, the ground atlases (drawn from our stand-in art packs, staged under
+# build/ and not checked in), the placeholder tiles and test level (each step reads what the one
+# before wrote), sounds and spoken cues under data/. Each tool writes the same bytes when run
+# again, so `git status` shows only what a changed tool changed.
+CONTENT_TOOLS = tarvik_sprites tarvik_stand_in_packs tarvik_ground_art tarvik_placeholders \
+	tarvik_placeholder_audio tarvik_voice_cues
+ART_STAGING = build/content/art_packs
 content: configure-debug
 	cmake --build --preset debug -j $(JOBS) --target $(CONTENT_TOOLS)
 	./build/debug/src/tools/tarvik_sprites
+	rm -rf $(ART_STAGING)
+	./build/debug/src/tools/tarvik_stand_in_packs -- $(ART_STAGING)
+	./build/debug/src/tools/tarvik_ground_art -- $(ART_STAGING)
 	./build/debug/src/tools/tarvik_placeholders -- png
 	./build/debug/src/tools/tarvik_placeholders -- tileset
 	./build/debug/src/tools/tarvik_placeholders -- level
