@@ -22,6 +22,7 @@
 #include "game/fx/screen_flash.h"
 #include "game/fx/shaker.h"
 #include "game/net/net_client.h"
+#include "game/net/net_entity.h"
 #include "game/net/net_server.h"
 #include "game/net/net_session.h"
 #include "game/services/audio_manager.h"
@@ -78,6 +79,7 @@ void register_game_classes() {
     ClassDB::register_class<NetSession>(ClassKind::GAME);
     ClassDB::register_class<NetServer>(ClassKind::GAME);
     ClassDB::register_class<NetClient>(ClassKind::GAME);
+    ClassDB::register_class<NetEntity>(ClassKind::GAME);
 
     // Feedback effects.
     ClassDB::register_class<HitFlash>(ClassKind::GAME);

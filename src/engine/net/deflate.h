@@ -1,0 +1,30 @@
+// Deflate: zlib-wrapped deflate for payloads that cross the network. Inflating treats its input
+// as hostile: the caller states how many bytes the data must inflate to (capped by the caller),
+// nothing more is ever produced, and a stream that ends early, runs long, fails its checksum
+// or leaves bytes over is refused.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/variant.h"
+
+namespace tarvik {
+
+class Deflate {
+public:
+    /// Deflate's best case turns a little over 1000 bytes into one; a stated size beyond this
+    /// many times the input cannot be honest, so it is refused before anything is allocated.
+    static constexpr size_t MAX_RATIO = 1032;
+
+    static Bytes compress(const uint8_t* data, size_t size);
+    static Bytes compress(const Bytes& data) { return compress(data.data(), data.size()); }
+
+    /// Inflates `data`, which must give exactly `expected_size` bytes. On failure `out` is
+    /// empty and `error` (when given) says why.
+    static bool inflate(const uint8_t* data, size_t size, size_t expected_size, Bytes& out,
+                        std::string* error);
+};
+
+}  // namespace tarvik

@@ -1,0 +1,99 @@
+#include "game/net/net_protocol.h"
+
+#include <bit>
+
+#include "engine/core/byte_reader.h"
+#include "engine/core/byte_writer.h"
+#include "engine/core/log.h"
+#include "engine/core/string_hash.h"
+#include "engine/net/deflate.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr uint8_t PLAIN = 0;
+constexpr uint8_t DEFLATED = 1;
+constexpr size_t DEFLATED_HEADER = 5;
+
+bool fail(Bytes& out, std::string* error, std::string message) {
+    out.clear();
+    if (error) *error = std::move(message);
+    return false;
+}
+
+}  // namespace
+
+bool NetProtocol::is_error_key(std::string_view key) {
+    for (const char* known :
+         {ERROR_VERSION, ERROR_ROOM, ERROR_FULL, ERROR_IN_GAME, ERROR_CONNECTION, ERROR_SERVER}) {
+        if (key == known) return true;
+    }
+    return false;
+}
+
+int64_t NetProtocol::string_hash(std::string_view text) {
+    return std::bit_cast<int64_t>(fnv1a_64(text));
+}
+
+bool NetProtocol::deserialize(const uint8_t* data, size_t size, Variant& out, std::string* error) {
+    std::string message;
+    if (ValueCodec::decode(data, size, out, &message, VALUE_LIMITS)) return true;
+    if (error) *error = std::move(message);
+    return false;
+}
+
+Bytes NetProtocol::pack(const uint8_t* data, size_t size) {
+    Bytes out;
+    ByteWriter writer(out);
+    if (size <= COMPRESS_OVER) {
+        out.reserve(size + 1);
+        writer.u8(PLAIN);
+        writer.raw(data, size);
+        return out;
+    }
+    const Bytes deflated = Deflate::compress(data, size);
+    out.reserve(deflated.size() + DEFLATED_HEADER);
+    writer.u8(DEFLATED);
+    writer.u32(static_cast<uint32_t>(size));
+    writer.raw(deflated);
+    return out;
+}
+
+bool NetProtocol::unpack(const uint8_t* data, size_t size, Bytes& out, std::string* error) {
+    out.clear();
+    if (data == nullptr || size == 0) return true;
+    ByteReader reader(data, size);
+    const uint8_t kind = reader.u8();
+    if (kind == PLAIN) {
+        if (size - 1 > MAX_UNPACKED_BYTES) {
+            return fail(out, error, format("plain payload of %zu bytes is too long", size - 1));
+        }
+        out.assign(data + 1, data + size);
+        return true;
+    }
+    if (kind != DEFLATED) return fail(out, error, format("unknown packing byte %u", kind));
+    const uint32_t stated = reader.u32();
+    if (!reader.ok()) return fail(out, error, "deflated payload without its length");
+    if (stated > MAX_UNPACKED_BYTES) {
+        return fail(
+            out, error,
+            format("stated length %u is above the limit of %zu", stated, MAX_UNPACKED_BYTES));
+    }
+    std::string why;
+    if (!Deflate::inflate(data + DEFLATED_HEADER, size - DEFLATED_HEADER, stated, out, &why)) {
+        return fail(out, error, why);
+    }
+    return true;
+}
+
+Bytes NetProtocol::unpack(const Bytes& data) {
+    Bytes out;
+    std::string error;
+    if (!unpack(data.data(), data.size(), out, &error)) {
+        Log::warning("NetProtocol: payload dropped (%s)", error.c_str());
+    }
+    return out;
+}
+
+}  // namespace tarvik
