@@ -140,21 +140,22 @@ void draw_barracks(SceneryPainter& p) {
 
 void draw_wall(SceneryPainter& p) {
     const int top = 166;
-    for (int y = top; y < p.height(); ++y) {
+    for (int y = top; y < p.height(); ++y) {  // weathered concrete, close tones: it is behind
         for (int x = 0; x < p.width(); ++x) {
-            const float v = p.noise2(static_cast<float>(x), static_cast<float>(y), 6.0f);
-            p.set(x, y, v < 0.45f ? LP::CONCRETE[1] : LP::CONCRETE[2]);
+            const float v = p.noise2(static_cast<float>(x), static_cast<float>(y), 12.0f);
+            p.set(x, y, LP::CONCRETE[2].lerp(LP::CONCRETE[1], v * 0.6f));
         }
     }
-    p.rect(0, top, p.width(), 2, LP::CONCRETE[3]);
-    for (int x = 0; x < p.width(); x += 64) {  // panel joints and stains under the coping
-        p.rect(x, top, 2, p.height() - top, LP::CONCRETE[0]);
-        p.blend_rect(x + 20, top + 2, 6, 30, LP::INK.with_alpha(0.15f));
+    p.rect(0, top, p.width(), 3, LP::CONCRETE[3]);  // the coping
+    p.rect(0, top + 3, p.width(), 1, LP::CONCRETE[1]);
+    for (int x = 0; x < p.width(); x += 64) {  // panel joints and rain stains under the coping
+        p.rect(x, top + 4, 1, p.height() - top, LP::CONCRETE[1]);
+        p.blend_rect(x + 20, top + 4, 5, 26, LP::INK.with_alpha(0.1f));
     }
-    for (int x = 0; x < p.width(); ++x) {  // the hazard band along the wall's foot
-        for (int y = 204; y < 212; ++y) {
-            p.set(x, y, ((x + y) / 6) % 2 ? LP::HAZARD_BLACK : LP::HAZARD_YELLOW);
-        }
+    const Color yellow = LP::HAZARD_YELLOW.lerp(LP::CONCRETE[2], 0.45f);
+    const Color black = LP::HAZARD_BLACK.lerp(LP::CONCRETE[2], 0.45f);
+    for (int x = 0; x < p.width(); ++x) {  // a faded hazard band low on the wall
+        for (int y = 214; y < 220; ++y) p.set(x, y, ((x + y) / 6) % 2 ? black : yellow);
     }
     for (int x = 0; x < p.width(); x += 32) {  // wire on posts along the top
         p.rect(x + 8, top - 14, 1, 14, LP::STEEL[1]);
@@ -166,19 +167,15 @@ void draw_wall(SceneryPainter& p) {
         p.set(x, top - 12, LP::STEEL[1]);
     }
     // A watchtower behind the wall, its lamp on.
-    p.rect(220, 100, 4, 66, LP::STEEL[1]);
-    p.rect(252, 100, 4, 66, LP::STEEL[1]);
+    p.rect(220, 100, 3, 66, LP::STEEL[1]);
+    p.rect(253, 100, 3, 66, LP::STEEL[1]);
+    p.capsule({222.0f, 160.0f}, {254.0f, 120.0f}, 0.6f, LP::STEEL[1]);
+    p.capsule({254.0f, 160.0f}, {222.0f, 120.0f}, 0.6f, LP::STEEL[1]);
     p.rect(214, 92, 48, 16, LP::OLIVE[1]);
     p.rect(220, 96, 36, 6, LP::OLIVE[0]);
     p.polygon({{210.0f, 92.0f}, {238.0f, 82.0f}, {266.0f, 92.0f}}, LP::STEEL[1]);
     p.rect(236, 102, 4, 3, LP::LAMP);
-    // A stencilled number on a panel.
-    p.rect(150, 180, 2, 10, LP::CONCRETE[4]);
-    p.rect(154, 180, 6, 2, LP::CONCRETE[4]);
-    p.rect(158, 180, 2, 10, LP::CONCRETE[4]);
-    p.rect(154, 188, 6, 2, LP::CONCRETE[4]);
-    p.rect(154, 184, 6, 2, LP::CONCRETE[4]);
-    p.haze(AIR, 0.14f);
+    p.haze(AIR, 0.22f);
 }
 
 }  // namespace

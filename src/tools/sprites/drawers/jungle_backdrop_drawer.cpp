@@ -73,13 +73,14 @@ void canopy(SceneryPainter& p, float base, float bump, Color crown, Color shade,
     }
 }
 
+/// A tall tree above the canopy: a thin trunk and a ragged crown of overlapping clumps.
 void emergent_tree(SceneryPainter& p, float x, float top, float base, Color color) {
-    p.rect(static_cast<int>(x) - 1, static_cast<int>(top), 3, static_cast<int>(base - top), color);
-    for (int i = 0; i < 5; ++i) {
-        const float a = -2.8f + 0.6f * static_cast<float>(i);
-        p.ellipse({x + 10.0f * std::cos(a), top + 4.0f + 3.0f * std::sin(a)}, {9.0f, 4.0f}, color);
+    p.rect(static_cast<int>(x) - 1, static_cast<int>(top), 2, static_cast<int>(base - top), color);
+    for (int i = 0; i < 7; ++i) {
+        const float dx = p.random(-12.0f, 12.0f);
+        const float dy = p.random(-4.0f, 6.0f) + std::fabs(dx) * 0.3f;
+        p.disc({x + dx, top + dy}, p.random(3.5f, 6.5f), color);
     }
-    p.ellipse({x, top}, {11.0f, 6.0f}, color);
 }
 
 void draw_far(SceneryPainter& p) {
@@ -162,15 +163,6 @@ void draw_pier(SceneryPainter& p) {
     p.rect(262, 160, 10, 12, LP::JUNGLE_WOOD[0]);
     p.polygon({{244.0f, 152.0f}, {272.0f, 136.0f}, {300.0f, 152.0f}},
               LP::THATCH.lerp(LP::MUD[2], 0.5f));
-    // Hanging leaves across the top: the canopy the soldier walks under.
-    for (int x = 0; x < p.width(); ++x) {
-        const float fx = static_cast<float>(x);
-        const float reach = 6.0f + 22.0f * p.noise2(fx, 3.0f, 14.0f);
-        for (int y = 0; y < static_cast<int>(reach); ++y) p.set(x, y, LP::SWAMP_GREEN[0]);
-        if (x % 9 == 4)
-            p.rect(x, 0, 1, static_cast<int>(reach + 26.0f * p.noise(fx, 9.0f, 6.0f)),
-                   LP::SWAMP_GREEN[1]);
-    }
     p.haze(air, 0.3f);
 }
 

@@ -51,22 +51,26 @@ void draw_sky(SceneryPainter& p) {
     }
 }
 
-/// A building outline: a block whose top is broken into a jagged edge where it was hit.
+/// A building outline: a block whose top is broken into steps where it was hit, the way
+/// masonry breaks along its courses.
 void ruined_block(SceneryPainter& p, int x0, int w, float top, float damage, Color wall) {
     for (int x = x0; x < x0 + w; ++x) {
-        const float fx = static_cast<float>(x);
-        const float bite = damage * std::max(0.0f, p.noise(fx, top, 6.0f) - 0.35f) * 2.0f;
+        const int column = x0 + (x - x0) / 4 * 4;
+        const float n = p.noise(static_cast<float>(column), top, 10.0f);
+        const float bite = std::floor(damage * std::max(0.0f, n - 0.4f) * 2.5f / 4.0f) * 4.0f;
         p.fill_down(x, top + bite, wall);
     }
 }
 
-void windows(SceneryPainter& p, int x0, int w, float top, int step_x, int step_y, Color hole,
-             float missing) {
+/// Rows of windows, each dark, or blown through (the bands behind show in it) at `open_chance`.
+void windows(SceneryPainter& p, int x0, int w, float top, int step_x, int step_y, Color dark,
+             float missing, float open_chance) {
     for (int y = static_cast<int>(top) + 8; y < p.height() - 10; y += step_y) {
         for (int x = x0 + 4; x + 4 < x0 + w; x += step_x) {
             if (p.random() < missing) continue;
-            if (p.get(x, y - 1).a <= 0.0f) continue;  // the wall was shot away above it
-            p.rect(x, y, 4, 6, hole);
+            if (p.get(x, y - 2).a <= 0.0f) continue;  // the wall was shot away above it
+            const bool open = p.random() < open_chance;
+            p.rect(x, y, 4, 6, open ? Color{0.0f, 0.0f, 0.0f, 0.0f} : dark);
         }
     }
 }
@@ -78,7 +82,7 @@ void draw_far(SceneryPainter& p) {
         const int w = 18 + static_cast<int>(p.random(0.0f, 34.0f));
         const float top = 100.0f + p.random(0.0f, 60.0f);
         ruined_block(p, x, std::min(w, p.width() - x), top, 10.0f, wall);
-        windows(p, x, std::min(w, p.width() - x), top, 7, 10, LP::RUIN_GREY[1], 0.3f);
+        windows(p, x, std::min(w, p.width() - x), top, 7, 10, LP::RUIN_GREY[1], 0.3f, 0.0f);
         x += w + static_cast<int>(p.random(-4.0f, 6.0f));
     }
     p.rect(140, 70, 2, 40, wall);  // a mast and a water tower on the skyline
@@ -102,8 +106,8 @@ void draw_mid(SceneryPainter& p) {
         for (int y = static_cast<int>(top) + 20; y < p.height(); y += 22) {
             p.rect(x0, y, w, 1, shade);  // floor lines
         }
-        // Windows blown through: the bands behind show in them.
-        windows(p, x0, w - 4, top + 6.0f, 12, 22, CLEAR, 0.25f);
+        // Dark window holes, a few blown right through to the bands behind.
+        windows(p, x0, w - 4, top + 6.0f, 12, 22, LP::OCHRE[0], 0.25f, 0.2f);
     }
     for (int i = 0; i < p.width(); ++i)
         p.fill_down(i, 204.0f + 6.0f * p.noise(static_cast<float>(i), 0.0f, 10.0f), LP::OCHRE[1]);
@@ -143,8 +147,12 @@ void draw_near(SceneryPainter& p) {
     for (int x = 0; x < p.width(); ++x) {
         const float fx = static_cast<float>(x);
         const float top = 190.0f - 22.0f * p.noise2(fx, 0.0f, 22.0f);
-        p.fill_down(x, top, LP::BRICK[1]);
-        p.fill_down(x, top + 6.0f, LP::OCHRE[0]);
+        p.fill_down(x, top, LP::BRICK[2]);
+        // Lit along their crests, the heaps darken downward into the shadow of the street.
+        for (int y = static_cast<int>(top) + 3; y < p.height(); ++y) {
+            const float t = std::clamp((static_cast<float>(y) - 176.0f) / 64.0f, 0.0f, 1.0f);
+            p.set(x, y, LP::OCHRE[1].lerp(LP::OCHRE[0], t));
+        }
     }
     for (int i = 0; i < 90; ++i) {  // chunks on the heaps
         const int x = static_cast<int>(p.random(0.0f, 512.0f));

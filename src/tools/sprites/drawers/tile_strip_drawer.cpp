@@ -73,7 +73,7 @@ void plank(SceneryPainter& t, const Ramp& wood, int h, int board) {
 // ---- the jungle swamp ---------------------------------------------------------------------
 
 void jungle_soil(SceneryPainter& t, int top) {
-    speckle(t, 0, top, T, T - top, LP::MUD, 0, 2, 5.0f);
+    speckle(t, 0, top, T, T - top, LP::MUD, 0, 1, 6.0f);
     for (int i = 0; i < 4; ++i) {
         const int x = static_cast<int>(t.random(0.0f, 14.0f));
         const int y = top + 2 + static_cast<int>(t.random(0.0f, static_cast<float>(T - top - 4)));
@@ -148,7 +148,7 @@ void log_piles(SceneryPainter& t) {
     }
     t.rect(0, 6, T, 2, LP::THATCH);  // the rope that binds them
     t.rect(0, 7, T, 1, LP::JUNGLE_WOOD[1]);
-    t.rect(0, 12, T, 1, LP::SWAMP_GREEN[1].with_alpha(0.7f));  // slime line
+    t.blend_rect(0, 12, T, 1, LP::SWAMP_GREEN[1].with_alpha(0.7f));  // slime line
 }
 
 void cliff_face(SceneryPainter& t) {
@@ -167,7 +167,7 @@ void cliff_face(SceneryPainter& t) {
     }
     t.rect(5, 4, 1, 6, LP::MOSSY_STONE[0]);  // a vertical crack with a root in it
     t.rect(12, 12, 1, 4, LP::MOSSY_STONE[0]);
-    t.rect(T - 1, 0, 1, T, LP::INK.with_alpha(0.5f));
+    t.blend_rect(T - 1, 0, 1, T, LP::INK.with_alpha(0.5f));
     t.set(4, 8, LP::SWAMP_GREEN[2]);
     t.set(6, 9, LP::SWAMP_GREEN[2]);
     t.set(11, 14, LP::SWAMP_GREEN[3]);
@@ -235,7 +235,7 @@ void concrete_block(SceneryPainter& t) {
     t.capsule({10.5f, 1.5f}, {7.5f, 7.5f}, 0.5f, LP::RUIN_GREY[0]);
     t.capsule({7.5f, 7.5f}, {9.5f, 13.5f}, 0.5f, LP::RUIN_GREY[0]);
     t.rect(1, 12, 3, 3, LP::RUIN_GREY[1]);  // a chipped corner
-    t.rect(0, 8, T - 1, 1, LP::RUIN_GREY[1].with_alpha(0.5f));
+    t.blend_rect(0, 8, T - 1, 1, LP::RUIN_GREY[1].with_alpha(0.5f));
 }
 
 void rusted_plate(SceneryPainter& t) {
@@ -248,8 +248,8 @@ void rusted_plate(SceneryPainter& t) {
             t.set(x + 1, y + 1, LP::RUST[0]);
         }
     }
-    t.rect(6, 4, 1, 8, LP::RUST[0].with_alpha(0.6f));  // streaks of rust run down
-    t.rect(9, 6, 1, 7, LP::RUST[0].with_alpha(0.5f));
+    t.blend_rect(6, 4, 1, 8, LP::RUST[0].with_alpha(0.6f));  // streaks of rust run down
+    t.blend_rect(9, 6, 1, 7, LP::RUST[0].with_alpha(0.5f));
 }
 
 // ---- the military base --------------------------------------------------------------------
@@ -258,8 +258,8 @@ const Ramp BASE_EARTH = {LP::hex(0x1b1813), LP::hex(0x26221a), LP::hex(0x332d22)
                          LP::hex(0x5e5842)};
 
 void gravel(SceneryPainter& t, int top) {
-    speckle(t, 0, top, T, T - top, BASE_EARTH, 1, 3, 4.0f);
-    for (int i = 0; i < 6; ++i) {
+    speckle(t, 0, top, T, T - top, BASE_EARTH, 1, 2, 5.0f);
+    for (int i = 0; i < 4; ++i) {
         const int x = static_cast<int>(t.random(0.0f, 14.0f));
         const int y = top + 1 + static_cast<int>(t.random(0.0f, static_cast<float>(T - top - 3)));
         pebble(t, x, y, LP::CONCRETE[3], BASE_EARTH[0]);
