@@ -144,7 +144,7 @@ TEST(SpriteDrawers, EverySheetMatchesItsPinnedHash) {
         {"backgrounds/swamp_pier_sorrin/level1_pier", 0xc28136b74f4c7d11ull},
         {"backgrounds/war_backgrounds_plexmoor/level2_sky", 0xbc46cfde2cd05422ull},
         {"backgrounds/war_backgrounds_plexmoor/level2_far", 0xbbd4a1d37479b61full},
-        {"backgrounds/war_backgrounds_plexmoor/level2_mid", 0xaceb7787839def8dull},
+        {"backgrounds/war_backgrounds_plexmoor/level2_mid", 0x983e793a98597058ull},
         {"backgrounds/war_backgrounds_plexmoor/level2_near", 0x603717820f777143ull},
         {"backgrounds/legacy_tesvarin/level3_far", 0x77c9902ef885de5bull},
         {"backgrounds/legacy_tesvarin/level3_mid", 0x75c92169894e9be2ull},

@@ -94,20 +94,23 @@ void draw_far(SceneryPainter& p) {
 }
 
 void draw_mid(SceneryPainter& p) {
-    const Color plaster = LP::OCHRE[2];
-    const Color shade = LP::OCHRE[1];
+    // Plastered blocks in the town's ochres and a grey one, so the street is not one colour.
+    const Color plasters[] = {LP::OCHRE[2], LP::PLASTER, LP::RUIN_GREY[3], LP::OCHRE[3]};
     const int lots[][3] = {{0, 70, 92},   {78, 54, 126},  {140, 96, 70}, {244, 60, 110},
                            {312, 82, 84}, {402, 72, 120}, {476, 30, 150}};
+    int n = 0;
     for (const auto& lot : lots) {
         const int x0 = lot[0], w = lot[1];
         const float top = static_cast<float>(lot[2]);
+        const Color plaster = plasters[n++ % 4];
+        const Color shade = plaster.lerp(LP::OCHRE[0], 0.35f);
         ruined_block(p, x0, w, top, 24.0f, plaster);
         p.rect(x0 + w - 4, static_cast<int>(top) + 10, 4, p.height(), shade);  // the shaded side
         for (int y = static_cast<int>(top) + 20; y < p.height(); y += 22) {
             p.rect(x0, y, w, 1, shade);  // floor lines
         }
         // Dark window holes, a few blown right through to the bands behind.
-        windows(p, x0, w - 4, top + 6.0f, 12, 22, LP::OCHRE[0], 0.25f, 0.2f);
+        windows(p, x0, w - 4, top + 6.0f, 12, 22, plaster.lerp(LP::OCHRE[0], 0.75f), 0.25f, 0.2f);
     }
     for (int i = 0; i < p.width(); ++i)
         p.fill_down(i, 204.0f + 6.0f * p.noise(static_cast<float>(i), 0.0f, 10.0f), LP::OCHRE[1]);
