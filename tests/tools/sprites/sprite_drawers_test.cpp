@@ -138,7 +138,7 @@ TEST(SpriteDrawers, EverySheetMatchesItsPinnedHash) {
         {"ui/levels/test_small", 0x2aef188137046056ull},
         {"level1/jungle_tiles", 0xef7b2f8a29eec1e2ull},
         {"tilesets/ruins_tiles", 0x7cc8861834336cull},
-        {"tilesets/military_tiles", 0x37a21d04e80b77a8ull},
+        {"tilesets/military_tiles", 0xdf5fc4d5a2a80b41ull},
         {"backgrounds/jungle_tile_scene_velloc/level1_sky", 0x3731960bfd4f8a51ull},
         {"backgrounds/jungle_tile_scene_velloc/level1_far", 0xb8d6891a2050fdd2ull},
         {"backgrounds/swamp_pier_sorrin/level1_pier", 0xc28136b74f4c7d11ull},

@@ -329,16 +329,21 @@ void hazard_block(SceneryPainter& t) {
 }
 
 void sandbags(SceneryPainter& t) {
+    const Color bag = LP::SANDBAG;
+    const Color shade = bag.lerp(LP::OLIVE[1], 0.5f);
+    const Color light = bag.lerp(LP::hex(0xffffff), 0.25f);
     t.rect(0, 0, T, T, LP::OLIVE[0]);
-    for (int row = 0; row < 2; ++row) {
-        const float shift = row % 2 ? 8.0f : 0.0f;
-        for (int k = 0; k < 2; ++k) {
-            const Vector2 c{shift + 8.0f * k + 4.0f, 8.0f * row + 4.0f};
-            t.ellipse(c, {4.4f, 3.6f}, LP::SANDBAG.lerp(LP::OLIVE[1], 0.45f));
-            t.ellipse({c.x - 0.5f, c.y - 0.5f}, {3.6f, 2.8f}, LP::SANDBAG);
-            t.rect(static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 3, 3, 1,
-                   LP::SANDBAG.lerp(LP::hex(0xffffff), 0.3f));
-            t.set(static_cast<int>(c.x) + 2, static_cast<int>(c.y), LP::OLIVE[2]);  // the tie
+    for (int row = 0; row < 2; ++row) {  // two courses of bags, the upper one half a bag over
+        const int y = 8 * row;
+        for (int k = -1; k < 2; ++k) {
+            const int x = k * 8 + (row == 0 ? 4 : 0);
+            t.rect(x + 1, y, 6, 7, bag);  // a pillow: rounded ends, lit on top, dark below
+            t.rect(x, y + 1, 8, 5, bag);
+            t.rect(x + 1, y, 6, 1, light);
+            t.rect(x + 1, y + 5, 6, 1, shade);
+            t.rect(x + 2, y + 6, 4, 1, shade);
+            t.set(x + 6, y + 2, shade);  // the tied corner
+            t.set(x + 7, y + 3, shade);
         }
     }
 }
