@@ -97,16 +97,25 @@ void draw_mid(SceneryPainter& p) {
     p.haze(AIR, 0.35f);
 }
 
-/// A round-roofed hut seen from its end: half a disc of corrugated sheet over a low wall.
+/// A round-roofed hut seen from its long side: a loaf of corrugated sheet whose ribs run over
+/// it, with small windows along the bottom.
 void round_hut(SceneryPainter& p, float x, float w, float base, Color roof, Color end) {
-    const float r = w * 0.5f;
-    p.ellipse({x + r, base}, {r, r * 0.8f}, roof);
-    for (int i = 1; i < 5; ++i) {  // the corrugation
-        const float k = static_cast<float>(i) / 5.0f;
-        p.ellipse({x + r, base}, {r * k, r * 0.8f * k}, i % 2 ? roof : roof.lerp(end, 0.35f));
+    const float height = 24.0f;
+    const int x0 = static_cast<int>(x), x1 = static_cast<int>(x + w);
+    for (int i = x0; i < x1; ++i) {
+        // The top rounds off over the last 10 px at either end.
+        const float edge = std::min(static_cast<float>(i - x0), static_cast<float>(x1 - 1 - i));
+        const float k = std::min(1.0f, (edge + 0.5f) / 10.0f);
+        const float top = base - height * std::sqrt(k * (2.0f - k));
+        p.fill_down(i, top, (i - x0) % 6 == 0 ? end : roof);
     }
-    p.rect(static_cast<int>(x + r) - 5, static_cast<int>(base - 12.0f), 10, 12, end);  // door
-    p.rect(static_cast<int>(x), static_cast<int>(base), static_cast<int>(w), 2, end);
+    p.rect(x0, static_cast<int>(base - height) + 4, x1 - x0, 1,
+           roof.lerp(LP::hex(0xffffff), 0.15f));
+    for (int wx = x0 + 8; wx + 6 < x1 - 6; wx += 14) {
+        p.rect(wx, static_cast<int>(base) - 9, 5, 4,
+               p.random() < 0.5f ? LP::LAMP.lerp(roof, 0.25f) : end);
+    }
+    p.rect(x0, static_cast<int>(base), x1 - x0, 2, end);
 }
 
 void barracks_block(SceneryPainter& p, int x, int w, int top, int base, Color wall, Color roof) {

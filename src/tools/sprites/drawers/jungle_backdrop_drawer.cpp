@@ -127,10 +127,18 @@ void draw_pier(SceneryPainter& p) {
     const Color trunk = LP::JUNGLE_WOOD[1];
     const Color frond = LP::SWAMP_GREEN[1];
     const Color water = LP::SWAMP_WATER[1];
-    // Far bank of reeds and bushes at the water line.
+    // Mangroves on the far bank, crowns over a shaded mass, then reeds at the water line.
     for (int x = 0; x < p.width(); ++x) {
         const float fx = static_cast<float>(x);
-        p.fill_down(x, 176.0f - 10.0f * p.noise2(fx, 0.0f, 10.0f), LP::SWAMP_GREEN[1]);
+        const float crown = 156.0f - 22.0f * p.noise2(fx, 0.0f, 18.0f);
+        p.fill_down(x, crown, LP::SWAMP_GREEN[2].lerp(LP::SWAMP_GREEN[1], 0.4f));
+        p.fill_down(x, crown + 4.0f + 6.0f * p.noise(fx, 4.0f, 6.0f), LP::SWAMP_GREEN[1]);
+        p.fill_down(x, 176.0f - 8.0f * p.noise2(fx, 9.0f, 8.0f), LP::SWAMP_GREEN[0]);
+    }
+    for (int x = 3; x < p.width(); x += 7) {  // roots arching into the water
+        const float fx = static_cast<float>(x);
+        const float h = 4.0f + 6.0f * p.noise(fx, 12.0f, 5.0f);
+        p.capsule({fx, 188.0f}, {fx + 3.0f, 188.0f - h}, 0.6f, LP::JUNGLE_WOOD[0]);
     }
     for (float x : {30.0f, 118.0f, 210.0f, 300.0f, 402.0f, 470.0f}) {
         palm(p, x, 184.0f, 70.0f + p.random(0.0f, 40.0f), p.random(-18.0f, 18.0f), trunk, frond);
@@ -163,6 +171,20 @@ void draw_pier(SceneryPainter& p) {
     p.rect(262, 160, 10, 12, LP::JUNGLE_WOOD[0]);
     p.polygon({{244.0f, 152.0f}, {272.0f, 136.0f}, {300.0f, 152.0f}},
               LP::THATCH.lerp(LP::MUD[2], 0.5f));
+    // Reflections of the stilts and the shack, and mist lying on the water.
+    for (int y = 190; y < 214; ++y) {
+        for (int x = 0; x < p.width(); ++x) {
+            const Color above = p.get(x, 2 * 188 - y);
+            if (above.a > 0.0f && (above.g < 0.3f || above.r > above.g)) {
+                p.blend(x, y, LP::SWAMP_WATER[0].with_alpha(0.35f * (214.0f - y) / 24.0f));
+            }
+        }
+    }
+    for (int i = 0; i < 6; ++i) {
+        const int x = static_cast<int>(p.random(0.0f, 512.0f));
+        p.blend_rect(x, 186 + i % 3 * 3, 80 + static_cast<int>(p.random(0.0f, 90.0f)), 3,
+                     Color{0.92f, 0.95f, 0.9f, 0.18f});
+    }
     p.haze(air, 0.3f);
 }
 
