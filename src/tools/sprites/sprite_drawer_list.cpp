@@ -1,8 +1,10 @@
 #include "tools/sprites/sprite_drawer_list.h"
 
 #include "tools/sprites/art_palette.h"
+#include "tools/sprites/drawers/base_backdrop_drawer.h"
 #include "tools/sprites/drawers/color_map_art.h"
 #include "tools/sprites/drawers/color_map_drawer.h"
+#include "tools/sprites/drawers/decor_grain_drawer.h"
 #include "tools/sprites/drawers/dog_drawer.h"
 #include "tools/sprites/drawers/drone_drawer.h"
 #include "tools/sprites/drawers/enemy_sign_art.h"
@@ -11,21 +13,26 @@
 #include "tools/sprites/drawers/flame_puff_drawer.h"
 #include "tools/sprites/drawers/helicopter_drawer.h"
 #include "tools/sprites/drawers/hostage_drawer.h"
+#include "tools/sprites/drawers/hut_decor_drawer.h"
 #include "tools/sprites/drawers/impact_drawer.h"
+#include "tools/sprites/drawers/jungle_backdrop_drawer.h"
 #include "tools/sprites/drawers/knife_slash_drawer.h"
 #include "tools/sprites/drawers/level_thumbnail_drawer.h"
 #include "tools/sprites/drawers/menu_backdrop_drawer.h"
 #include "tools/sprites/drawers/menu_icon_art.h"
 #include "tools/sprites/drawers/menu_icon_drawer.h"
 #include "tools/sprites/drawers/menu_logo_drawer.h"
+#include "tools/sprites/drawers/military_truck_drawer.h"
 #include "tools/sprites/drawers/mini_tank_drawer.h"
 #include "tools/sprites/drawers/muzzle_flash_drawer.h"
 #include "tools/sprites/drawers/pickup_drawer.h"
 #include "tools/sprites/drawers/player_legs_drawer.h"
 #include "tools/sprites/drawers/player_torso_drawer.h"
 #include "tools/sprites/drawers/prop_art.h"
+#include "tools/sprites/drawers/ruins_backdrop_drawer.h"
 #include "tools/sprites/drawers/sniper_drawer.h"
 #include "tools/sprites/drawers/tank_drawer.h"
+#include "tools/sprites/drawers/tile_strip_drawer.h"
 #include "tools/sprites/drawers/turret_drawer.h"
 #include "tools/sprites/drawers/weapon_picture_drawer.h"
 #include "tools/sprites/weapon_sprite_painter.h"
@@ -144,6 +151,27 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
         add(LevelThumbnailDrawer(level, false));
         add(LevelThumbnailDrawer(level, true));
     }
+
+    // The levels' scenery: the tile strips the builders read, the backdrop bands back to
+    // front, and the decor textures.
+    add(TileStripDrawer(TileStripDrawer::Level::JUNGLE));
+    add(TileStripDrawer(TileStripDrawer::Level::RUINS));
+    add(TileStripDrawer(TileStripDrawer::Level::MILITARY));
+    using Jungle = JungleBackdropDrawer::Band;
+    for (Jungle band : {Jungle::SKY, Jungle::FAR, Jungle::PIER}) add(JungleBackdropDrawer(band));
+    using Ruins = RuinsBackdropDrawer::Band;
+    for (Ruins band : {Ruins::SKY, Ruins::FAR, Ruins::MID, Ruins::NEAR}) {
+        add(RuinsBackdropDrawer(band));
+    }
+    using Base = BaseBackdropDrawer::Band;
+    for (Base band : {Base::FAR, Base::MID, Base::BARRACKS, Base::WALL}) {
+        add(BaseBackdropDrawer(band));
+    }
+    using Hut = HutDecorDrawer::Part;
+    for (Hut part : {Hut::WALL, Hut::THATCH, Hut::STILT}) add(HutDecorDrawer(part));
+    add(DecorGrainDrawer());
+    using Truck = MilitaryTruckDrawer::Kind;
+    for (Truck kind : {Truck::CARGO, Truck::TANKER, Truck::JEEP}) add(MilitaryTruckDrawer(kind));
     return drawers;
 }
 

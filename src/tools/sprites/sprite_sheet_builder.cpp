@@ -8,14 +8,15 @@
 
 namespace tarvik {
 
-SpriteSheetBuilder::SpriteSheetBuilder(std::string name) : _name(std::move(name)) {}
+SpriteSheetBuilder::SpriteSheetBuilder(std::string name, std::string folder)
+    : _name(std::move(name)), _folder(std::move(folder)) {}
 
 std::string SpriteSheetBuilder::texture_path() const {
-    return "assets/" + _name;
+    return _folder + "/" + _name;
 }
 
 std::string SpriteSheetBuilder::frames_path() const {
-    return "assets/" + _name + "_frames";
+    return _folder + "/" + _name + "_frames";
 }
 
 bool SpriteSheetBuilder::fail(const char* what) {

@@ -18,8 +18,8 @@ public:
     /// Largest cell edge, in pixels.
     static constexpr int MAX_CELL_SIZE = 512;
 
-    /// `name` is the art's path under "assets/", without extension: "player/legs".
-    explicit SpriteSheetBuilder(std::string name);
+    /// `name` is the art's path under `folder`, without extension: "player/legs".
+    explicit SpriteSheetBuilder(std::string name, std::string folder = "assets");
 
     const std::string& name() const { return _name; }
     /// The sheet's texture path, "assets/player/legs".
@@ -68,6 +68,7 @@ private:
     int columns() const;
 
     std::string _name;
+    std::string _folder;
     int _cell_width = 0;
     int _cell_height = 0;
     std::vector<Image> _frames;

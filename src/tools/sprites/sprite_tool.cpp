@@ -11,7 +11,7 @@
 namespace tarvik {
 
 bool SpriteTool::render_one(const SpriteDrawer& drawer, SpriteFiles& files) {
-    SpriteSheetBuilder sheet(drawer.name());
+    SpriteSheetBuilder sheet(drawer.name(), drawer.folder());
     drawer.draw(sheet);
     if (!sheet.ok()) return false;
     if (sheet.frame_count() == 0) {

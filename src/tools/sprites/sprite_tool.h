@@ -1,7 +1,8 @@
 // SpriteTool: the placeholder art command, `tarvik_sprites -- [out_dir]`. It runs every drawer
-// in memory, then writes each sheet as "<out_dir>/assets/<name>.png" and its frame set as
-// "<out_dir>/assets/<name>_frames.json", in path order, printing one line per file. The same
-// drawers always give the same bytes, so the generated art can be checked in and regenerated.
+// in memory, then writes each sheet as "<out_dir>/<folder>/<name>.png" (the folder is "assets"
+// for most art) and its frame set beside it as "<name>_frames.json", in path order, printing
+// one line per file. The same drawers always give the same bytes, so the generated art can be
+// checked in and regenerated.
 #pragma once
 
 #include <map>

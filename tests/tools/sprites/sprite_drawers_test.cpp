@@ -29,11 +29,20 @@ SpriteFiles render_all() {
     return files;
 }
 
+// The path of a drawer's art under the data folder, without extension: its folder and name.
+std::string art_path(const std::string& name) {
+    for (const auto& drawer : all_sprite_drawers()) {
+        if (drawer->name() == name) return drawer->folder() + "/" + name;
+    }
+    return "assets/" + name;
+}
+
 // One hash over a sheet's picture and, when it has one, its frame set.
 uint64_t sheet_hash(const SpriteFiles& files, const std::string& name) {
     uint64_t hash = FNV1A_64_BASIS;
+    const std::string path = art_path(name);
     for (const std::string& suffix : {std::string(".png"), std::string("_frames.json")}) {
-        const auto it = files.find("assets/" + name + suffix);
+        const auto it = files.find(path + suffix);
         if (it != files.end()) hash = fnv1a_64_bytes(it->second.data(), it->second.size(), hash);
     }
     return hash;
@@ -127,6 +136,27 @@ TEST(SpriteDrawers, EverySheetMatchesItsPinnedHash) {
         {"ui/levels/level3_small", 0xfbc41daa6620a398ull},
         {"ui/levels/test", 0x64b0c81c0f8bc63full},
         {"ui/levels/test_small", 0x2aef188137046056ull},
+        {"level1/jungle_tiles", 0xef7b2f8a29eec1e2ull},
+        {"tilesets/ruins_tiles", 0x7cc8861834336cull},
+        {"tilesets/military_tiles", 0xdf5fc4d5a2a80b41ull},
+        {"backgrounds/jungle_tile_scene_velloc/level1_sky", 0x3731960bfd4f8a51ull},
+        {"backgrounds/jungle_tile_scene_velloc/level1_far", 0xb8d6891a2050fdd2ull},
+        {"backgrounds/swamp_pier_sorrin/level1_pier", 0xd93eb9a959228d74ull},
+        {"backgrounds/war_backgrounds_plexmoor/level2_sky", 0xbc46cfde2cd05422ull},
+        {"backgrounds/war_backgrounds_plexmoor/level2_far", 0xbbd4a1d37479b61full},
+        {"backgrounds/war_backgrounds_plexmoor/level2_mid", 0x983e793a98597058ull},
+        {"backgrounds/war_backgrounds_plexmoor/level2_near", 0x603717820f777143ull},
+        {"backgrounds/legacy_tesvarin/level3_far", 0x77c9902ef885de5bull},
+        {"backgrounds/legacy_tesvarin/level3_mid", 0x75c92169894e9be2ull},
+        {"backgrounds/legacy_tesvarin/level3_near", 0x8e18a09a34c6a1e9ull},
+        {"backgrounds/war_backgrounds_plexmoor/level3_wall", 0x1f22a7a80a54bb09ull},
+        {"tilesets/war_tileset_quillane/decor_hut_wall", 0x786abfd994578050ull},
+        {"tilesets/jungle_tile_scene_velloc/decor_thatch", 0x7af0c6e89a6bbf2eull},
+        {"tilesets/jungle_tile_scene_velloc/decor_stilt", 0xb3cb2c4a5a27363cull},
+        {"tilesets/war_tileset_quillane/decor_grain", 0xcf35b4ef3cda7f45ull},
+        {"tilesets/military_car_pack_velloc/decor_car2", 0x5f3abadbfd898a07ull},
+        {"tilesets/military_car_pack_velloc/decor_car3", 0x72b061dacd1fca1eull},
+        {"tilesets/military_car_pack_velloc/decor_car5", 0x94c51095c744b837ull},
     };
     const SpriteFiles files = render_all();
     std::set<std::string> pinned;
@@ -162,7 +192,8 @@ TEST(SpriteDrawers, NamesAreUniqueAndEveryDrawerMakesAFrame) {
         EXPECT_TRUE(names.insert(drawer->name()).second) << drawer->name();
         SpriteFiles files;
         EXPECT_TRUE(SpriteTool::render_one(*drawer, files)) << drawer->name();
-        EXPECT_TRUE(files.count("assets/" + drawer->name() + ".png")) << drawer->name();
+        EXPECT_TRUE(files.count(drawer->folder() + "/" + drawer->name() + ".png"))
+            << drawer->name();
     }
 }
 
@@ -300,7 +331,7 @@ TEST_F(SpriteDrawerFrames, TorsoHasEveryAimPoseWithItsFirePose) {
 TEST_F(SpriteDrawerFrames, EveryFrameLiesInsideItsSheet) {
     for (const auto& drawer : all_sprite_drawers()) {
         const std::string name = drawer->name();
-        if (!ResourceLoader::exists("assets/" + name + "_frames")) continue;
+        if (!ResourceLoader::exists(drawer->folder() + "/" + name + "_frames")) continue;
         SCOPED_TRACE(name);
         const auto frames = load(name);
         ASSERT_TRUE(frames);

@@ -76,6 +76,9 @@ TEST(SpriteTool, WritesEveryFileUnderTheFolderAndPrintsEachPathInOrder) {
     // A picture without animations has no frame set.
     EXPECT_TRUE(std::filesystem::exists(dir / "assets/weapons/disc_icon.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "assets/weapons/disc_icon_frames.json"));
+    // Art that a level builder reads from the level's folder goes there, not under assets/.
+    EXPECT_TRUE(std::filesystem::exists(dir / "levels/level1/jungle_tiles.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "assets/level1/jungle_tiles.png"));
     std::filesystem::remove_all(dir);
 }
 
