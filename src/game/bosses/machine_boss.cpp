@@ -154,10 +154,10 @@ void MachineBoss::_reset_health() {
 
 void MachineBoss::activate() {
     if (is_active || is_dead) return;
-    is_active = true;
-    add_to_group(ENEMY_GROUP);
     // Full again with the slot count of the moment the fight starts; nothing could hurt it yet.
     _reset_health();
+    is_active = true;
+    add_to_group(ENEMY_GROUP);
     const HealthComponent* health = _health.get();
     const int current = health ? health->current() : 0;
     const int maximum = health ? health->max_health : 0;
