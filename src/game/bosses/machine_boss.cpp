@@ -97,7 +97,7 @@ void MachineBoss::_find_children() {
 void MachineBoss::_ready() {
     add_to_group(BOSS_GROUP);
     home_position = position();
-    lock_x = position().x + arena_lock_offset;
+    lock_x = global_position().x + arena_lock_offset;
     _find_children();
     if (Transformable* drawing = _visual.get()) _visual_rest = drawing->position();
     _reset_health();

@@ -17,6 +17,17 @@ void ScrapCrawler::bind(ClassBuilder<ScrapCrawler>& b) {
     b.property("exhaust_interval", &ScrapCrawler::exhaust_interval);
 }
 
+void ScrapCrawler::_ready() {
+    MachineBoss::_ready();
+    defeated.connect([this] { _hide_crane_load(); }, this);
+}
+
+void ScrapCrawler::_hide_crane_load() const {
+    for (const char* name : {"Chain", "WreckingBall"}) {
+        if (auto* node = get_node_as<Drawable>(name)) node->set_visible(false);
+    }
+}
+
 int ScrapCrawler::compute_phase() const {
     const int base = MachineBoss::compute_phase();
     return alive_part_count() == 0 ? std::max(base, 2) : base;

@@ -34,11 +34,14 @@ public:
     int compute_phase() const override;
 
 protected:
+    void _ready() override;
     void _physics_process(double delta) override;
     void _on_phase_started(int new_phase) override;
 
 private:
     void _draw_chain() const;
+    /// The ball and chain hang outside "Visual": they go when the wreck does.
+    void _hide_crane_load() const;
     void _puff_exhaust(double delta);
 
     Countdown _exhaust;

@@ -149,7 +149,7 @@ TEST(MachineBoss, APartPassesItsShareAndBreaks) {
     rig.wake(*boss);
     MachineBossPart* gun = boss->get_part("Gun");
     rig.log->clear();
-    ASSERT_TRUE(MachineBossRig::hit(gun->hurtbox(), 10, 1));
+    ASSERT_TRUE(MachineBossRig::hit(gun->hurtbox(), 10, 0));
     EXPECT_TRUE(gun->is_destroyed());
     EXPECT_EQ(boss->health()->current(), 235);
     EXPECT_FALSE(boss->is_part_alive("Gun"));
@@ -158,7 +158,7 @@ TEST(MachineBoss, APartPassesItsShareAndBreaks) {
     EXPECT_EQ(boss->alive_part_count(), 1);
     EXPECT_FALSE(gun->get_node_as<Transformable>("Intact")->is_visible());
     EXPECT_TRUE(gun->get_node_as<Transformable>("Wreck")->is_visible());
-    EXPECT_EQ(rig.state->run_state(1)->score, 2000);
+    EXPECT_EQ(rig.state->run_state(0)->score, 2000);
     EXPECT_EQ(rig.count("boss_part_destroyed("), 1);
     EXPECT_FALSE(MachineBossRig::hit(gun->hurtbox(), 1));
     // A phase change opens the living parts again, never a broken one.

@@ -140,6 +140,7 @@ TEST(ScrapCrawler, ShotDownThroughItsRealHurtboxes) {
     EXPECT_EQ(fight.count("boss_defeated("), 0);
     fight.rig.graph.step_physics(170);
     EXPECT_EQ(fight.count("boss_defeated("), 1);
+    EXPECT_FALSE(boss.get_node_as<Drawable>("WreckingBall")->is_visible());
     fight.rig.graph.step_physics(200);
     EXPECT_EQ(fight.count("level_completed("), 1);
 }
