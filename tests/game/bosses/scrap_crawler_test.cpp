@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -95,6 +96,45 @@ TEST(ScrapCrawler, WakesInItsArenaAndEachAttackCanHurtTheSoldier) {
             ++steps;
         }
         EXPECT_EQ(fight.count("player_died("), 1) << "after " << steps << " steps";
+    }
+}
+
+TEST(ScrapCrawler, RamAndSlamStageTheirMoves) {
+    struct Case {
+        const char* attack;
+        int telegraph, act, recover;  ///< steps
+    };
+    const Case cases[] = {
+        // 1 s revving; 170 px out at 280 px/s (37 steps) and back at 90 px/s (114 steps).
+        {"Ram", 60, 151, 30},
+        // 1.1 s lifting and hanging; from 170 px up the ball lands on the 29th step; the
+        // landing's hit-stop (0.05 s) holds game time for three steps of the 0.8 s recovery.
+        {"Slam", 66, 29, 51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attack);
+        ArenaFight fight;
+        ASSERT_TRUE(fight.start());
+        fight.player->start_invincibility(10000.0);
+        fight.place(300.0f);
+        const float home_x = fight.boss->position().x;
+        auto* attack = fight.boss->machine()->get_node_as<MachineBossAttack>(c.attack);
+        ASSERT_NE(attack, nullptr);
+        fight.boss->machine()->transition_to(c.attack);
+        int steps[3] = {0, 0, 0};
+        float farthest = home_x;
+        while (fight.boss->machine()->is_in(c.attack) && steps[2] < 400) {
+            ++steps[static_cast<int>(attack->stage)];
+            fight.rig.graph.step_physics(1);
+            farthest = std::min(farthest, fight.boss->position().x);
+        }
+        EXPECT_EQ(steps[0], c.telegraph);
+        EXPECT_EQ(steps[1], c.act);
+        EXPECT_EQ(steps[2], c.recover);
+        if (std::string(c.attack) == "Ram") {
+            EXPECT_FLOAT_EQ(farthest, home_x - 170.0f);
+        }
+        EXPECT_FLOAT_EQ(fight.boss->position().x, home_x);
     }
 }
 
