@@ -30,6 +30,9 @@
 #include "tools/sprites/drawers/player_torso_drawer.h"
 #include "tools/sprites/drawers/prop_art.h"
 #include "tools/sprites/drawers/ruins_backdrop_drawer.h"
+#include "tools/sprites/drawers/scrap_crawler_drawer.h"
+#include "tools/sprites/drawers/scrap_crawler_part_drawer.h"
+#include "tools/sprites/drawers/scrap_crawler_shot_drawer.h"
 #include "tools/sprites/drawers/sniper_drawer.h"
 #include "tools/sprites/drawers/tank_drawer.h"
 #include "tools/sprites/drawers/tile_strip_drawer.h"
@@ -67,6 +70,15 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
     add(HelicopterDrawer());
     add(still("enemies/alert_sign", enemy_sign_art::ALERT_SIGN));
     add(still("enemies/panic_sign", enemy_sign_art::PANIC_SIGN));
+
+    // The level-2 boss: its hull, the parts that break apart from it, what it swings and throws.
+    add(ScrapCrawlerDrawer());
+    add(ScrapCrawlerPartDrawer(ScrapCrawlerPartDrawer::Kind::GUN));
+    add(ScrapCrawlerPartDrawer(ScrapCrawlerPartDrawer::Kind::MORTAR));
+    add(ScrapCrawlerPartDrawer(ScrapCrawlerPartDrawer::Kind::ARMOR));
+    add(ScrapCrawlerShotDrawer(ScrapCrawlerShotDrawer::Kind::WRECKING_BALL));
+    add(ScrapCrawlerShotDrawer(ScrapCrawlerShotDrawer::Kind::SHELL));
+    add(ScrapCrawlerShotDrawer(ScrapCrawlerShotDrawer::Kind::RUBBLE));
 
     // The mini tank; its barrel turns, so it is a picture of its own.
     add(MiniTankDrawer());
