@@ -1,6 +1,9 @@
 #include "tools/sprites/sprite_drawer_list.h"
 
 #include "tools/sprites/art_palette.h"
+#include "tools/sprites/drawers/bog_crawler_drawer.h"
+#include "tools/sprites/drawers/bog_part_drawer.h"
+#include "tools/sprites/drawers/boss_effect_drawer.h"
 #include "tools/sprites/drawers/color_map_art.h"
 #include "tools/sprites/drawers/color_map_drawer.h"
 #include "tools/sprites/drawers/dog_drawer.h"
@@ -25,6 +28,7 @@
 #include "tools/sprites/drawers/player_torso_drawer.h"
 #include "tools/sprites/drawers/prop_art.h"
 #include "tools/sprites/drawers/sniper_drawer.h"
+#include "tools/sprites/drawers/swamp_creature_drawer.h"
 #include "tools/sprites/drawers/tank_drawer.h"
 #include "tools/sprites/drawers/turret_drawer.h"
 #include "tools/sprites/drawers/weapon_picture_drawer.h"
@@ -60,6 +64,18 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
     add(HelicopterDrawer());
     add(still("enemies/alert_sign", enemy_sign_art::ALERT_SIGN));
     add(still("enemies/panic_sign", enemy_sign_art::PANIC_SIGN));
+
+    // The first level's bosses: each body, its breakable guns and every small actor apart.
+    using FX = BossEffectDrawer::Kind;
+    add(SwampCreatureDrawer());
+    add(BogCrawlerDrawer());
+    add(BogPartDrawer(BogPartDrawer::Kind::GATLING));
+    add(BogPartDrawer(BogPartDrawer::Kind::MORTAR));
+    for (const FX kind :
+         {FX::ACID_GLOB, FX::ACID_GLOW, FX::BUBBLES, FX::GATLING_ROUND, FX::MORTAR_SHELL,
+          FX::SHOCKWAVE, FX::BLAST, FX::WARNING_LIGHT, FX::STEAM, FX::CORE_LIGHT}) {
+        add(BossEffectDrawer(kind));
+    }
 
     // The mini tank; its barrel turns, so it is a picture of its own.
     add(MiniTankDrawer());

@@ -1,0 +1,141 @@
+#include "tools/sprites/drawers/swamp_creature_drawer.h"
+
+#include "tools/sprites/art_palette.h"
+#include "tools/sprites/pixel_painter.h"
+
+namespace tarvik {
+
+namespace {
+
+using P = ArtPalette;
+
+constexpr Color HIDE{0.3f, 0.45f, 0.22f};
+constexpr Color HIDE_DARK{0.19f, 0.3f, 0.15f};
+constexpr Color HIDE_LIGHT{0.48f, 0.62f, 0.3f};
+constexpr Color MUD{0.33f, 0.26f, 0.16f};
+constexpr Color SPINE{0.52f, 0.3f, 0.58f};
+constexpr Color SPINE_TIP{0.78f, 0.58f, 0.82f};
+constexpr Color EYE{1.0f, 0.86f, 0.2f};
+constexpr Color MOUTH{0.45f, 0.08f, 0.1f};
+constexpr Color TOOTH{0.95f, 0.93f, 0.82f};
+constexpr Color ACID{0.6f, 1.0f, 0.25f};
+constexpr Color ACID_DEEP{0.3f, 0.75f, 0.1f};
+constexpr Color CLAW{0.85f, 0.82f, 0.7f};
+
+struct Pose {
+    /// Jaw opening in pixels: 0 shut, 6 spitting, 12 roaring.
+    int jaw = 0;
+    /// 0 none, 1 glowing, 2 bright.
+    int sac = 0;
+    /// Moves the head and shoulders down (ducking) or up (breathing).
+    int head_dy = 0;
+    bool claws = false;
+    bool spray = false;
+};
+
+Image creature(const Pose& pose) {
+    Image image(SwampCreatureDrawer::WIDTH, SwampCreatureDrawer::HEIGHT);
+    PixelPainter p(image);
+    const float hy = static_cast<float>(pose.head_dy);
+    // Spines along the back, behind the body.
+    for (int i = 0; i < 6; ++i) {
+        const float x = 46.0f + static_cast<float>(i) * 9.0f;
+        const float base = 34.0f + static_cast<float>(i) * 1.5f + hy * 0.5f;
+        const Vector2 spine[3] = {{x - 4.0f, base + 8.0f},
+                                  {x + 2.0f, base - 14.0f + static_cast<float>(i % 2) * 4.0f},
+                                  {x + 6.0f, base + 8.0f}};
+        p.polygon(spine, SPINE);
+        p.capsule({x + 1.5f, base - 11.0f + static_cast<float>(i % 2) * 4.0f},
+                  {x + 2.0f, base - 6.0f}, 0.8f, SPINE_TIP);
+    }
+    // The mound of the body, wet mud at its foot.
+    p.ellipse({66.0f, 64.0f}, {42.0f, 26.0f}, HIDE);
+    p.ellipse({70.0f, 72.0f}, {38.0f, 14.0f}, HIDE_DARK);
+    p.rect(24, 80, 86, 8, MUD);
+    for (int i = 0; i < 5; ++i) {
+        p.disc({50.0f + static_cast<float>(i) * 13.0f, 52.0f + static_cast<float>(i % 2) * 6.0f},
+               3.0f, HIDE_LIGHT);
+    }
+    // Shoulders and the arm in front.
+    p.ellipse({40.0f, 56.0f + hy}, {20.0f, 18.0f}, HIDE);
+    if (pose.claws) {
+        p.capsule({34.0f, 62.0f + hy}, {10.0f, 70.0f}, 5.0f, HIDE_DARK);
+        for (int c = 0; c < 3; ++c) {
+            p.capsule({10.0f, 68.0f + static_cast<float>(c) * 3.0f},
+                      {4.0f, 66.0f + static_cast<float>(c) * 4.0f}, 1.0f, CLAW);
+        }
+    } else {
+        p.capsule({36.0f, 62.0f + hy}, {26.0f, 80.0f}, 5.0f, HIDE_DARK);
+        p.capsule({25.0f, 82.0f}, {19.0f, 84.0f}, 1.0f, CLAW);
+        p.capsule({27.0f, 83.0f}, {22.0f, 86.0f}, 1.0f, CLAW);
+    }
+    // The throat sac swells under the jaw while the acid builds up.
+    if (pose.sac > 0) {
+        p.ellipse({34.0f, 56.0f + hy}, {10.0f, 8.0f}, pose.sac == 2 ? ACID : ACID_DEEP);
+        p.ellipse({32.0f, 54.0f + hy}, {4.0f, 3.0f}, pose.sac == 2 ? P::WHITE : ACID);
+    }
+    // The head, looking left, with the jaw below it.
+    const float jaw = static_cast<float>(pose.jaw);
+    p.ellipse({30.0f, 38.0f + hy}, {22.0f, 14.0f}, HIDE);
+    p.ellipse({28.0f, 32.0f + hy}, {14.0f, 6.0f}, HIDE_LIGHT);
+    const Vector2 lower_jaw[4] = {{8.0f, 46.0f + hy + jaw},
+                                  {44.0f, 44.0f + hy},
+                                  {44.0f, 52.0f + hy},
+                                  {12.0f, 52.0f + hy + jaw}};
+    if (pose.jaw > 0) {
+        const Vector2 mouth[4] = {
+            {6.0f, 42.0f + hy}, {40.0f, 42.0f + hy}, {40.0f, 48.0f + hy}, {8.0f, 46.0f + hy + jaw}};
+        p.polygon(mouth, MOUTH);
+        for (int t = 0; t < 4; ++t) {
+            const int tx = 10 + t * 7;
+            p.rect(tx, static_cast<int>(42.0f + hy), 2, 3, TOOTH);
+            p.rect(tx + 3,
+                   static_cast<int>(44.0f + hy + jaw * (1.0f - static_cast<float>(t) / 5.0f)), 2, 2,
+                   TOOTH);
+        }
+    } else {
+        for (int t = 0; t < 4; ++t) p.rect(12 + t * 7, static_cast<int>(45.0f + hy), 2, 2, TOOTH);
+    }
+    p.polygon(lower_jaw, HIDE_DARK);
+    p.disc({22.0f, 31.0f + hy}, 3.0f, EYE);
+    p.rect(21, static_cast<int>(30.0f + hy), 1, 3, P::OUTLINE);
+    p.disc({36.0f, 30.0f + hy}, 2.0f, EYE);
+    if (pose.spray) {
+        for (int d = 0; d < 4; ++d) {
+            p.disc({4.0f + static_cast<float>(d % 2) * 2.0f,
+                    42.0f + hy + static_cast<float>(d) * 2.5f},
+                   2.0f, ACID);
+        }
+    }
+    p.outline(P::OUTLINE);
+    return image;
+}
+
+/// Darkened toward char and sagging by `step` of four.
+Image dying(int step) {
+    Image image = creature({.jaw = 10, .head_dy = step * 3});
+    PixelPainter p(image);
+    p.tint(P::CHARRED, 0.15f * static_cast<float>(step + 1));
+    return image;
+}
+
+}  // namespace
+
+void SwampCreatureDrawer::draw(SpriteSheetBuilder& sheet) const {
+    sheet.set_cell_size(WIDTH, HEIGHT);
+    sheet.add_animation_frames("idle", {creature({}), creature({.head_dy = 1})}, 3.0f, true);
+    sheet.add_animation_frames(
+        "roar", {creature({.jaw = 12}), creature({.jaw = 11, .head_dy = -1})}, 10.0f, true);
+    sheet.add_animation_frames("spit_charge",
+                               {creature({.jaw = 2, .sac = 1}), creature({.jaw = 2, .sac = 2})},
+                               10.0f, true);
+    sheet.add_animation_frames("spit", {creature({.jaw = 7, .spray = true}), creature({.jaw = 5})},
+                               10.0f, false);
+    sheet.add_animation_frames("dive", {creature({.head_dy = 4}), creature({.head_dy = 7})}, 8.0f,
+                               false);
+    sheet.add_animation_frames("lunge", {creature({.jaw = 10, .head_dy = -2, .claws = true})}, 5.0f,
+                               true);
+    sheet.add_animation_frames("death", {dying(0), dying(1), dying(2), dying(3)}, 4.0f, false);
+}
+
+}  // namespace tarvik
