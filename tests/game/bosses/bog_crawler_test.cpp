@@ -14,6 +14,7 @@
 #include "game/bosses/arena_boss_part.h"
 #include "game/components/health_component.h"
 #include "game/components/hurtbox_component.h"
+#include "game/core/camera_frame.h"
 
 namespace tarvik {
 namespace {
@@ -176,6 +177,27 @@ TEST(BogCrawler, WithoutAScreenRectangleItChargesToAFixedStopAndSummonsNothing) 
     EXPECT_TRUE(rig.crawler->has_summoned);
     rig.run(2);
     EXPECT_EQ(rig.graph.nodes_in_group("enemy").size(), 1u);  // the crawler alone
+}
+
+TEST(BogCrawler, TheSummonCallsItsDronesAlongTheScreensLeftEdge) {
+    CrawlerRig rig;
+    auto* frame = rig.level->add_new_child<CameraFrame>();
+    frame->set_rect(Rect2(200.0f, -270.0f, 480.0f, 270.0f));
+    rig.wake();
+    rig.crawler->summon();
+    rig.run(2);
+    std::vector<Vector2> drones;
+    for (Node* node : rig.graph.nodes_in_group("enemy")) {
+        if (node != rig.crawler)
+            drones.push_back(dynamic_cast<Transformable*>(node)->global_position());
+    }
+    ASSERT_EQ(drones.size(), 2u);
+    std::sort(drones.begin(), drones.end(), [](Vector2 a, Vector2 b) { return a.x < b.x; });
+    EXPECT_NEAR(drones[0].x, 200.0f + 90.0f, 1.0f);
+    EXPECT_NEAR(drones[0].y, -150.0f, 4.0f);
+    EXPECT_NEAR(drones[1].x, 200.0f + 230.0f, 1.0f);
+    EXPECT_NEAR(drones[1].y, -170.0f, 4.0f);
+    EXPECT_NEAR(rig.crawler->charge_stop_x(), 200.0 + 86.0, 1e-3);
 }
 
 TEST(BogCrawler, AStompSendsAWaveTowardsEachSideThePlayerMayStand) {

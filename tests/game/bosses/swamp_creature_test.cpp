@@ -60,7 +60,7 @@ TEST(SwampCreature, RisesFromItsBubblesAndRoarsHurtableFromTheRoar) {
     SwampCreature* c = rig.creature;
     c->activate();
     EXPECT_TRUE(c->is_visible());
-    EXPECT_FLOAT_EQ(c->global_position().y, HOME.y + 60.0f);
+    EXPECT_FLOAT_EQ(c->global_position().y, HOME.y + static_cast<float>(c->submerged_depth));
     EXPECT_TRUE(c->bubbles_shown());
     // 1.2 s of bubbles, a 0.35 s rise, a 0.9 s roar.
     rig.run(72);

@@ -22,6 +22,14 @@ constexpr Color ACID{0.6f, 1.0f, 0.25f};
 constexpr Color ACID_DEEP{0.3f, 0.75f, 0.1f};
 constexpr Color CLAW{0.85f, 0.82f, 0.7f};
 
+/// The art is laid out on a 112 x 88 grid and drawn this much larger, so the creature fills a
+/// good part of the view.
+constexpr float SCALE = 1.375f;
+
+constexpr float z(float v) {
+    return v * SCALE;
+}
+
 struct Pose {
     /// Jaw opening in pixels: 0 shut, 6 spitting, 12 roaring.
     int jaw = 0;
@@ -36,75 +44,82 @@ struct Pose {
 Image creature(const Pose& pose) {
     Image image(SwampCreatureDrawer::WIDTH, SwampCreatureDrawer::HEIGHT);
     PixelPainter p(image);
-    const float hy = static_cast<float>(pose.head_dy);
+    const float hy = z(static_cast<float>(pose.head_dy));
     // Spines along the back, behind the body.
     for (int i = 0; i < 6; ++i) {
-        const float x = 46.0f + static_cast<float>(i) * 9.0f;
-        const float base = 34.0f + static_cast<float>(i) * 1.5f + hy * 0.5f;
-        const Vector2 spine[3] = {{x - 4.0f, base + 8.0f},
-                                  {x + 2.0f, base - 14.0f + static_cast<float>(i % 2) * 4.0f},
-                                  {x + 6.0f, base + 8.0f}};
+        const float x = z(46.0f) + z(static_cast<float>(i) * 9.0f);
+        const float base = z(34.0f) + z(static_cast<float>(i) * 1.5f) + hy * 0.5f;
+        const Vector2 spine[3] = {
+            {x - z(4.0f), base + z(8.0f)},
+            {x + z(2.0f), base - z(14.0f) + z(static_cast<float>(i % 2) * 4.0f)},
+            {x + z(6.0f), base + z(8.0f)}};
         p.polygon(spine, SPINE);
-        p.capsule({x + 1.5f, base - 11.0f + static_cast<float>(i % 2) * 4.0f},
-                  {x + 2.0f, base - 6.0f}, 0.8f, SPINE_TIP);
+        p.capsule({x + z(1.5f), base - z(11.0f) + z(static_cast<float>(i % 2) * 4.0f)},
+                  {x + z(2.0f), base - z(6.0f)}, z(0.8f), SPINE_TIP);
     }
     // The mound of the body, wet mud at its foot.
-    p.ellipse({66.0f, 64.0f}, {42.0f, 26.0f}, HIDE);
-    p.ellipse({70.0f, 72.0f}, {38.0f, 14.0f}, HIDE_DARK);
-    p.rect(24, 80, 86, 8, MUD);
+    p.ellipse({z(66.0f), z(64.0f)}, {z(42.0f), z(26.0f)}, HIDE);
+    p.ellipse({z(70.0f), z(72.0f)}, {z(38.0f), z(14.0f)}, HIDE_DARK);
+    p.rect(static_cast<int>(z(24.0f)), static_cast<int>(z(80.0f)), static_cast<int>(z(86.0f)),
+           static_cast<int>(z(8.0f)) + 1, MUD);
     for (int i = 0; i < 5; ++i) {
-        p.disc({50.0f + static_cast<float>(i) * 13.0f, 52.0f + static_cast<float>(i % 2) * 6.0f},
-               3.0f, HIDE_LIGHT);
+        p.disc({z(50.0f) + z(static_cast<float>(i) * 13.0f),
+                z(52.0f) + z(static_cast<float>(i % 2) * 6.0f)},
+               z(3.0f), HIDE_LIGHT);
     }
     // Shoulders and the arm in front.
-    p.ellipse({40.0f, 56.0f + hy}, {20.0f, 18.0f}, HIDE);
+    p.ellipse({z(40.0f), z(56.0f) + hy}, {z(20.0f), z(18.0f)}, HIDE);
     if (pose.claws) {
-        p.capsule({34.0f, 62.0f + hy}, {10.0f, 70.0f}, 5.0f, HIDE_DARK);
+        p.capsule({z(34.0f), z(62.0f) + hy}, {z(10.0f), z(70.0f)}, z(5.0f), HIDE_DARK);
         for (int c = 0; c < 3; ++c) {
-            p.capsule({10.0f, 68.0f + static_cast<float>(c) * 3.0f},
-                      {4.0f, 66.0f + static_cast<float>(c) * 4.0f}, 1.0f, CLAW);
+            p.capsule({z(10.0f), z(68.0f) + z(static_cast<float>(c) * 3.0f)},
+                      {z(4.0f), z(66.0f) + z(static_cast<float>(c) * 4.0f)}, z(1.0f), CLAW);
         }
     } else {
-        p.capsule({36.0f, 62.0f + hy}, {26.0f, 80.0f}, 5.0f, HIDE_DARK);
-        p.capsule({25.0f, 82.0f}, {19.0f, 84.0f}, 1.0f, CLAW);
-        p.capsule({27.0f, 83.0f}, {22.0f, 86.0f}, 1.0f, CLAW);
+        p.capsule({z(36.0f), z(62.0f) + hy}, {z(26.0f), z(80.0f)}, z(5.0f), HIDE_DARK);
+        p.capsule({z(25.0f), z(82.0f)}, {z(19.0f), z(84.0f)}, z(1.0f), CLAW);
+        p.capsule({z(27.0f), z(83.0f)}, {z(22.0f), z(86.0f)}, z(1.0f), CLAW);
     }
     // The throat sac swells under the jaw while the acid builds up.
     if (pose.sac > 0) {
-        p.ellipse({34.0f, 56.0f + hy}, {10.0f, 8.0f}, pose.sac == 2 ? ACID : ACID_DEEP);
-        p.ellipse({32.0f, 54.0f + hy}, {4.0f, 3.0f}, pose.sac == 2 ? P::WHITE : ACID);
+        p.ellipse({z(34.0f), z(56.0f) + hy}, {z(10.0f), z(8.0f)}, pose.sac == 2 ? ACID : ACID_DEEP);
+        p.ellipse({z(32.0f), z(54.0f) + hy}, {z(4.0f), z(3.0f)}, pose.sac == 2 ? P::WHITE : ACID);
     }
     // The head, looking left, with the jaw below it.
-    const float jaw = static_cast<float>(pose.jaw);
-    p.ellipse({30.0f, 38.0f + hy}, {22.0f, 14.0f}, HIDE);
-    p.ellipse({28.0f, 32.0f + hy}, {14.0f, 6.0f}, HIDE_LIGHT);
-    const Vector2 lower_jaw[4] = {{8.0f, 46.0f + hy + jaw},
-                                  {44.0f, 44.0f + hy},
-                                  {44.0f, 52.0f + hy},
-                                  {12.0f, 52.0f + hy + jaw}};
+    const float jaw = z(static_cast<float>(pose.jaw));
+    p.ellipse({z(30.0f), z(38.0f) + hy}, {z(22.0f), z(14.0f)}, HIDE);
+    p.ellipse({z(28.0f), z(32.0f) + hy}, {z(14.0f), z(6.0f)}, HIDE_LIGHT);
+    const Vector2 lower_jaw[4] = {{z(8.0f), z(46.0f) + hy + jaw},
+                                  {z(44.0f), z(44.0f) + hy},
+                                  {z(44.0f), z(52.0f) + hy},
+                                  {z(12.0f), z(52.0f) + hy + jaw}};
     if (pose.jaw > 0) {
-        const Vector2 mouth[4] = {
-            {6.0f, 42.0f + hy}, {40.0f, 42.0f + hy}, {40.0f, 48.0f + hy}, {8.0f, 46.0f + hy + jaw}};
+        const Vector2 mouth[4] = {{z(6.0f), z(42.0f) + hy},
+                                  {z(40.0f), z(42.0f) + hy},
+                                  {z(40.0f), z(48.0f) + hy},
+                                  {z(8.0f), z(46.0f) + hy + jaw}};
         p.polygon(mouth, MOUTH);
         for (int t = 0; t < 4; ++t) {
-            const int tx = 10 + t * 7;
-            p.rect(tx, static_cast<int>(42.0f + hy), 2, 3, TOOTH);
-            p.rect(tx + 3,
-                   static_cast<int>(44.0f + hy + jaw * (1.0f - static_cast<float>(t) / 5.0f)), 2, 2,
-                   TOOTH);
+            const int tx = static_cast<int>(z(10.0f + static_cast<float>(t) * 7.0f));
+            p.rect(tx, static_cast<int>(z(42.0f) + hy), 3, 4, TOOTH);
+            const float drop = jaw * (1.0f - static_cast<float>(t) / 5.0f);
+            p.rect(tx + 4, static_cast<int>(z(44.0f) + hy + drop), 3, 3, TOOTH);
         }
     } else {
-        for (int t = 0; t < 4; ++t) p.rect(12 + t * 7, static_cast<int>(45.0f + hy), 2, 2, TOOTH);
+        for (int t = 0; t < 4; ++t) {
+            p.rect(static_cast<int>(z(12.0f + static_cast<float>(t) * 7.0f)),
+                   static_cast<int>(z(45.0f) + hy), 3, 3, TOOTH);
+        }
     }
     p.polygon(lower_jaw, HIDE_DARK);
-    p.disc({22.0f, 31.0f + hy}, 3.0f, EYE);
-    p.rect(21, static_cast<int>(30.0f + hy), 1, 3, P::OUTLINE);
-    p.disc({36.0f, 30.0f + hy}, 2.0f, EYE);
+    p.disc({z(22.0f), z(31.0f) + hy}, z(3.0f), EYE);
+    p.rect(static_cast<int>(z(21.0f)), static_cast<int>(z(30.0f) + hy), 2, 4, P::OUTLINE);
+    p.disc({z(36.0f), z(30.0f) + hy}, z(2.0f), EYE);
     if (pose.spray) {
         for (int d = 0; d < 4; ++d) {
-            p.disc({4.0f + static_cast<float>(d % 2) * 2.0f,
-                    42.0f + hy + static_cast<float>(d) * 2.5f},
-                   2.0f, ACID);
+            p.disc({z(4.0f) + z(static_cast<float>(d % 2) * 2.0f),
+                    z(42.0f) + hy + z(static_cast<float>(d) * 2.5f)},
+                   z(2.0f), ACID);
         }
     }
     p.outline(P::OUTLINE);
