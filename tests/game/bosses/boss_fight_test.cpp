@@ -1,6 +1,7 @@
 // Each arena boss woken beside a real soldier in a small level: its attacks kill the soldier,
 // and shot through its real hurtboxes (guns first, then the core) it goes down to
-// boss_defeated; a boss freed mid-fight leaves nothing running that could touch it.
+// boss_defeated; a boss freed mid-fight leaves nothing running that could touch it, and one
+// without a living player waits instead of attacking.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "../level/level_rig.h"
+#include "boss_rig.h"
 #include "engine/resource/resource_loader.h"
 #include "engine/resource/scene_asset.h"
 #include "game/bosses/arena_boss.h"
@@ -152,6 +154,32 @@ TEST(BossFight, ABossFreedMidFightLeavesNothingBehind) {
         rig.graph.change_scene_to_node(std::make_unique<Node>());
         rig.graph.step_physics(60);
         EXPECT_EQ(rig.count("boss_defeated("), 0);
+    }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(BossFight, WithNoLivingPlayerABossWaitsInsteadOfAttacking) {
+    for (const char* scene :
+         {"scenes/bosses/swamp_creature/swamp_creature", "scenes/bosses/level1_boss/level1_boss"}) {
+        SCOPED_TRACE(scene);
+        testing::BossRig rig;
+        testing::StandInPlayer* player = rig.add_player({200.0f, 0.0f});
+        auto* boss = rig.spawn<ArenaBoss>(scene, {500.0f, 0.0f});
+        boss->activate();
+        ASSERT_TRUE(rig.run_until_in(boss, "Idle", 600));
+        player->alive = false;
+        const size_t entered = rig.entered.size();
+        rig.run(60 * 10);
+        EXPECT_EQ(rig.entered.size(), entered) << rig.entered.back().state;
+        EXPECT_TRUE(boss->machine()->is_in("Idle"));
+        player->alive = true;
+        rig.run(60);
+        EXPECT_GT(rig.entered.size(), entered);  // back to its attacks within a retry
     }
 }
 
