@@ -112,6 +112,7 @@ void register_game_classes() {
     register_hostage_classes();
     register_prop_classes();
     register_machine_boss_classes();
+    register_arena_boss_classes();
 }
 
 }  // namespace tarvik

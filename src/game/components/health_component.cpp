@@ -1,7 +1,6 @@
 #include "game/components/health_component.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 namespace tarvik {
@@ -30,8 +29,9 @@ void HealthComponent::reset(int new_max) {
 void HealthComponent::take_damage(const HitRef& hit) {
     if (!hit || invincible || is_dead()) return;
     // In 64 bits: amounts come from scene settings and records, and must not overflow.
+    // A negative amount (a record's or a share's mistake) never lifts health past the maximum.
     const int64_t left = static_cast<int64_t>(_current) - hit->amount;
-    _current = static_cast<int>(std::clamp<int64_t>(left, 0, INT_MAX));
+    _current = static_cast<int>(std::clamp<int64_t>(left, 0, std::max(max_health, _current)));
     damaged.emit(hit);
     health_changed.emit(_current, max_health);
     if (_current == 0) died.emit(hit);
@@ -45,9 +45,10 @@ void HealthComponent::kill(const HitRef& hit) {
 }
 
 void HealthComponent::heal(int amount) {
-    if (is_dead()) return;
+    // A negative heal would take health below 0 without a death; it is no heal at all.
+    if (is_dead() || amount < 0) return;
     const int64_t healed = static_cast<int64_t>(_current) + amount;
-    _current = static_cast<int>(std::clamp<int64_t>(healed, INT_MIN, max_health));
+    _current = static_cast<int>(std::min<int64_t>(healed, max_health));
     health_changed.emit(_current, max_health);
 }
 

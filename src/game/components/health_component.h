@@ -29,11 +29,12 @@ public:
 
     /// Refills (and revives); a new_max above 0 becomes max_health first.
     void reset(int new_max = -1);
-    /// Ignored while invincible or dead; emits damaged, health_changed and, at 0, died.
+    /// Ignored while invincible or dead; emits damaged, health_changed and, at 0, died. Health
+    /// stays between 0 and max_health whatever the amount.
     void take_damage(const HitRef& hit);
     /// Drops to 0 whatever invincible says; emits health_changed then died (no damaged).
     void kill(const HitRef& hit);
-    /// Ignored when dead; never above max_health.
+    /// Ignored when dead or for a negative amount; never above max_health.
     void heal(int amount);
 
     Signal<const HitRef&> damaged;    ///< hit, after current went down

@@ -2,6 +2,9 @@
 
 #include "tools/sprites/art_palette.h"
 #include "tools/sprites/drawers/base_backdrop_drawer.h"
+#include "tools/sprites/drawers/bog_crawler_drawer.h"
+#include "tools/sprites/drawers/bog_part_drawer.h"
+#include "tools/sprites/drawers/boss_effect_drawer.h"
 #include "tools/sprites/drawers/color_map_art.h"
 #include "tools/sprites/drawers/color_map_drawer.h"
 #include "tools/sprites/drawers/decor_grain_drawer.h"
@@ -34,6 +37,7 @@
 #include "tools/sprites/drawers/scrap_crawler_part_drawer.h"
 #include "tools/sprites/drawers/scrap_crawler_shot_drawer.h"
 #include "tools/sprites/drawers/sniper_drawer.h"
+#include "tools/sprites/drawers/swamp_creature_drawer.h"
 #include "tools/sprites/drawers/tank_drawer.h"
 #include "tools/sprites/drawers/tile_strip_drawer.h"
 #include "tools/sprites/drawers/turret_drawer.h"
@@ -79,6 +83,17 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
     add(ScrapCrawlerShotDrawer(ScrapCrawlerShotDrawer::Kind::WRECKING_BALL));
     add(ScrapCrawlerShotDrawer(ScrapCrawlerShotDrawer::Kind::SHELL));
     add(ScrapCrawlerShotDrawer(ScrapCrawlerShotDrawer::Kind::RUBBLE));
+    // The first level's bosses: each body, its breakable guns and every small actor apart.
+    using FX = BossEffectDrawer::Kind;
+    add(SwampCreatureDrawer());
+    add(BogCrawlerDrawer());
+    add(BogPartDrawer(BogPartDrawer::Kind::GATLING));
+    add(BogPartDrawer(BogPartDrawer::Kind::MORTAR));
+    for (const FX kind :
+         {FX::ACID_GLOB, FX::ACID_GLOW, FX::BUBBLES, FX::GATLING_ROUND, FX::MORTAR_SHELL,
+          FX::SHOCKWAVE, FX::BLAST, FX::WARNING_LIGHT, FX::STEAM, FX::CORE_LIGHT}) {
+        add(BossEffectDrawer(kind));
+    }
 
     // The mini tank; its barrel turns, so it is a picture of its own.
     add(MiniTankDrawer());

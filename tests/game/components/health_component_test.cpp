@@ -123,6 +123,17 @@ TEST(HealthComponent, OperationsEmitTheirSignalsInOrder) {
          {"damaged 1", "health_changed 3/4", "health_changed 4/4", "health_changed 4/4"},
          4,
          4},
+        {"a negative hit or heal keeps health between 0 and the maximum",
+         4,
+         false,
+         [](HealthComponent& h) {
+             h.take_damage(hit_of(1));
+             h.take_damage(hit_of(-10));
+             h.heal(-10);
+         },
+         {"damaged 1", "health_changed 3/4", "damaged -10", "health_changed 4/4"},
+         4,
+         4},
         {"reset with 0 or less keeps the maximum and always emits",
          4,
          false,
@@ -176,8 +187,9 @@ TEST(HealthComponent, RatioDividesByAtLeastOne) {
 
 TEST(HealthComponent, ExtremeAmountsStayInRange) {
     Rig rig(3);
-    rig.health->take_damage(hit_of(INT32_MIN));  // a record gone wrong must not wrap around
-    EXPECT_EQ(rig.health->current(), INT32_MAX);
+    // A record gone wrong must neither wrap around nor lift health past the maximum.
+    rig.health->take_damage(hit_of(INT32_MIN));
+    EXPECT_EQ(rig.health->current(), 3);
     rig.health->take_damage(hit_of(INT32_MAX));
     EXPECT_EQ(rig.health->current(), 0);
 }
