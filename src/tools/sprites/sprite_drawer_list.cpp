@@ -25,6 +25,10 @@
 #include "tools/sprites/drawers/player_torso_drawer.h"
 #include "tools/sprites/drawers/prop_art.h"
 #include "tools/sprites/drawers/sniper_drawer.h"
+#include "tools/sprites/drawers/storm_gunship_beam_drawer.h"
+#include "tools/sprites/drawers/storm_gunship_drawer.h"
+#include "tools/sprites/drawers/storm_gunship_ordnance_drawer.h"
+#include "tools/sprites/drawers/storm_gunship_part_drawer.h"
 #include "tools/sprites/drawers/tank_drawer.h"
 #include "tools/sprites/drawers/turret_drawer.h"
 #include "tools/sprites/drawers/weapon_picture_drawer.h"
@@ -60,6 +64,15 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
     add(HelicopterDrawer());
     add(still("enemies/alert_sign", enemy_sign_art::ALERT_SIGN));
     add(still("enemies/panic_sign", enemy_sign_art::PANIC_SIGN));
+
+    // The storm gunship, its breakable parts apart from its hull, and what it drops.
+    add(StormGunshipDrawer());
+    add(StormGunshipPartDrawer(StormGunshipPartDrawer::Part::NOSE_GUN));
+    add(StormGunshipPartDrawer(StormGunshipPartDrawer::Part::ROCKET_POD));
+    add(StormGunshipPartDrawer(StormGunshipPartDrawer::Part::BAY));
+    add(StormGunshipBeamDrawer());
+    add(StormGunshipOrdnanceDrawer(StormGunshipOrdnanceDrawer::Kind::BOMB));
+    add(StormGunshipOrdnanceDrawer(StormGunshipOrdnanceDrawer::Kind::ROCKET));
 
     // The mini tank; its barrel turns, so it is a picture of its own.
     add(MiniTankDrawer());
