@@ -107,6 +107,7 @@ void register_game_classes() {
     register_level_object_classes();
     register_hostage_classes();
     register_prop_classes();
+    register_machine_boss_classes();
 }
 
 }  // namespace tarvik

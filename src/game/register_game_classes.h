@@ -17,5 +17,6 @@ void register_menu_classes();          // game/menus and the menu kit of game/ui
 void register_level_object_classes();  // game/level_objects
 void register_hostage_classes();       // game/hostages
 void register_prop_classes();          // game/props
+void register_machine_boss_classes();  // game/bosses: the machine-boss framework and its bosses
 
 }  // namespace tarvik
