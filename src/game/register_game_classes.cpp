@@ -108,6 +108,7 @@ void register_game_classes() {
     register_hostage_classes();
     register_prop_classes();
     register_machine_boss_classes();
+    register_storm_gunship_classes();
 }
 
 }  // namespace tarvik
