@@ -57,11 +57,25 @@ TEST(StormGunshipFight, EveryAttackCanHurtASoldier) {
         ASSERT_NE(soldier, nullptr);
         auto* hurtbox = soldier->get_node_as<HurtboxComponent>("Hurtbox");
         ASSERT_NE(hurtbox, nullptr);
+        auto* attack = dynamic_cast<MachineBossAttack*>(boss->machine()->state(c.attack));
+        ASSERT_NE(attack, nullptr);
         int hits = 0;
-        hurtbox->hurt.connect([&hits](const HitRef&) { ++hits; });
+        std::string state_at_hit;
+        MachineBossAttack::Stage stage_at_hit = MachineBossAttack::Stage::TELEGRAPH;
+        hurtbox->hurt.connect([&](const HitRef&) {
+            if (hits++ > 0) return;
+            state_at_hit = boss->machine()->current_name();
+            stage_at_hit = attack->stage;
+        });
         boss->phase = c.phase;
         boss->machine()->transition_to(c.attack);
-        EXPECT_TRUE(rig.step_until([&] { return hits > 0; }, c.max_steps));
+        ASSERT_TRUE(rig.step_until([&] { return hits > 0; }, c.max_steps));
+        // Hurt by this attack (its shots may still be in the air as it recovers), never during
+        // its telegraph. The drones, once dropped, fight on their own.
+        if (std::string(c.attack) != "Drop") {
+            EXPECT_EQ(state_at_hit, c.attack);
+            EXPECT_NE(stage_at_hit, MachineBossAttack::Stage::TELEGRAPH);
+        }
     }
 }
 
