@@ -158,6 +158,12 @@ TEST(StormGunshipAttacks, TheDropSpawnsDronesUntilThreeAreAbout) {
         EXPECT_EQ(drone->parent(), boss->parent());
     }
     EXPECT_TRUE(drop->is_available());  // two about: it may still be drawn, and drops two more
+    Node* third = rig.level->add_new_child<Node>("Third");
+    third->add_to_group(StormGunship::MINION_GROUP);
+    EXPECT_FALSE(drop->is_available());  // three about
+    third->queue_free();
+    rig.graph.step_physics(1);
+    ASSERT_TRUE(drop->is_available());  // a minion that leaves the level leaves the count
     boss->machine()->transition_to("Drop");
     rig.step_until([&] { return !boss->machine()->is_in("Drop"); }, 600);
     EXPECT_EQ(rig.graph.nodes_in_group(StormGunship::MINION_GROUP).size(), 4u);
