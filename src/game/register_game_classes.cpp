@@ -113,6 +113,7 @@ void register_game_classes() {
     register_prop_classes();
     register_machine_boss_classes();
     register_arena_boss_classes();
+    register_storm_gunship_classes();
 }
 
 }  // namespace tarvik

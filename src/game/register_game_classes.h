@@ -19,5 +19,6 @@ void register_hostage_classes();       // game/hostages
 void register_prop_classes();          // game/props
 void register_machine_boss_classes();  // game/bosses: the machine-boss framework and its bosses
 void register_arena_boss_classes();    // game/bosses: the arena bosses
+void register_storm_gunship_classes();  // game/bosses: the level-3 boss
 
 }  // namespace tarvik

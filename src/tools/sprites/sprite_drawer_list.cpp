@@ -38,6 +38,10 @@
 #include "tools/sprites/drawers/scrap_crawler_shot_drawer.h"
 #include "tools/sprites/drawers/sniper_drawer.h"
 #include "tools/sprites/drawers/swamp_creature_drawer.h"
+#include "tools/sprites/drawers/storm_gunship_beam_drawer.h"
+#include "tools/sprites/drawers/storm_gunship_drawer.h"
+#include "tools/sprites/drawers/storm_gunship_ordnance_drawer.h"
+#include "tools/sprites/drawers/storm_gunship_part_drawer.h"
 #include "tools/sprites/drawers/tank_drawer.h"
 #include "tools/sprites/drawers/tile_strip_drawer.h"
 #include "tools/sprites/drawers/turret_drawer.h"
@@ -94,6 +98,14 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
           FX::SHOCKWAVE, FX::BLAST, FX::WARNING_LIGHT, FX::STEAM, FX::CORE_LIGHT}) {
         add(BossEffectDrawer(kind));
     }
+    // The storm gunship, its breakable parts apart from its hull, and what it drops.
+    add(StormGunshipDrawer());
+    add(StormGunshipPartDrawer(StormGunshipPartDrawer::Part::NOSE_GUN));
+    add(StormGunshipPartDrawer(StormGunshipPartDrawer::Part::ROCKET_POD));
+    add(StormGunshipPartDrawer(StormGunshipPartDrawer::Part::BAY));
+    add(StormGunshipBeamDrawer());
+    add(StormGunshipOrdnanceDrawer(StormGunshipOrdnanceDrawer::Kind::BOMB));
+    add(StormGunshipOrdnanceDrawer(StormGunshipOrdnanceDrawer::Kind::ROCKET));
 
     // The mini tank; its barrel turns, so it is a picture of its own.
     add(MiniTankDrawer());
