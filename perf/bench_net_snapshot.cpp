@@ -1,7 +1,8 @@
 // Writing and reading the snapshots of a level-3 sized room: two players, 140 enemies spread
 // over the level, their shots as shot messages. Reports the bytes of one snapshot: a keyframe
 // (every entity, every track) and, in steady play, a delta of what moved since the last one
-// inside the interest area around the screen, with the bytes per second at 20 snapshots.
+// inside the interest area around the screen, with the bytes per second at 20 snapshots, the
+// share of the player's ack body in it, and the bytes of an event list with one shot.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -151,22 +152,21 @@ public:
         return NetProtocol::pack(writer.finish());
     }
 
-    /// The shots of one snapshot interval: both players firing and two enemies on screen.
+    /// An event list holding one player's shot: what each shot costs outside the snapshots.
     Bytes shot_list() const {
-        Array messages;
-        for (int i = 0; i < 4; ++i) {
-            NetEventList::Shot shot;
-            shot.tick = _tick;
-            shot.weapon = i < 2 ? "resources/weapons/pistol" : "resources/weapons/enemy_rifle";
-            shot.origin = _entities[static_cast<size_t>(i)].root->position();
-            shot.direction = {i < 2 ? 1.0f : -1.0f, 0.0f};
-            shot.team = i < 2 ? 0 : 1;
-            shot.owner_slot = i < 2 ? i : -1;
-            shot.shot_index = 100 + i;
-            shot.pass_x = std::nan("");
-            messages.push_back(NetEventList::shot(shot));
-        }
-        return NetEventList::write(messages);
+        NetEventList::Shot shot;
+        shot.tick = _tick;
+        shot.weapon = "resources/weapons/pistol";
+        shot.origin = _entities[0].root->position();
+        shot.direction = {1.0f, 0.0f};
+        shot.owner_slot = 0;
+        shot.shot_index = 100;
+        shot.pass_x = std::nan("");
+        return NetEventList::write(Array{NetEventList::shot(shot)});
+    }
+
+    Bytes ack_bodies() const {
+        return NetProtocol::serialize(Array{Array{1, player_state(_entities[0].root->position())}});
     }
 
 private:
@@ -196,7 +196,8 @@ void BM_SnapshotEncode(benchmark::State& state) {
     const double per_second = double(NetProtocol::TICK_RATE) / NetProtocol::SNAPSHOT_EVERY;
     state.counters["bytes_per_snapshot"] = double(bytes.size());
     state.counters["bytes_per_second"] = double(bytes.size()) * per_second;
-    state.counters["shot_bytes_per_second"] = double(room.shot_list().size()) * per_second;
+    state.counters["ack_bytes"] = double(room.ack_bodies().size());
+    state.counters["shot_list_bytes"] = double(room.shot_list().size());
 }
 BENCHMARK(BM_SnapshotEncode)->ArgName("keyframe")->Arg(1)->Arg(0);
 

@@ -1,6 +1,5 @@
 #include "game/net/net_codec.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/byte_reader.h"
@@ -33,6 +32,15 @@ uint32_t pack_colour(Color c) {
 Color unpack_colour(uint32_t v) {
     const auto part = [v](int shift) { return static_cast<float>((v >> shift) & 0xff) / 255.0f; };
     return Color(part(24), part(16), part(8), part(0));
+}
+
+// Rotations wrap on the wire's own grid, where pi is 32767 steps: into [-32767, 32766], that
+// is [-pi, pi), so that a rotation read back encodes to the same steps.
+constexpr int64_t HALF_TURN_STEPS = 32767;
+
+int16_t wrap_steps(int64_t steps) {
+    const int64_t turn = math::posmod(steps, 2 * HALF_TURN_STEPS);
+    return static_cast<int16_t>(turn >= HALF_TURN_STEPS ? turn - 2 * HALF_TURN_STEPS : turn);
 }
 
 bool has_rotation(float r) {
@@ -86,7 +94,9 @@ void NetCodec::write(const TrackState& s, Bytes& out) {
     w.u8(flags);
     w.i16(quantise(static_cast<double>(s.position.x) * POSITION_SCALE));
     w.i16(quantise(static_cast<double>(s.position.y) * POSITION_SCALE));
-    if (flags & ROTATION) w.i16(quantise(math::wrap_angle(s.rotation) * ROTATION_SCALE));
+    if (flags & ROTATION) {
+        w.i16(wrap_steps(math::round_to_int(static_cast<double>(s.rotation) * ROTATION_SCALE)));
+    }
     if (flags & SCALE) {
         w.i16(quantise(static_cast<double>(s.scale.x) * SCALE_SCALE));
         w.i16(quantise(static_cast<double>(s.scale.y) * SCALE_SCALE));
@@ -110,9 +120,8 @@ bool NetCodec::decode_track(ByteReader& reader, TrackState& out) {
     out.position.x = static_cast<float>(reader.i16()) / POSITION_SCALE;
     out.position.y = static_cast<float>(reader.i16()) / POSITION_SCALE;
     if (flags & ROTATION) {
-        // -32768 lies just below -pi, which an encoder wraps and never writes.
-        const int16_t steps = std::max<int16_t>(reader.i16(), -32767);
-        out.rotation = static_cast<float>(steps) / ROTATION_SCALE;
+        // 32767 and -32768 lie at or past pi, which an encoder wraps and never writes.
+        out.rotation = static_cast<float>(wrap_steps(reader.i16())) / ROTATION_SCALE;
     }
     if (flags & SCALE) {
         out.scale.x = static_cast<float>(reader.i16()) / SCALE_SCALE;

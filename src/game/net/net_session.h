@@ -3,6 +3,7 @@
 // room-server or client node that uses it. The wire work belongs to the online co-op layer.
 #pragma once
 
+#include "engine/core/variant.h"
 #include "engine/object/object.h"
 #include "engine/scene/node.h"
 
@@ -19,6 +20,10 @@ public:
     static constexpr const char* NODE_NAME = "NetSession";
 
     NetSession();
+
+    /// The control array a control payload holds; empty (which receivers ignore) when the
+    /// payload is malformed or not an array.
+    static Array decode_control(const Bytes& bytes);
 
     /// The room-server node while hosting, set by Net.
     Ref<NetServer> server;

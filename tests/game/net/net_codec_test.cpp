@@ -83,6 +83,12 @@ TEST(NetCodec, OutOfRangeValuesAreClampedOrWrapped) {
     sheet.frame = 70000;
     EXPECT_EQ(read_back(bytes_of(far)).position, Vector2(32767.0f / 4, -32768.0f / 4));
     EXPECT_NEAR(read_back(bytes_of(turned)).rotation, -math::PI / 2, 1e-4);
+    // A half turn reads back as one and encodes to the very same steps.
+    for (const float half : {math::PI, -math::PI, math::PI - 1e-4f}) {
+        State s;
+        s.rotation = half;
+        EXPECT_EQ(bytes_of(read_back(bytes_of(s))), bytes_of(s)) << half;
+    }
     EXPECT_EQ(read_back(bytes_of(anim)).frame, 255);
     EXPECT_EQ(read_back(bytes_of(sheet)).frame, 65535);
 }

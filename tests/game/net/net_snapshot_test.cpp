@@ -139,6 +139,8 @@ TEST(NetSnapshot, MalformedSnapshotsAreRefused) {
     bad_pairs.acks = Array{Array{7, Dictionary{}}};
     NetSnapshot nan_time = sample_snapshot();
     nan_time.level_time = NAN;
+    NetSnapshot lock_below_all = sample_snapshot();
+    lock_below_all.right_lock = -std::numeric_limits<float>::infinity();
     // The entity records are the sample's last bytes: the first is entity 1 with three tracks.
     const size_t ack_length = good[ACK_LENGTH_AT] | good[ACK_LENGTH_AT + 1] << 8;
     size_t names_at = ACK_LENGTH_AT + 2 + ack_length;
@@ -157,6 +159,7 @@ TEST(NetSnapshot, MalformedSnapshotsAreRefused) {
         {"ack bodies nested too deep", NetSnapshot::write(deep_acks)},
         {"ack bodies for id 7", NetSnapshot::write(bad_pairs)},
         {"level time not a number", NetSnapshot::write(nan_time)},
+        {"right lock at minus infinity", NetSnapshot::write(lock_below_all)},
         {"name count past the end", with(names_at, {0xff, 0xff})},
         {"huge stated name length", with(names_at + 2, {0xff, 0xff, 0xff, 0x7f})},
         {"entity count past the end", with(entities_at, {0xff, 0xff})},
