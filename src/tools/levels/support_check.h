@@ -1,0 +1,36 @@
+// SupportCheck: whether a standing object of a level table has something under its feet on the
+// level's text map: the cell below must be a legend tile (solid or one-way) and the cell at its
+// feet must not be a solid tile it would stand inside. Each problem prints one "SUPPORT?" line
+// and is counted; a problem never stops a build.
+#pragma once
+
+#include <string>
+
+#include "engine/core/math_types.h"
+
+namespace tarvik {
+
+class LevelTextMap;
+
+class SupportCheck {
+public:
+    /// `legend` holds every tile character, `one_way` those of them a body stands on from
+    /// above and passes through from below.
+    SupportCheck(const LevelTextMap& map, std::string legend, std::string one_way);
+
+    /// True when `feet` stands on a tile; otherwise prints the problem and counts it.
+    bool check(const std::string& what, Vector2 feet);
+    int problems() const { return _problems; }
+    void reset() { _problems = 0; }
+
+    /// The feet point as the problem line shows it, "(x, y)".
+    static std::string point_text(Vector2 p);
+
+private:
+    const LevelTextMap& _map;
+    std::string _legend;
+    std::string _one_way;
+    int _problems = 0;
+};
+
+}  // namespace tarvik
