@@ -26,12 +26,17 @@ perf: configure-release
 # Regenerates the checked-in content that the tools make: the placeholder art, sounds and
 # spoken cues under data/. Each tool writes the same bytes when run again, so `git status`
 # shows only what a changed tool changed.
-CONTENT_TOOLS = tarvik_sprites tarvik_placeholder_audio tarvik_voice_cues
+# The level builders come after the tile and ground atlas steps: each level's tile set first,
+# then its scene, which loads that tile set.
+CONTENT_TOOLS = tarvik_sprites tarvik_placeholder_audio tarvik_voice_cues tarvik_levels
+LEVELS = level1 level2 level3
 content: configure-debug
 	cmake --build --preset debug -j $(JOBS) --target $(CONTENT_TOOLS)
 	./build/debug/src/tools/tarvik_sprites
 	./build/debug/src/tools/tarvik_placeholder_audio
 	./build/debug/src/tools/tarvik_voice_cues
+	for level in $(LEVELS); do ./build/debug/src/tools/tarvik_levels -- $$level tileset || exit 1; done
+	for level in $(LEVELS); do ./build/debug/src/tools/tarvik_levels -- $$level scene || exit 1; done
 
 # libFuzzer targets under the sanitizers (clang, its own build tree); each runs FUZZ_SECONDS.
 FUZZ_SECONDS ?= 20
