@@ -23,16 +23,21 @@ perf: configure-release
 	cmake --build --preset release -j $(JOBS) --target tarvik_perf
 	./build/release/perf/tarvik_perf $(ARGS)
 
-# Regenerates the checked-in content that the tools make: the placeholder art, sounds and
-# spoken cues under data/. Each tool writes the same bytes when run again, so `git status`
-# shows only what a changed tool changed.
+# Regenerates the checked-in content that the tools make: the placeholder art, tiles and test
+# level, sounds and spoken cues under data/, in the order they depend on each other (each
+# placeholder tile step reads what the one before wrote). Each tool writes the same bytes when
+# run again, so `git status` shows only what a changed tool changed.
 # The level builders come after the tile and ground atlas steps: each level's tile set first,
 # then its scene, which loads that tile set.
-CONTENT_TOOLS = tarvik_sprites tarvik_placeholder_audio tarvik_voice_cues tarvik_levels
+CONTENT_TOOLS = tarvik_sprites tarvik_placeholders tarvik_placeholder_audio tarvik_voice_cues \
+	tarvik_levels
 LEVELS = level1 level2 level3
 content: configure-debug
 	cmake --build --preset debug -j $(JOBS) --target $(CONTENT_TOOLS)
 	./build/debug/src/tools/tarvik_sprites
+	./build/debug/src/tools/tarvik_placeholders -- png
+	./build/debug/src/tools/tarvik_placeholders -- tileset
+	./build/debug/src/tools/tarvik_placeholders -- level
 	./build/debug/src/tools/tarvik_placeholder_audio
 	./build/debug/src/tools/tarvik_voice_cues
 	for level in $(LEVELS); do ./build/debug/src/tools/tarvik_levels -- $$level tileset || exit 1; done

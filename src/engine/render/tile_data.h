@@ -1,7 +1,9 @@
 // TileData: what one tile of an atlas carries besides its picture: collision polygons, per
-// physics layer of the tile set, each optionally one-way (solid only from above).
+// physics layer of the tile set, each optionally one-way (solid only from above), and the
+// terrain it belongs to, for tools that paint terrains by matching neighbours.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/core/math_types.h"
@@ -15,8 +17,13 @@ struct TileCollisionPolygon {
     bool one_way = false;
 };
 
+/// The four sides a tile's terrain peering bits name (match-sides terrain sets).
+enum class TileSide { TOP = 0, LEFT = 1, RIGHT = 2, BOTTOM = 3 };
+
 class TileData {
 public:
+    static constexpr int SIDE_COUNT = 4;
+
     /// Physics layers a tile can address (the tile set's layer count is checked when used).
     static constexpr int MAX_PHYSICS_LAYERS = 32;
     /// Longest polygon accepted, so malformed data cannot make collision building explode.
@@ -33,8 +40,26 @@ public:
     /// One past the highest physics layer that has a polygon.
     int used_physics_layers() const { return static_cast<int>(_polygons.size()); }
 
+    /// Terrain set and terrain of the tile's centre; -1 for none.
+    int terrain_set() const { return _terrain_set; }
+    int terrain() const { return _terrain; }
+    void set_terrain(int terrain_set, int terrain) {
+        _terrain_set = terrain_set;
+        _terrain = terrain;
+    }
+    /// The terrain a side of the tile joins to; -1 where it faces open space.
+    int peering(TileSide side) const { return _peering[static_cast<size_t>(side)]; }
+    void set_peering(TileSide side, int terrain) { _peering[static_cast<size_t>(side)] = terrain; }
+    /// Relative chance of being picked among tiles that match equally well.
+    float probability() const { return _probability; }
+    void set_probability(float probability) { _probability = probability; }
+
 private:
     std::vector<std::vector<TileCollisionPolygon>> _polygons;  // by physics layer
+    int _terrain_set = -1;
+    int _terrain = -1;
+    std::array<int, SIDE_COUNT> _peering{-1, -1, -1, -1};
+    float _probability = 1.0f;
 };
 
 }  // namespace tarvik

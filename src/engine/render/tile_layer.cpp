@@ -39,8 +39,10 @@ TileLayer::~TileLayer() {
 }
 
 void TileLayer::bind(ClassBuilder<TileLayer>& b) {
-    b.property("collision_enabled", &TileLayer::collision_enabled,
-               &TileLayer::set_collision_enabled)
+    b.property("tile_set", &TileLayer::tile_set, &TileLayer::set_tile_set,
+               PROPERTY_STORED | PROPERTY_RESOURCE_PATH)
+        .property("collision_enabled", &TileLayer::collision_enabled,
+                  &TileLayer::set_collision_enabled)
         .property("tile_data", &TileLayer::tile_data, &TileLayer::set_tile_data);
 }
 

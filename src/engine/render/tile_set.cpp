@@ -83,6 +83,23 @@ std::vector<int> TileSet::source_ids() const {
     return out;
 }
 
+int TileSet::add_terrain_set(TerrainMode mode) {
+    _terrain_sets.push_back({mode, {}});
+    emit_changed();
+    return static_cast<int>(_terrain_sets.size()) - 1;
+}
+
+int TileSet::add_terrain(int terrain_set, std::string name, Color color) {
+    if (terrain_set < 0 || terrain_set >= static_cast<int>(_terrain_sets.size())) {
+        Log::error("TileSet: no terrain set %d", terrain_set);
+        return -1;
+    }
+    auto& terrains = _terrain_sets[static_cast<size_t>(terrain_set)].terrains;
+    terrains.push_back({std::move(name), color});
+    emit_changed();
+    return static_cast<int>(terrains.size()) - 1;
+}
+
 const TileData* TileSet::tile_data(int source_id, TileCoords atlas) const {
     const TileAtlasSource* s = source(source_id);
     return s ? s->tile(atlas) : nullptr;
