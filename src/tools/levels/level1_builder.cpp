@@ -13,14 +13,11 @@
 #include "game/level/level.h"
 #include "tools/levels/level23_builder.h"
 #include "tools/levels/level_scene_kit.h"
+#include "tools/levels/tile_legend.h"
 
 namespace tarvik {
 
 namespace {
-
-const std::vector<std::pair<char, int>> LEGEND = {{'G', 0}, {'#', 1}, {'=', 2}, {'S', 3},
-                                                  {'L', 4}, {'W', 5}, {'R', 6}};
-const std::vector<int> ONE_WAY_ATLAS_X = {2, 4};
 
 constexpr const char* TIPS_LAYER = "GroundTips";
 constexpr const char* MAIN_LAYER = "Tiles";
@@ -53,10 +50,6 @@ int whole(float v) {
 
 }  // namespace
 
-const std::vector<std::pair<char, int>>& Level1Builder::legend() {
-    return LEGEND;
-}
-
 const std::vector<std::string>& Level1Builder::prewarm_paths() {
     static const std::vector<std::string> paths = {"scenes/bosses/swamp_creature/acid_glob",
                                                    "scenes/bosses/level1_boss/mortar_shell",
@@ -74,12 +67,11 @@ const std::vector<std::pair<int, int>>& Level1Builder::waters() {
     return spans;
 }
 
-Level1Builder::Level1Builder() : _support(_map, "G#=SLWR", "=L") {}
+Level1Builder::Level1Builder() : _support(_map, LevelLegends::level1()) {}
 
 LevelTileRecipe Level1Builder::tile_recipe() const {
     LevelTileRecipe recipe;
-    recipe.legend = LEGEND;
-    recipe.one_way_columns = ONE_WAY_ATLAS_X;
+    recipe.legend = &LevelLegends::level1();
     recipe.passes.push_back({GROUND_CHARS, GROUND_SEED, 0.8f, 0.35f, 0});
     return recipe;
 }
@@ -97,7 +89,7 @@ bool Level1Builder::build_tileset() {
 }
 
 void Level1Builder::draw_map() {
-    _map.reset(WIDTH);
+    _map = TextMap(WIDTH);
     _drawing_failed = false;
     _build_terrain();
 }
@@ -294,10 +286,8 @@ void Level1Builder::_place_triggers(LevelSceneKit& kit, Node& triggers, Node& en
 // --- Map drawing ----------------------------------------------------------------------------
 
 void Level1Builder::_put(int x0, int x1, int r0, int r1, char c) {
-    if (_map.fill(x0, x1, r0, r1, c)) return;
-    Log::print("scene: rows %d to %d of columns %d to %d lie outside the map (%d to %d)", r0, r1,
-               x0, x1, TOP_ROW, BOTTOM_ROW);
-    _drawing_failed = true;
+    // The table's rows all lie within the map; one that does not is refused, not clamped.
+    if (!_map.put(x0, x1, r0, r1, c, TextMap::Rows::REFUSE)) _drawing_failed = true;
 }
 
 void Level1Builder::_ground(int x0, int x1, int top) {
@@ -306,7 +296,7 @@ void Level1Builder::_ground(int x0, int x1, int top) {
 }
 
 void Level1Builder::_pit(int x0, int x1) {
-    _put(x0, x1, TOP_ROW, BOTTOM_ROW, LevelTextMap::EMPTY);
+    _put(x0, x1, TOP_ROW, BOTTOM_ROW, TextMap::EMPTY);
 }
 
 }  // namespace tarvik

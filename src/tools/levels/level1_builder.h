@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "tools/levels/level_tables.h"
-#include "tools/levels/level_text_map.h"
 #include "tools/levels/level_tiles.h"
 #include "tools/levels/support_check.h"
+#include "tools/levels/text_map.h"
 
 namespace tarvik {
 
@@ -21,10 +21,10 @@ class Node;
 
 class Level1Builder {
 public:
-    static constexpr int TILE = LevelTextMap::TILE;
+    static constexpr int TILE = TextMap::TILE;
     static constexpr int WIDTH = 480;
-    static constexpr int TOP_ROW = LevelTextMap::TOP_ROW;
-    static constexpr int BOTTOM_ROW = LevelTextMap::BOTTOM_ROW;
+    static constexpr int TOP_ROW = TextMap::TOP_ROW;
+    static constexpr int BOTTOM_ROW = TextMap::BOTTOM_ROW;
     static constexpr float GROUND_Y = 224.0f;
     static constexpr const char* GROUND_CHARS = "G#";
     static constexpr int GROUND_SEED = 1;
@@ -43,8 +43,6 @@ public:
         "assets/tilesets/jungle_tile_scene_velloc/decor_thatch.png";
     static constexpr int STRIP_SEED = 42;
 
-    /// The level-1 legend: "G" "#" "=" "S" "L" "W" "R" on strip columns 0 to 6, 2 and 4 one-way.
-    static const std::vector<std::pair<char, int>>& legend();
     static const std::vector<std::string>& prewarm_paths();
     /// Water spans (first column, last column): the six pits.
     static const std::vector<std::pair<int, int>>& waters();
@@ -62,7 +60,7 @@ public:
     std::unique_ptr<Node> assemble();
     void draw_map();
 
-    const LevelTextMap& map() const { return _map; }
+    const TextMap& map() const { return _map; }
     int support_problems() const { return _support.problems(); }
     bool assembly_failed() const { return _assembly_failed; }
     bool assembly_incomplete() const { return _assembly_incomplete; }
@@ -90,7 +88,7 @@ private:
     void _place_entities(LevelSceneKit& kit, Node& entities);
     void _place_triggers(LevelSceneKit& kit, Node& triggers, Node& entities);
 
-    LevelTextMap _map;
+    TextMap _map{1};
     SupportCheck _support;
     bool _drawing_failed = false;
     bool _assembly_failed = false;

@@ -12,14 +12,11 @@
 #include "game/level/forward_camera.h"
 #include "game/level/level.h"
 #include "tools/levels/level_scene_kit.h"
+#include "tools/levels/tile_legend.h"
 
 namespace tarvik {
 
 namespace {
-
-const std::vector<std::pair<char, int>> LEGEND = {{'G', 0}, {'#', 1}, {'=', 2}, {'B', 3},
-                                                  {'-', 4}, {'C', 5}, {'R', 6}};
-const std::vector<int> ONE_WAY_ATLAS_X = {2, 4};
 
 // The three tile layers in the order the scene holds them and the tiles step rewrites them.
 constexpr const char* TIPS_LAYER = "GroundTips";
@@ -43,11 +40,7 @@ const std::vector<std::string>& Level23Builder::boss_pooled_paths() {
     return paths;
 }
 
-const std::vector<std::pair<char, int>>& Level23Builder::legend() {
-    return LEGEND;
-}
-
-Level23Builder::Level23Builder() : _support(_map, "G#=B-CR", "=-") {}
+Level23Builder::Level23Builder() : _support(_map, LevelLegends::levels23()) {}
 Level23Builder::~Level23Builder() = default;
 
 std::vector<Color> Level23Builder::sky_colors() const {
@@ -56,8 +49,7 @@ std::vector<Color> Level23Builder::sky_colors() const {
 
 LevelTileRecipe Level23Builder::tile_recipe() const {
     LevelTileRecipe recipe;
-    recipe.legend = LEGEND;
-    recipe.one_way_columns = ONE_WAY_ATLAS_X;
+    recipe.legend = &LevelLegends::levels23();
     recipe.passes.push_back({GROUND_CHARS, ground_seed(), 0.25f, 0.4f, 0});
     recipe.passes.push_back({MASONRY_CHARS, ground_seed() + 100, 0.0f, 0.0f, 1});
     return recipe;
@@ -79,7 +71,7 @@ bool Level23Builder::build_tileset() {
 }
 
 void Level23Builder::draw_map() {
-    _map.reset(width());
+    _map = TextMap(width());
     _pits.clear();
     _drawing_failed = false;
     build_terrain();
@@ -205,7 +197,7 @@ std::unique_ptr<Node> Level23Builder::assemble() {
 // --- Map drawing ----------------------------------------------------------------------------
 
 void Level23Builder::_put(int x0, int x1, int r0, int r1, char c) {
-    _map.fill(x0, x1, std::max(r0, TOP_ROW), std::min(r1, BOTTOM_ROW), c);
+    if (!_map.put(x0, x1, r0, r1, c, TextMap::Rows::CLAMP)) _drawing_failed = true;
 }
 
 void Level23Builder::_ground(int x0, int x1, int top, char top_char, char fill_char) {
@@ -214,7 +206,7 @@ void Level23Builder::_ground(int x0, int x1, int top, char top_char, char fill_c
 }
 
 void Level23Builder::_pit(int x0, int x1) {
-    _put(x0, x1, TOP_ROW, BOTTOM_ROW, LevelTextMap::EMPTY);
+    _put(x0, x1, TOP_ROW, BOTTOM_ROW, TextMap::EMPTY);
     _pits.emplace_back(x0, x1);
 }
 
@@ -230,9 +222,9 @@ void Level23Builder::_building(int x0, int x1, int top, int floor_step, int door
     for (int row = GROUND_ROW - floor_step; row > top; row -= floor_step) {
         _put(x0 + 1, x1 - 1, row, row, '-');
         if (gap_left) {
-            _put(x0 + 1, x0 + 3, row, row, LevelTextMap::EMPTY);
+            _put(x0 + 1, x0 + 3, row, row, TextMap::EMPTY);
         } else {
-            _put(x1 - 3, x1 - 1, row, row, LevelTextMap::EMPTY);
+            _put(x1 - 3, x1 - 1, row, row, TextMap::EMPTY);
         }
         gap_left = !gap_left;
     }

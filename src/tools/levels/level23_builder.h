@@ -15,9 +15,9 @@
 #include "engine/core/math_types.h"
 #include "engine/core/rng.h"
 #include "tools/levels/level_tables.h"
-#include "tools/levels/level_text_map.h"
 #include "tools/levels/level_tiles.h"
 #include "tools/levels/support_check.h"
+#include "tools/levels/text_map.h"
 
 namespace tarvik {
 
@@ -29,9 +29,9 @@ class Sprite;
 
 class Level23Builder {
 public:
-    static constexpr int TILE = LevelTextMap::TILE;
-    static constexpr int TOP_ROW = LevelTextMap::TOP_ROW;
-    static constexpr int BOTTOM_ROW = LevelTextMap::BOTTOM_ROW;
+    static constexpr int TILE = TextMap::TILE;
+    static constexpr int TOP_ROW = TextMap::TOP_ROW;
+    static constexpr int BOTTOM_ROW = TextMap::BOTTOM_ROW;
     static constexpr int GROUND_ROW = 14;
     static constexpr float GROUND_Y = 224.0f;
     static constexpr const char* GROUND_CHARS = "G#";
@@ -48,9 +48,6 @@ public:
     static const std::vector<std::string>& ui_scene_paths();
     /// Pooled scenes every level 2-3 boss fight uses, prewarmed first.
     static const std::vector<std::string>& boss_pooled_paths();
-    /// The levels 2-3 legend: "G" "#" "=" "B" "-" "C" "R" on strip columns 0 to 6, 2 and 4
-    /// one-way.
-    static const std::vector<std::pair<char, int>>& legend();
 
     virtual ~Level23Builder();
 
@@ -92,7 +89,7 @@ public:
     /// Draws the text map alone, as the first thing of the scene and tiles steps.
     void draw_map();
 
-    const LevelTextMap& map() const { return _map; }
+    const TextMap& map() const { return _map; }
     /// Every pit drawn, (first column, last column) as given to _pit.
     const std::vector<std::pair<int, int>>& pits() const { return _pits; }
     int support_problems() const { return _support.problems(); }
@@ -138,7 +135,7 @@ private:
     void _place_entities(Node& entities);
     void _place_triggers(Node& triggers, Node& entities);
 
-    LevelTextMap _map;
+    TextMap _map{1};
     std::vector<std::pair<int, int>> _pits;
     SupportCheck _support;
     std::map<int, DecorChunk> _chunks;

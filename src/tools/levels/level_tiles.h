@@ -15,6 +15,7 @@
 namespace tarvik {
 
 class TileLayer;
+class TileLegend;
 class TileSet;
 
 /// One pass of the ground painter over the map.
@@ -28,17 +29,9 @@ struct GroundPass {
 
 /// How one level's text map becomes tiles.
 struct LevelTileRecipe {
-    /// Character to tile-strip column, in the legend's order.
-    std::vector<std::pair<char, int>> legend;
-    std::vector<int> one_way_columns;
+    /// Character to tile-strip cell, with its one-way columns.
+    const TileLegend* legend = nullptr;
     std::vector<GroundPass> passes;
-
-    /// Every legend character, in order.
-    std::string legend_chars() const;
-    /// The legend characters on one-way columns.
-    std::string one_way_chars() const;
-    /// The legend characters on solid columns, in the legend's order.
-    std::string solid_chars() const;
 };
 
 class LevelTiles {

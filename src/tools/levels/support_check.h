@@ -10,13 +10,14 @@
 
 namespace tarvik {
 
-class LevelTextMap;
+class TextMap;
+class TileLegend;
 
 class SupportCheck {
 public:
-    /// `legend` holds every tile character, `one_way` those of them a body stands on from
-    /// above and passes through from below.
-    SupportCheck(const LevelTextMap& map, std::string legend, std::string one_way);
+    /// Reads `map` through `legend`: its characters are tiles, those on one-way columns a body
+    /// stands on from above and passes through from below.
+    SupportCheck(const TextMap& map, const TileLegend& legend);
 
     /// True when `feet` stands on a tile; otherwise prints the problem and counts it.
     bool check(const std::string& what, Vector2 feet);
@@ -25,11 +26,12 @@ public:
 
     /// The feet point as the problem line shows it, "(x, y)".
     static std::string point_text(Vector2 p);
+    /// The map's character at a world point ('.' outside the map).
+    static char at_world(const TextMap& map, float x, float y);
 
 private:
-    const LevelTextMap& _map;
-    std::string _legend;
-    std::string _one_way;
+    const TextMap& _map;
+    const TileLegend& _legend;
     int _problems = 0;
 };
 

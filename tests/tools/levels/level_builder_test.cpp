@@ -1,6 +1,7 @@
 // The level builders' own rules, on small fixtures: the support check's cases, decor chunking,
-// the batched decor node, the backdrop's repeat counts and fill colour, the builders' naming of
-// what they place, the kill zone under a pit, and the usage line with a failing exit.
+// the batched decor node, reading the map at world points, the backdrop's repeat counts and fill
+// colour, the builders' naming of what they place, the kill zone under a pit, and the usage line
+// with a failing exit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,9 +14,10 @@
 #include "game/register_game_classes.h"
 #include "tools/levels/level23_builder.h"
 #include "tools/levels/level_scene_kit.h"
-#include "tools/levels/level_text_map.h"
 #include "tools/levels/level_tool.h"
 #include "tools/levels/support_check.h"
+#include "tools/levels/text_map.h"
+#include "tools/levels/tile_legend.h"
 
 namespace tarvik {
 namespace {
@@ -23,13 +25,11 @@ namespace {
 TEST(SupportCheck, FindsWhatStandsOnNothingOrInsideASolidTile) {
     // Columns 0-9 flat ground on row 14, a pit at 3-4, a plank on row 12 over columns 6-7 and a
     // "C" block on row 13 at column 9.
-    LevelTextMap map;
-    map.reset(10);
-    map.fill(0, 9, 14, 14, 'G');
-    map.fill(0, 9, 15, 16, '#');
-    map.fill(3, 4, -18, 16, '.');
-    map.fill(6, 7, 12, 12, '=');
-    map.fill(9, 9, 13, 13, 'C');
+    TextMap map(10);
+    map.ground(0, 9, 14);
+    map.pit(3, 4);
+    map.put(6, 7, 12, 12, '=');
+    map.put(9, 9, 13, 13, 'C');
     struct Case {
         const char* what;
         Vector2 feet;
@@ -53,7 +53,7 @@ TEST(SupportCheck, FindsWhatStandsOnNothingOrInsideASolidTile) {
          false,
          "SUPPORT? left of the map at (-8, 224) (below '.', at feet '.')"},
     };
-    SupportCheck support(map, "G#=B-CR", "=-");
+    SupportCheck support(map, LevelLegends::levels23());
     int problems = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,24 +68,6 @@ TEST(SupportCheck, FindsWhatStandsOnNothingOrInsideASolidTile) {
         }
     }
     EXPECT_EQ(support.problems(), problems);
-}
-
-TEST(LevelTextMap, ReadsOutsideAsEmptyAndRefusesRowsOffTheMap) {
-    LevelTextMap map;
-    map.reset(4);
-    EXPECT_EQ(map.rows().size(), 35u);
-    EXPECT_EQ(map.rows()[0], "....");
-    EXPECT_TRUE(map.fill(-5, 1, 16, 16, '#'));  // columns clamped
-    EXPECT_EQ(map.at(0, 16), '#');
-    EXPECT_EQ(map.at(1, 16), '#');
-    EXPECT_EQ(map.at(2, 16), '.');
-    EXPECT_TRUE(map.fill(10, 12, 0, 0, '#'));  // no column left: nothing happens
-    EXPECT_FALSE(map.fill(0, 3, 15, 17, '='));
-    EXPECT_EQ(map.at(0, 15), '.');
-    EXPECT_EQ(map.at(-1, 16), '.');
-    EXPECT_EQ(map.at(0, 17), '.');
-    EXPECT_EQ(map.at_world(-0.5f, 260.0f), '.');
-    EXPECT_EQ(map.at_world(15.9f, 271.0f), '#');
 }
 
 TEST(DecorRects, DrawsAsManyRectanglesAsBothListsHold) {
