@@ -91,6 +91,7 @@ class FixtureLevel : public Level23Builder {
 public:
     int width() const override { return 40; }
     std::string level_data_path() const override { return "resources/levels/test"; }
+    std::string tileset_path() const override { return "assets/tilesets/ruins_tileset"; }
     void build_terrain() override {
         _ground(0, width() - 1, 14);
         _pit(0, 2);
