@@ -1,15 +1,19 @@
 // The level builders' own rules, on small fixtures: the support check's cases, decor chunking,
-// the batched decor node, reading the map at world points, the backdrop's repeat counts and fill
-// colour, the builders' naming of what they place, the kill zone under a pit, and the usage line
-// with a failing exit.
+// the batched decor node, the backdrop's repeat counts and fill colour, the builders' naming of
+// what they place, the kill zone under a pit, the tiles step on a saved and on a missing scene,
+// and a failing exit for a usage error or a scene that cannot be saved.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/register_engine_classes.h"
 #include "engine/render/image.h"
+#include "engine/resource/resource_loader.h"
 #include "game/level/decor_rects.h"
 #include "game/register_game_classes.h"
 #include "tools/levels/level23_builder.h"
@@ -165,6 +169,65 @@ TEST(Level23Builder, NamesWhatItPlacesAndCountsWhatStandsOnNothing) {
     EXPECT_TRUE(log.contains("SUPPORT? Crate_40_224 at (40, 224) (below '.', at feet '.')"));
     EXPECT_TRUE(log.contains("SUPPORT? Crate_330_224 at (330, 224) (below 'G', at feet 'C')"));
     EXPECT_FALSE(level.assembly_failed());
+}
+
+// The fixture saved where no level lives, so the tests can write and remove it.
+class SavedFixture : public FixtureLevel {
+public:
+    explicit SavedFixture(std::string path) : _path(std::move(path)) {}
+    std::string scene_path() const override { return _path; }
+
+private:
+    std::string _path;
+};
+
+TEST(Level23Builder, TilesStepRepaintsASavedSceneExactlyAndReportsAMissingOne) {
+    Registered registered;
+    {
+        SavedFixture missing("levels/test/no_such_built_level");
+        LogCapture log;
+        EXPECT_FALSE(missing.run("tiles"));
+        for (const char* layer : {"Tiles", "GroundTips", "GroundDetails"}) {
+            bool reported = false;
+            for (const std::string& line : log.lines()) {
+                reported = reported || (line.starts_with(std::string(layer) + ": ") &&
+                                        line != std::string(layer) + ": OK");
+            }
+            EXPECT_TRUE(reported) << layer;
+        }
+        EXPECT_FALSE(ResourceLoader::exists("levels/test/no_such_built_level"));
+    }
+
+    const std::string path = "levels/test/builder_fixture_" + std::to_string(::getpid());
+    const std::filesystem::path file = ResourceLoader::data_root() / (path + ".json");
+    SavedFixture level(path);
+    {
+        LogCapture log;
+        // Its two crates stand on nothing: warnings, not a failure.
+        EXPECT_TRUE(level.run("scene"));
+        EXPECT_TRUE(log.contains(path + ": OK — support problems: 2"));
+    }
+    std::string before;
+    ASSERT_TRUE(ResourceLoader::read_file(file, before, "test"));
+    {
+        LogCapture log;
+        EXPECT_TRUE(level.run("tiles"));
+        EXPECT_TRUE(log.contains("Tiles: OK"));
+        EXPECT_TRUE(log.contains("GroundTips: OK"));
+        EXPECT_TRUE(log.contains("GroundDetails: OK"));
+    }
+    std::string after;
+    ASSERT_TRUE(ResourceLoader::read_file(file, after, "test"));
+    EXPECT_TRUE(before == after) << "the tiles step changed the scene it repainted";
+    std::filesystem::remove(file);
+}
+
+TEST(Level23Builder, ASceneThatCannotBeSavedFailsTheStep) {
+    Registered registered;
+    SavedFixture level("../outside/the_data_folder");
+    LogCapture log;
+    EXPECT_FALSE(level.run("scene"));
+    EXPECT_FALSE(log.contains("../outside/the_data_folder: OK"));
 }
 
 TEST(Level23Builder, BackdropRepeatsBandsAcrossTheViewAndFillsBelowOpaqueOnes) {
