@@ -1,8 +1,8 @@
 // The three built levels as they are checked in: each scene loads, its nodes stand in the order
 // the builder writes them, and it holds what its tables give (enemies by id, props by kind,
 // hostages as many as the level's record counts, pickups, water or pits, go zones, checkpoints,
-// vehicle spawns and the bosses' arenas). Building it again gives the same file, with the
-// number of support problems the tables have.
+// vehicle spawns, and the bosses' arenas holding the screen where the level ends). Building it
+// again gives the same file, with the number of support problems the tables have.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +18,7 @@
 #include "engine/resource/scene_packer.h"
 #include "engine/scene/node.h"
 #include "game/data/level_data.h"
+#include "game/level/boss_arena.h"
 #include "game/register_game_classes.h"
 #include "tools/levels/build_level2.h"
 #include "tools/levels/build_level3.h"
@@ -27,6 +28,13 @@ namespace tarvik {
 namespace {
 
 using Counts = std::map<std::string, int>;
+
+/// A boss arena: its boss, and the x at which it holds the screen's right edge.
+struct Arena {
+    std::string name;
+    std::string boss;
+    float lock_x;
+};
 
 struct LevelTable {
     const char* scene;
@@ -41,7 +49,7 @@ struct LevelTable {
     std::vector<std::string> pickups;
     int go_zones;
     int checkpoints;
-    std::vector<std::string> arenas;  ///< the last triggers
+    std::vector<Arena> arenas;  ///< the last triggers
     int support_problems;
     /// Builds the scene again, unsaved, and gives its support-problem count.
     std::function<std::unique_ptr<Node>(int&)> build;
@@ -98,7 +106,8 @@ const std::vector<LevelTable>& tables() {
          {"Weapon1", "Armor2", "Grenades3", "Weapon4", "Weapon5"},
          3,
          3,
-         {"MiniBossArena", "FinalBossArena"},
+         {{"MiniBossArena", "Entities/SwampCreature", 5070 + 290},
+          {"FinalBossArena", "Entities/BogCrawler", (480 - 2) * 16}},
          0,
          build_with<Level1Builder>},
         {"levels/level2/level2",
@@ -125,7 +134,7 @@ const std::vector<LevelTable>& tables() {
          {"Grenades1", "Armor2", "Weapon3", "Weapon4", "Weapon5"},
          3,
          3,
-         {"BossArena"},
+         {{"BossArena", "Entities/Boss", (520 - 2) * 16}},
          0,
          build_with<BuildLevel2>},
         {"levels/level3/level3",
@@ -152,7 +161,7 @@ const std::vector<LevelTable>& tables() {
          {"Weapon1", "Grenades2", "Armor3", "Weapon4", "Weapon5", "Weapon6", "Grenades7", "Armor8"},
          4,
          4,
-         {"BossArena"},
+         {{"BossArena", "Entities/Boss", (560 - 2) * 16}},
          0,
          build_with<BuildLevel3>},
     };
@@ -201,8 +210,17 @@ TEST_F(LevelScenes, EachCheckedInLevelHoldsWhatItsTablesGive) {
         for (const std::string& name : numbered("Checkpoint", t.checkpoints)) {
             triggers.push_back(name);
         }
-        triggers.insert(triggers.end(), t.arenas.begin(), t.arenas.end());
+        for (const Arena& arena : t.arenas) triggers.push_back(arena.name);
         EXPECT_EQ(names_of(root->get_node("Triggers")), triggers);
+        for (const Arena& arena : t.arenas) {
+            const auto* node = root->get_node_as<BossArena>("Triggers/" + arena.name);
+            ASSERT_NE(node, nullptr) << arena.name;
+            EXPECT_EQ(node->boss(), root->get_node(arena.boss)) << arena.name;
+            EXPECT_NE(node->boss(), nullptr) << arena.name;
+            EXPECT_FLOAT_EQ(node->position().x + static_cast<float>(node->lock_offset),
+                            arena.lock_x)
+                << arena.name;
+        }
 
         Counts enemies;
         for (int n = 1; n <= t.spawn_zones; ++n) {
