@@ -1,8 +1,8 @@
 // The three built levels as they are checked in: each scene loads, its nodes stand in the order
 // the builder writes them, and it holds what its tables give (enemies by id, props by kind,
 // hostages as many as the level's record counts, pickups, water or pits, go zones, checkpoints,
-// vehicle spawns, and the bosses' arenas holding the screen where the level ends). Building it
-// again gives the same file, with the number of support problems the tables have.
+// vehicle spawns, the bosses' arenas holding the screen where the level ends, the decor). Building
+// it again gives the same file, with the number of support problems the tables have.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,6 +19,7 @@
 #include "engine/scene/node.h"
 #include "game/data/level_data.h"
 #include "game/level/boss_arena.h"
+#include "game/level/decor_rects.h"
 #include "game/register_game_classes.h"
 #include "tools/levels/build_level2.h"
 #include "tools/levels/build_level3.h"
@@ -50,6 +51,8 @@ struct LevelTable {
     int go_zones;
     int checkpoints;
     std::vector<Arena> arenas;  ///< the last triggers
+    int decor_nodes;            ///< polygons, sprites and rectangles of Decor, chunks aside
+    int decor_rects;            ///< rectangles batched in the chunks
     int support_problems;
     /// Builds the scene again, unsaved, and gives its support-problem count.
     std::function<std::unique_ptr<Node>(int&)> build;
@@ -108,6 +111,8 @@ const std::vector<LevelTable>& tables() {
          3,
          {{"MiniBossArena", "Entities/SwampCreature", 5070 + 290},
           {"FinalBossArena", "Entities/BogCrawler", (480 - 2) * 16}},
+         56,
+         0,
          0,
          build_with<Level1Builder>},
         {"levels/level2/level2",
@@ -135,6 +140,8 @@ const std::vector<LevelTable>& tables() {
          3,
          3,
          {{"BossArena", "Entities/Boss", (520 - 2) * 16}},
+         3,
+         166,
          0,
          build_with<BuildLevel2>},
         {"levels/level3/level3",
@@ -162,6 +169,8 @@ const std::vector<LevelTable>& tables() {
          4,
          4,
          {{"BossArena", "Entities/Boss", (560 - 2) * 16}},
+         9,
+         403,
          0,
          build_with<BuildLevel3>},
     };
@@ -221,6 +230,17 @@ TEST_F(LevelScenes, EachCheckedInLevelHoldsWhatItsTablesGive) {
                             arena.lock_x)
                 << arena.name;
         }
+
+        int decor_nodes = 0, decor_rects = 0;
+        for (const auto& child : root->get_node("Decor")->children()) {
+            if (const auto* chunk = dynamic_cast<const DecorRects*>(child.get())) {
+                decor_rects += static_cast<int>(chunk->rect_count());
+            } else {
+                ++decor_nodes;
+            }
+        }
+        EXPECT_EQ(decor_nodes, t.decor_nodes);
+        EXPECT_EQ(decor_rects, t.decor_rects);
 
         Counts enemies;
         for (int n = 1; n <= t.spawn_zones; ++n) {
