@@ -1,7 +1,7 @@
 // The level builders' own rules, on small fixtures: the support check's cases, decor chunking,
 // the batched decor node, the backdrop's repeat counts and fill colour, the builders' naming of
-// what they place, the kill zone under a pit, the tiles step on a saved and on a missing scene,
-// and a failing exit for a usage error or a scene that cannot be saved.
+// what they place, the kill zone under a pit, a building outline, the tiles step on a saved and
+// on a missing scene, and a failing exit for a usage error or a scene that cannot be saved.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -228,6 +228,35 @@ TEST(Level23Builder, ASceneThatCannotBeSavedFailsTheStep) {
     LogCapture log;
     EXPECT_FALSE(level.run("scene"));
     EXPECT_FALSE(log.contains("../outside/the_data_folder: OK"));
+}
+
+TEST(Level23Builder, DrawsABuildingWithDoorsFloorsAndARoof) {
+    class Building : public Level23Builder {
+    public:
+        int width() const override { return 12; }
+        void build_terrain() override { _building(2, 9, 4); }
+    };
+    Building building;
+    building.draw_map();
+    // Rows 4 to 13 of columns 0 to 11: walls down to row 10 leave the three rows above the
+    // ground open; floors every four rows up from row 10, their gaps at alternate ends.
+    const std::vector<std::string> expected = {
+        "..BBBBBBBB..",  // 4: the roof
+        "..B......B..",  // 5
+        "..B---...B..",  // 6: the second floor, its gap at the right
+        "..B......B..",  // 7
+        "..B......B..",  // 8
+        "..B......B..",  // 9
+        "..B...---B..",  // 10: the lowest floor, its gap at the left
+        "............",  // 11
+        "............",  // 12
+        "............",  // 13
+    };
+    for (int row = 4; row <= 13; ++row) {
+        std::string line;
+        for (int column = 0; column < 12; ++column) line += building.map().at(column, row);
+        EXPECT_EQ(line, expected[static_cast<size_t>(row - 4)]) << "row " << row;
+    }
 }
 
 TEST(Level23Builder, BackdropRepeatsBandsAcrossTheViewAndFillsBelowOpaqueOnes) {
