@@ -33,17 +33,6 @@ constexpr const char* CHECKPOINT = "scenes/level_objects/checkpoint";
 constexpr const char* BOSS_ARENA = "scenes/level/boss_arena";
 constexpr const char* SWAMP_WATER = "scenes/level/swamp_water";
 
-const std::map<std::string, std::string>& props_table() {
-    static const std::map<std::string, std::string> table = {
-        {"crate", "scenes/props/crate"},
-        {"metal_crate", "scenes/props/metal_crate"},
-        {"barrel", "scenes/props/explosive_barrel"},
-        {"fruit", "scenes/props/fruit"},
-        {"ration", "scenes/props/ration"},
-        {"idol", "scenes/props/golden_idol"}};
-    return table;
-}
-
 int whole(float v) {
     return static_cast<int>(v < 0.0f ? v - 0.5f : v + 0.5f);
 }
@@ -200,12 +189,14 @@ void Level1Builder::_place_water(LevelSceneKit& kit, Node& water) {
 void Level1Builder::_place_entities(LevelSceneKit& kit, Node& entities) {
     auto* props_node = kit.add<Transformable>(entities, "Props");
     for (const PropRow& row : props()) {
-        const auto found = props_table().find(row.kind);
-        const std::string scene =
-            found != props_table().end() ? found->second : "scenes/props/" + row.kind;
+        const auto found = LevelSceneKit::prop_scenes().find(row.kind);
+        if (found == LevelSceneKit::prop_scenes().end()) {
+            kit.left_out("prop: missing " + row.kind);
+            continue;
+        }
         const std::string name =
             format("%s_%d", LevelSceneKit::pascal_case(row.kind).c_str(), whole(row.x));
-        if (!kit.instance(*props_node, scene, name, {row.x, row.y})) continue;
+        if (!kit.instance(*props_node, found->second, name, {row.x, row.y})) continue;
         // A row with a fourth element (the stacked crate) stands on other props, not on tiles.
         if (row.extra.empty()) _support.check(name, {row.x, row.y});
     }

@@ -1,7 +1,5 @@
 #include "tools/levels/level23_builder.h"
 
-#include <algorithm>
-
 #include "engine/core/log.h"
 #include "engine/render/tile_layer.h"
 #include "engine/render/transformable.h"

@@ -12,17 +12,6 @@ namespace tarvik {
 
 namespace {
 
-const std::map<std::string, std::string>& props_table() {
-    static const std::map<std::string, std::string> table = {
-        {"crate", "scenes/props/crate"},
-        {"metal_crate", "scenes/props/metal_crate"},
-        {"barrel", "scenes/props/explosive_barrel"},
-        {"fruit", "scenes/props/fruit"},
-        {"ration", "scenes/props/ration"},
-        {"idol", "scenes/props/golden_idol"}};
-    return table;
-}
-
 const std::map<std::string, std::string>& weapons_table() {
     static const std::map<std::string, std::string> table = {
         {"hmg", "resources/weapons/heavy_machine_gun"},
@@ -63,8 +52,8 @@ void Level23Builder::_place_entities(Node& entities) {
 
     auto* props_node = kit.add<Transformable>(entities, "Props");
     for (const PropRow& row : props()) {
-        const auto found = props_table().find(row.kind);
-        if (found == props_table().end() || !ResourceLoader::exists(found->second)) {
+        const auto found = LevelSceneKit::prop_scenes().find(row.kind);
+        if (found == LevelSceneKit::prop_scenes().end() || !ResourceLoader::exists(found->second)) {
             kit.left_out("prop: missing " + row.kind);
             continue;
         }

@@ -19,6 +19,17 @@ bool flies(const std::string& enemy_id) {
 
 }  // namespace
 
+const std::map<std::string, std::string>& LevelSceneKit::prop_scenes() {
+    static const std::map<std::string, std::string> table = {
+        {"crate", "scenes/props/crate"},
+        {"metal_crate", "scenes/props/metal_crate"},
+        {"barrel", "scenes/props/explosive_barrel"},
+        {"fruit", "scenes/props/fruit"},
+        {"ration", "scenes/props/ration"},
+        {"idol", "scenes/props/golden_idol"}};
+    return table;
+}
+
 void LevelSceneKit::fail(const std::string& line) {
     Log::print("%s", line.c_str());
     _failed = true;

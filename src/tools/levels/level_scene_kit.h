@@ -4,6 +4,7 @@
 // required file was missing, which makes the step fail.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ public:
     static Color hex(const char* rrggbb, float alpha = 1.0f);
     /// "metal_crate" -> "MetalCrate": each word capitalised, underscores dropped.
     static std::string pascal_case(const std::string& id);
+
+    /// The scene of each prop kind the tables name ("barrel" is the explosive barrel).
+    static const std::map<std::string, std::string>& prop_scenes();
 
     static constexpr const char* SPAWN_ZONE = "scenes/level/level_spawn_zone";
     static constexpr const char* GO_ZONE = "scenes/level_objects/go_zone";
