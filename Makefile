@@ -26,11 +26,13 @@ perf: configure-release
 # Regenerates the checked-in content that the tools make, in the order they depend on each
 # other: the placeholder art, the ground atlases (drawn from our stand-in art packs, staged under
 # build/ and not checked in), the placeholder tiles and test level (each step reads what the one
-# before wrote), sounds and spoken cues under data/. Each tool writes the same bytes when run
-# again, so `git status` shows only what a changed tool changed.
+# before wrote), sounds and spoken cues, then each level's tile set and, loading it, its scene.
+# Each tool writes the same bytes when run again, so `git status` shows only what a changed
+# tool changed.
 CONTENT_TOOLS = tarvik_sprites tarvik_stand_in_packs tarvik_ground_art tarvik_placeholders \
-	tarvik_placeholder_audio tarvik_voice_cues
+	tarvik_placeholder_audio tarvik_voice_cues tarvik_levels
 ART_STAGING = build/content/art_packs
+LEVELS = level1 level2 level3
 content: configure-debug
 	cmake --build --preset debug -j $(JOBS) --target $(CONTENT_TOOLS)
 	./build/debug/src/tools/tarvik_sprites
@@ -42,6 +44,8 @@ content: configure-debug
 	./build/debug/src/tools/tarvik_placeholders -- level
 	./build/debug/src/tools/tarvik_placeholder_audio
 	./build/debug/src/tools/tarvik_voice_cues
+	for level in $(LEVELS); do ./build/debug/src/tools/tarvik_levels -- $$level tileset || exit 1; done
+	for level in $(LEVELS); do ./build/debug/src/tools/tarvik_levels -- $$level scene || exit 1; done
 
 # libFuzzer targets under the sanitizers (clang, its own build tree); each runs FUZZ_SECONDS.
 FUZZ_SECONDS ?= 20

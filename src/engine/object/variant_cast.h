@@ -103,6 +103,22 @@ struct VariantCast<std::vector<std::string>> {
         return out;
     }
 };
+/// Lists of reals (batched rectangles, four per entry) travel as arrays of numbers.
+template <>
+struct VariantCast<std::vector<float>> {
+    static constexpr VariantType type = VariantType::ARRAY;
+    static std::vector<float> to(const Variant& v) {
+        std::vector<float> out;
+        for (const Variant& e : v.to_array()) out.push_back(static_cast<float>(e.to_float()));
+        return out;
+    }
+    static Variant from(const std::vector<float>& v) {
+        Array out;
+        out.reserve(v.size());
+        for (float f : v) out.emplace_back(static_cast<double>(f));
+        return out;
+    }
+};
 /// Point and colour lists (polygons, lines) travel as arrays of Vector2 or Color.
 template <>
 struct VariantCast<std::vector<Vector2>> {
@@ -151,7 +167,8 @@ struct VariantCast<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object
     static std::shared_ptr<T> to(const Variant& v) {
         T* object = dynamic_cast<T*>(v.to_object());
         if constexpr (requires { object->weak_from_this(); }) {
-            if (object != nullptr) return std::dynamic_pointer_cast<T>(object->weak_from_this().lock());
+            if (object != nullptr)
+                return std::dynamic_pointer_cast<T>(object->weak_from_this().lock());
         }
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "engine/object/class_db.h"
 #include "game/level/boss_arena.h"
 #include "game/level/checkpoint.h"
+#include "game/level/decor_rects.h"
 #include "game/level/forward_camera.h"
 #include "game/level/go_zone.h"
 #include "game/level/level.h"
@@ -26,6 +27,7 @@ void register_level_classes() {
     ClassDB::register_class<Checkpoint>(ClassKind::GAME);
     ClassDB::register_class<SandboxBoss>(ClassKind::GAME);
     ClassDB::register_class<ScreenRectEnabler>(ClassKind::GAME);
+    ClassDB::register_class<DecorRects>(ClassKind::GAME);
 }
 
 }  // namespace tarvik

@@ -196,6 +196,11 @@ TEST(MainMenu, ClosingAPageBringsHomeBackWithTheFocusOnItsButton) {
 }
 
 TEST(MainMenu, PlayWithoutALevelSceneSaysSoAndStaysOnTheMenu) {
+    // A copy of the game's data in which the first mission's scene is missing.
+    const std::filesystem::path source = ResourceLoader::data_root();
+    testing::TempDataRoot data("menu_play_missing");
+    std::filesystem::copy(source, data.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(data.path() / "levels/level1/level1.json");
     TempUserDir user;
     MenuRig rig(MenuPaths::MAIN_MENU);
     auto* menu = rig.scene<MainMenu>();
