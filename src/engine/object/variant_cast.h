@@ -103,19 +103,32 @@ struct VariantCast<std::vector<std::string>> {
         return out;
     }
 };
-/// Lists of reals (batched rectangles, four per entry) travel as arrays of numbers.
-template <>
-struct VariantCast<std::vector<float>> {
+/// Lists of numbers (batched rectangles, per-phase tables) travel as arrays of numbers.
+template <class T>
+struct VariantCast<std::vector<T>,
+                   std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr VariantType type = VariantType::ARRAY;
-    static std::vector<float> to(const Variant& v) {
-        std::vector<float> out;
-        for (const Variant& e : v.to_array()) out.push_back(static_cast<float>(e.to_float()));
+    static std::vector<T> to(const Variant& v) {
+        std::vector<T> out;
+        for (const Variant& e : v.to_array()) {
+            if constexpr (std::is_floating_point_v<T>) {
+                out.push_back(static_cast<T>(e.to_float()));
+            } else {
+                out.push_back(static_cast<T>(e.to_int()));
+            }
+        }
         return out;
     }
-    static Variant from(const std::vector<float>& v) {
+    static Variant from(const std::vector<T>& v) {
         Array out;
         out.reserve(v.size());
-        for (float f : v) out.emplace_back(static_cast<double>(f));
+        for (T n : v) {
+            if constexpr (std::is_floating_point_v<T>) {
+                out.emplace_back(static_cast<double>(n));
+            } else {
+                out.emplace_back(static_cast<int64_t>(n));
+            }
+        }
         return out;
     }
 };

@@ -8,7 +8,6 @@
 #include "engine/resource/resource_loader.h"
 #include "engine/scene/scene_graph.h"
 #include "game/bosses/arena_boss_part.h"
-#include "game/bosses/boss_number_lists.h"
 #include "game/components/hurtbox_component.h"
 #include "game/core/camera_frame.h"
 #include "game/data/weapon_data.h"

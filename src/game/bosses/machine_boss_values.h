@@ -5,39 +5,24 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
 #include "engine/core/variant.h"
+#include "engine/object/variant_cast.h"
 
 namespace tarvik {
 
 class MachineBossValues {
 public:
     static std::vector<float> floats_of(const Variant& value) {
-        std::vector<float> out;
-        for (const Variant& entry : value.to_array())
-            out.push_back(static_cast<float>(entry.to_float()));
-        return out;
+        return VariantCast<std::vector<float>>::to(value);
     }
     static std::vector<int> ints_of(const Variant& value) {
-        std::vector<int> out;
-        for (const Variant& entry : value.to_array())
-            out.push_back(static_cast<int>(entry.to_int()));
-        return out;
+        return VariantCast<std::vector<int>>::to(value);
     }
     template <class T>
     static Variant variant_of(const std::vector<T>& values) {
-        Array out;
-        out.reserve(values.size());
-        for (T v : values) {
-            if constexpr (std::is_floating_point_v<T>) {
-                out.emplace_back(static_cast<double>(v));
-            } else {
-                out.emplace_back(static_cast<int64_t>(v));
-            }
-        }
-        return out;
+        return VariantCast<std::vector<T>>::from(values);
     }
     /// The entry of `phase` (index phase - 1, clamped to the list); `fallback` for none.
     template <class T>

@@ -4,7 +4,6 @@
 
 #include "engine/core/math.h"
 #include "engine/resource/resource_loader.h"
-#include "game/bosses/boss_number_lists.h"
 #include "game/data/weapon_data.h"
 
 namespace tarvik {
