@@ -26,6 +26,7 @@ using tcp = asio::ip::tcp;
 namespace {
 
 constexpr double REQUEST_TIMEOUT_SECONDS = 10.0;
+constexpr double REFUSAL_TIMEOUT_SECONDS = 2.0;
 constexpr size_t MAX_REQUEST_BODY_BYTES = 4096;
 constexpr size_t MAX_STATIC_FILE_BYTES = 64u << 20;
 constexpr size_t TUNNEL_CHUNK_BYTES = 16384;
@@ -132,17 +133,21 @@ public:
     }
 
     void start() {
-        if (!_admitted) return _answer(text(429, "too many connections from this address"));
         _parser.emplace();
         _parser->header_limit(8192);
         _parser->body_limit(MAX_REQUEST_BODY_BYTES);
         _stream.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(REQUEST_TIMEOUT_SECONDS)));
+            std::chrono::duration<double>(_admitted ? REQUEST_TIMEOUT_SECONDS
+                                                    : REFUSAL_TIMEOUT_SECONDS)));
         auto self = shared_from_this();
         http::async_read(_stream, _buffer, *_parser, [self](beast::error_code ec, size_t) {
             if (ec == http::error::body_limit || ec == http::error::header_limit)
                 return self->_answer(text(413, "request too large"));
             if (ec) return self->_close();
+            // An address over its limit still gets its request read, so the refusal reaches
+            // it instead of a reset.
+            if (!self->_admitted)
+                return self->_answer(text(429, "too many connections from this address"));
             self->_stream.expires_never();
             self->_dispatch(self->_parser->release());
         });

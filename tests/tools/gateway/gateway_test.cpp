@@ -158,6 +158,29 @@ TEST(Gateway, APortClashIsRetriedOnAnotherPort) {
     EXPECT_TRUE(player->is_open()) << player->close_reason();
 }
 
+TEST(Gateway, LimitsTheRoomsAndConnectionsOfOneAddress) {
+    GatewaySettings settings = test_settings();
+    settings.max_rooms_per_address = 1;
+    settings.max_connections_per_address = 1;
+    GatewayFixture fixture(settings);
+    const std::string code = fixture.create_room();
+    ASSERT_FALSE(code.empty());
+    auto second_room = fixture.finished(
+        HttpClient::post("http://" + fixture.base() + "/api/rooms", "application/json", "{}", 5.0));
+    EXPECT_EQ(second_room->status(), 429);
+
+    auto player = fixture.join("code=" + code + "&v=2");
+    ASSERT_TRUE(player->is_open());
+    // The open connection is this address's one; the next is refused until it closes.
+    auto refused = fixture.finished(HttpClient::get("http://" + fixture.base() + "/", 5.0));
+    EXPECT_EQ(refused->status(), 429);
+    player->close("bye");
+    ASSERT_TRUE(fixture.pump_until([&] {
+        return fixture.finished(HttpClient::get("http://" + fixture.base() + "/", 5.0))->status() ==
+               404;
+    }));
+}
+
 TEST(Gateway, ServesTheWebRootAndNothingOutsideIt) {
     const fs::path base =
         fs::temp_directory_path() / ("tarvik_gateway_" + std::to_string(::getpid()));
