@@ -25,7 +25,7 @@ struct ServerCore : std::enable_shared_from_this<ServerCore> {
     void accept_next() {
         auto self = shared_from_this();
         acceptor.async_accept([self](boost::system::error_code ec, tcp::socket socket) {
-            if (!self->listening) return;
+            if (!self->listening || ec == asio::error::operation_aborted) return;
             if (!ec) self->admit(std::move(socket));
             self->accept_next();
         });
