@@ -1,10 +1,10 @@
 #include "engine/net/beast/beast_websocket_session.h"
 
+#include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
-#include <algorithm>
 #include <chrono>
 
 #include "engine/net/beast/net_reactor.h"
