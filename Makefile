@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test server perf sanitize content fuzz deps configure-% build-% clean format
+.PHONY: run test server gateway perf sanitize content fuzz deps configure-% build-% clean format
 
 run: configure-release
 	cmake --build --preset release -j $(JOBS) --target tarvik
@@ -18,6 +18,12 @@ sanitize: build-sanitize
 server: configure-release
 	cmake --build --preset release -j $(JOBS) --target tarvik
 	./build/release/src/app/tarvik --headless --server $(ARGS)
+
+# The room gateway on 127.0.0.1:8080 (ARGS="--listen=0.0.0.0:8080" for a LAN); its rooms are
+# the game's room server, built next to it.
+gateway: configure-release
+	cmake --build --preset release -j $(JOBS) --target tarvik tarvik-gateway
+	./build/release/src/app/tarvik-gateway $(ARGS)
 
 perf: configure-release
 	cmake --build --preset release -j $(JOBS) --target tarvik_perf

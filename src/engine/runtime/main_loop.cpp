@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/input/default_input_map.h"
 #include "engine/input/input.h"
+#include "engine/net/net_poll.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/headless_backend.h"
 #include "engine/platform/quit_signals.h"
@@ -73,6 +74,9 @@ bool MainLoop::run_frame(double delta) {
     Viewport& viewport = _graph.extension<Viewport>();
     viewport.set_view_size(_backend.view_size());
     _graph.step_frame(delta);
+    // After the frame's deferred calls and frees, so what the game queued this frame goes out
+    // now and what arrives waits for the next frame's steps.
+    NetPoll::poll();
     if (_backend.draws()) _backend.present(viewport.collect_draw_list());
     ++_frames_run;
     if (_should_stop()) _stopped = true;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/input/default_input_map.h"
 #include "engine/input/input.h"
+#include "engine/net/websocket.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/headless_backend.h"
 #include "engine/platform/quit_signals.h"
@@ -81,6 +84,26 @@ TEST_F(HeadlessLoop, FramesRunsThatManyFixedFrames) {
     EXPECT_EQ(graph.frame_count(), 5u);
     EXPECT_EQ(graph.physics_tick_count(), 5u);
     EXPECT_EQ(backend.frames_presented(), 0);  // nothing to draw on, nothing collected
+}
+
+TEST_F(HeadlessLoop, EachFramePollsTheNetwork) {
+    MainLoop loop(graph, backend, input);
+    auto server = WebSocketServer::create();
+    std::string error;
+    ASSERT_TRUE(server->listen("127.0.0.1", 0, &error)) << error;
+    auto client = WebSocketClient::connect("ws://127.0.0.1:" + std::to_string(server->port()), 5.0);
+    std::shared_ptr<WebSocketConnection> peer;
+    Bytes got;
+    bool sent = false;
+    // Only the frames move the sockets here: nothing else polls the network.
+    for (int frame = 0; frame < 3000 && got.empty(); ++frame) {
+        ASSERT_TRUE(loop.run_frame(SceneGraph::PHYSICS_DELTA));
+        if (!peer) peer = server->accept();
+        if (client->is_open() && !sent) sent = client->send(Bytes{1, 2, 3});
+        if (peer) peer->receive(got);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(got, (Bytes{1, 2, 3}));
 }
 
 TEST_F(HeadlessLoop, GameQuitStopsWithItsExitCode) {

@@ -1,0 +1,149 @@
+// The desktop HttpClient, on Boost.Beast: one connection per request, closed after the answer.
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
+#include <chrono>
+#include <optional>
+
+#include "engine/net/beast/net_reactor.h"
+#include "engine/net/http_client.h"
+#include "engine/net/net_url.h"
+
+namespace tarvik {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
+public:
+    HttpExchange()
+        : _resolver(NetReactor::context()),
+          _stream(NetReactor::context()),
+          _deadline(NetReactor::context()) {}
+
+    void start(const std::string& method, const NetUrl& url, const HttpClient::Headers& headers,
+               const std::string& payload, double timeout_seconds) {
+        _request.method_string(method);
+        _request.target(url.target);
+        _request.version(11);
+        _request.set(http::field::host, url.host + ":" + std::to_string(url.port));
+        _request.set(http::field::connection, "close");
+        for (const auto& [name, value] : headers) _request.set(name, value);
+        _request.body() = payload;
+        if (!payload.empty() || method == "POST" || method == "PUT") _request.prepare_payload();
+        _parser.emplace();
+        _parser->body_limit(HttpClient::MAX_RESPONSE_BYTES);
+
+        auto self = shared_from_this();
+        _deadline.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(timeout_seconds > 0.0 ? timeout_seconds : 0.0)));
+        _deadline.async_wait([self](beast::error_code ec) {
+            if (!ec) self->fail("time-out");
+        });
+        _resolver.async_resolve(url.host, std::to_string(url.port),
+                                [self](beast::error_code ec, tcp::resolver::results_type results) {
+                                    if (ec) return self->fail(ec.message());
+                                    self->connect(results);
+                                });
+    }
+
+    void connect(const tcp::resolver::results_type& results) {
+        if (state != HttpRequest::State::PENDING) return;
+        auto self = shared_from_this();
+        _stream.async_connect(results, [self](beast::error_code ec, const tcp::endpoint&) {
+            if (ec) return self->fail(ec.message());
+            if (self->state != HttpRequest::State::PENDING) return;
+            http::async_write(self->_stream, self->_request,
+                              [self](beast::error_code write_ec, size_t) {
+                                  if (write_ec) return self->fail(write_ec.message());
+                                  self->read();
+                              });
+        });
+    }
+
+    void read() {
+        if (state != HttpRequest::State::PENDING) return;
+        auto self = shared_from_this();
+        http::async_read(_stream, _buffer, *_parser, [self](beast::error_code ec, size_t) {
+            if (ec == http::error::body_limit) return self->fail("answer too large");
+            if (ec) return self->fail(ec.message());
+            if (self->state != HttpRequest::State::PENDING) return;
+            const auto& answer = self->_parser->get();
+            self->status = answer.result_int();
+            self->body = answer.body();
+            self->state = HttpRequest::State::DONE;
+            self->finish();
+        });
+    }
+
+    void fail(const std::string& why) {
+        if (state != HttpRequest::State::PENDING) return;
+        state = HttpRequest::State::FAILED;
+        error = why;
+        finish();
+    }
+
+    void finish() {
+        _deadline.cancel();
+        _resolver.cancel();
+        beast::error_code ignored;
+        _stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        _stream.socket().close(ignored);
+    }
+
+    HttpRequest::State state = HttpRequest::State::PENDING;
+    int status = 0;
+    std::string body;
+    std::string error;
+
+private:
+    tcp::resolver _resolver;
+    beast::tcp_stream _stream;
+    asio::steady_timer _deadline;
+    http::request<http::string_body> _request;
+    beast::flat_buffer _buffer;
+    std::optional<http::response_parser<http::string_body>> _parser;
+};
+
+class BeastHttpRequest final : public HttpRequest {
+public:
+    explicit BeastHttpRequest(std::shared_ptr<HttpExchange> exchange)
+        : _exchange(std::move(exchange)) {}
+    ~BeastHttpRequest() override { cancel(); }
+
+    State state() const override { return _exchange->state; }
+    int status() const override { return _exchange->status; }
+    const std::string& body() const override { return _exchange->body; }
+    const std::string& error() const override { return _exchange->error; }
+    void cancel() override { _exchange->fail("cancelled"); }
+
+private:
+    std::shared_ptr<HttpExchange> _exchange;
+};
+
+}  // namespace
+
+std::shared_ptr<HttpRequest> HttpClient::request(const std::string& method, const std::string& url,
+                                                 const Headers& headers, const std::string& body,
+                                                 double timeout_seconds) {
+    auto exchange = std::make_shared<HttpExchange>();
+    NetUrl parsed;
+    std::string error;
+    if (!NetUrl::parse(url, parsed, &error) || parsed.scheme != "http") {
+        exchange->fail(error.empty() ? "not an http:// address" : error);
+    } else {
+        exchange->start(method, parsed, headers, body, timeout_seconds);
+    }
+    return std::make_shared<BeastHttpRequest>(std::move(exchange));
+}
+
+}  // namespace tarvik

@@ -1,0 +1,327 @@
+#include "engine/net/beast/beast_websocket_session.h"
+
+#include <algorithm>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <chrono>
+
+#include "engine/net/beast/net_reactor.h"
+
+namespace tarvik {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+// A close frame carries at most 123 bytes of reason.
+constexpr size_t MAX_CLOSE_REASON = 123;
+
+std::chrono::steady_clock::duration seconds_of(double seconds) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds > 0.0 ? seconds : 0.0));
+}
+
+std::string describe_close_code(uint16_t code) {
+    switch (code) {
+        case websocket::close_code::normal:
+            return "closed";
+        case websocket::close_code::going_away:
+            return "going away";
+        case websocket::close_code::policy_error:
+            return "policy violation";
+        case websocket::close_code::too_big:
+            return "message too large";
+        default:
+            return "closed (code " + std::to_string(code) + ")";
+    }
+}
+
+}  // namespace
+
+BeastWebSocketSession::BeastWebSocketSession(tcp::socket socket, const WebSocketLimits& limits,
+                                             uint32_t peer_id,
+                                             std::shared_ptr<WebSocketTotals> totals)
+    : _ws(std::move(socket)),
+      _limits(limits),
+      _peer_id(peer_id),
+      _totals(std::move(totals)),
+      _expiry(NetReactor::context()) {}
+
+BeastWebSocketSession::BeastWebSocketSession(const WebSocketLimits& limits)
+    : _ws(NetReactor::context()),
+      _limits(limits),
+      _peer_id(1),
+      _totals(std::make_shared<WebSocketTotals>()),
+      _expiry(NetReactor::context()) {}
+
+void BeastWebSocketSession::_configure() {
+    websocket::stream_base::timeout timeouts{};
+    timeouts.handshake_timeout = seconds_of(_limits.handshake_timeout_seconds);
+    // Idle peers are the game's business (its own login and heartbeat rules), not the socket's.
+    timeouts.idle_timeout = websocket::stream_base::none();
+    timeouts.keep_alive_pings = false;
+    _ws.set_option(timeouts);
+    _ws.read_message_max(_limits.max_message_in_bytes);
+    _ws.binary(true);
+}
+
+void BeastWebSocketSession::start_accept(Ready ready) {
+    beast::error_code ec;
+    const tcp::endpoint remote = beast::get_lowest_layer(_ws).socket().remote_endpoint(ec);
+    if (!ec) _remote_address = remote.address().to_string();
+    _upgrade.emplace();
+    _upgrade->header_limit(8192);
+    _upgrade->body_limit(0);
+    beast::get_lowest_layer(_ws).expires_after(seconds_of(_limits.handshake_timeout_seconds));
+    auto self = shared_from_this();
+    http::async_read(
+        beast::get_lowest_layer(_ws), _read_buffer, *_upgrade,
+        [self, ready](beast::error_code read_ec, size_t) {
+            if (read_ec || self->_state == WebSocketState::CLOSED) {
+                self->_closed(read_ec ? read_ec : asio::error::operation_aborted);
+                ready(self, false);
+                return;
+            }
+            beast::get_lowest_layer(self->_ws).expires_never();
+            self->_request = self->_upgrade->release();
+            self->_upgrade.reset();
+            self->_target = std::string(self->_request.target());
+            if (!websocket::is_upgrade(self->_request)) {
+                self->_set_reason("not a WebSocket upgrade");
+                self->_closed(asio::error::operation_aborted);
+                ready(self, false);
+                return;
+            }
+            self->_configure();
+            self->_ws.async_accept(self->_request, [self, ready](beast::error_code accept_ec) {
+                if (accept_ec || self->_state == WebSocketState::CLOSED) {
+                    self->_closed(accept_ec ? accept_ec : asio::error::operation_aborted);
+                    ready(self, false);
+                    return;
+                }
+                self->_opened();
+                ready(self, true);
+            });
+        });
+}
+
+void BeastWebSocketSession::start_connect(const std::string& host, int port,
+                                          const std::string& target, double timeout_seconds) {
+    _target = target;
+    _host = host + ":" + std::to_string(port);
+    expire_after(timeout_seconds, "connection time-out");
+    _resolver.emplace(NetReactor::context());
+    auto self = shared_from_this();
+    _resolver->async_resolve(
+        host, std::to_string(port),
+        [self](beast::error_code ec, tcp::resolver::results_type results) {
+            if (ec || self->_state != WebSocketState::CONNECTING) {
+                self->_closed(ec ? ec : asio::error::operation_aborted);
+                return;
+            }
+            beast::get_lowest_layer(self->_ws).async_connect(
+                results, [self](beast::error_code connect_ec, const tcp::endpoint& endpoint) {
+                    if (connect_ec || self->_state != WebSocketState::CONNECTING) {
+                        self->_closed(connect_ec ? connect_ec : asio::error::operation_aborted);
+                        return;
+                    }
+                    self->_remote_address = endpoint.address().to_string();
+                    self->_configure();
+                    self->_ws.async_handshake(
+                        self->_handshake_answer, self->_host, self->_target,
+                        [self](beast::error_code handshake_ec) {
+                            if (handshake_ec == websocket::error::upgrade_declined) {
+                                std::string reason =
+                                    "refused by the server (HTTP " +
+                                    std::to_string(self->_handshake_answer.result_int()) + ")";
+                                const std::string& body = self->_handshake_answer.body();
+                                if (!body.empty()) reason += ": " + body.substr(0, 200);
+                                self->_set_reason(reason);
+                            }
+                            if (handshake_ec || self->_state != WebSocketState::CONNECTING) {
+                                self->_closed(handshake_ec ? handshake_ec
+                                                           : asio::error::operation_aborted);
+                                return;
+                            }
+                            self->cancel_expiry();
+                            self->_opened();
+                        });
+                });
+        });
+}
+
+void BeastWebSocketSession::fail_now(const std::string& reason) {
+    _set_reason(reason);
+    _closed(asio::error::operation_aborted);
+}
+
+void BeastWebSocketSession::_opened() {
+    _state = WebSocketState::OPEN;
+    _read_buffer.consume(_read_buffer.size());
+    _read_next();
+}
+
+void BeastWebSocketSession::_read_next() {
+    if (_reading || _state == WebSocketState::CLOSED || _state == WebSocketState::CONNECTING)
+        return;
+    // Back-pressure: what the game has not taken yet bounds what the socket reads.
+    if (_queued_in >= _limits.max_queued_in_bytes) return;
+    _reading = true;
+    auto self = shared_from_this();
+    _ws.async_read(_read_buffer,
+                   [self](beast::error_code ec, size_t size) { self->_on_read(ec, size); });
+}
+
+void BeastWebSocketSession::_on_read(beast::error_code ec, size_t size) {
+    _reading = false;
+    if (ec) {
+        _closed(ec);
+        return;
+    }
+    const auto data = _read_buffer.data();
+    const auto* begin = static_cast<const uint8_t*>(data.data());
+    _inbox.emplace_back(begin, begin + size);
+    _read_buffer.consume(size);
+    _queued_in += size;
+    _received += size;
+    _totals->received += size;
+    _read_next();
+}
+
+bool BeastWebSocketSession::send(const uint8_t* data, size_t size) {
+    if (_state != WebSocketState::OPEN) return false;
+    if (_queued_out + size > _limits.max_queued_out_bytes) {
+        _drop("output queue full");
+        return false;
+    }
+    _outbox.emplace_back(data, data + size);
+    _queued_out += size;
+    _write_next();
+    return true;
+}
+
+bool BeastWebSocketSession::receive(Bytes& message) {
+    if (_inbox.empty()) return false;
+    message = std::move(_inbox.front());
+    _inbox.pop_front();
+    _queued_in -= message.size();
+    _read_next();
+    return true;
+}
+
+void BeastWebSocketSession::_write_next() {
+    if (_writing || _state == WebSocketState::CLOSED) return;
+    if (_outbox.empty()) {
+        if (_state == WebSocketState::CLOSING && !_close_sent) _start_close();
+        return;
+    }
+    // The message in flight is held apart from the queue, so a drop that empties the queue
+    // never frees bytes the socket is still sending.
+    _writing = true;
+    _in_flight = std::move(_outbox.front());
+    _outbox.pop_front();
+    auto self = shared_from_this();
+    _ws.async_write(asio::buffer(_in_flight), [self](beast::error_code ec, size_t) {
+        self->_writing = false;
+        const size_t size = self->_in_flight.size();
+        self->_in_flight.clear();
+        if (ec) {
+            self->_closed(ec);
+            return;
+        }
+        if (self->_state == WebSocketState::CLOSED) return;
+        self->_queued_out -= std::min(size, self->_queued_out);
+        self->_sent += size;
+        self->_totals->sent += size;
+        self->_write_next();
+    });
+}
+
+void BeastWebSocketSession::close(const std::string& reason) {
+    if (_state == WebSocketState::CLOSED || _state == WebSocketState::CLOSING) return;
+    _set_reason(reason);
+    if (_state == WebSocketState::CONNECTING) {
+        _closed(asio::error::operation_aborted);
+        return;
+    }
+    _state = WebSocketState::CLOSING;
+    cancel_expiry();
+    _write_next();
+}
+
+void BeastWebSocketSession::_start_close() {
+    _close_sent = true;
+    websocket::close_reason frame(websocket::close_code::normal);
+    if (_close_reason == "output queue full") frame.code = websocket::close_code::policy_error;
+    frame.reason = _close_reason.substr(0, MAX_CLOSE_REASON);
+    auto self = shared_from_this();
+    _ws.async_close(frame, [self](beast::error_code ec) { self->_closed(ec); });
+}
+
+void BeastWebSocketSession::_drop(const std::string& reason) {
+    _set_reason(reason);
+    _outbox.clear();
+    _queued_out = 0;
+    cancel_expiry();
+    if (_writing) {
+        // A write that cannot finish means the peer is not reading: not even a close frame
+        // would reach it.
+        _closed(asio::error::operation_aborted);
+        return;
+    }
+    _state = WebSocketState::CLOSING;
+    _start_close();
+}
+
+void BeastWebSocketSession::_closed(beast::error_code ec) {
+    if (_state == WebSocketState::CLOSED) return;
+    if (ec == websocket::error::closed) {
+        const auto& peer = _ws.reason();
+        _set_reason(peer.reason.empty() ? describe_close_code(peer.code)
+                                        : std::string(peer.reason.c_str()));
+    } else if (ec == websocket::error::message_too_big) {
+        _set_reason("message too large");
+    } else if (ec == beast::error::timeout) {
+        _set_reason("time-out");
+    } else if (ec && ec != asio::error::operation_aborted) {
+        _set_reason(ec.message());
+    }
+    _set_reason("closed");
+    _state = WebSocketState::CLOSED;
+    _outbox.clear();
+    _queued_out = 0;
+    ++_expiry_generation;
+    _expiry.cancel();
+    if (_resolver) _resolver->cancel();
+    beast::error_code ignored;
+    beast::get_lowest_layer(_ws).socket().close(ignored);
+}
+
+void BeastWebSocketSession::_set_reason(const std::string& reason) {
+    if (_close_reason.empty()) _close_reason = reason;
+}
+
+void BeastWebSocketSession::expire_after(double seconds, const std::string& reason) {
+    if (_state == WebSocketState::CLOSED) return;
+    const uint64_t generation = ++_expiry_generation;
+    _expiry_reason = reason;
+    _expiry.expires_after(seconds_of(seconds));
+    auto self = shared_from_this();
+    _expiry.async_wait([self, generation](beast::error_code ec) {
+        if (ec || generation != self->_expiry_generation) return;
+        self->close(self->_expiry_reason);
+    });
+}
+
+void BeastWebSocketSession::cancel_expiry() {
+    ++_expiry_generation;
+    _expiry.cancel();
+}
+
+}  // namespace tarvik

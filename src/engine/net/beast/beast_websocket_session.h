@@ -1,0 +1,132 @@
+// BeastWebSocketSession: one WebSocket over Boost.Beast, with the caps of WebSocketLimits.
+// Its handlers keep it alive while the socket works; the game holds it through a
+// WebSocketConnection handle, and releasing the handle closes it.
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/net/websocket.h"
+
+namespace tarvik {
+
+/// Shared by a server and its sessions, so the totals outlive closed connections.
+struct WebSocketTotals {
+    uint64_t sent = 0;
+    uint64_t received = 0;
+};
+
+class BeastWebSocketSession : public std::enable_shared_from_this<BeastWebSocketSession> {
+public:
+    /// Called once the upgrade ends: `ok` false when it failed.
+    using Ready = std::function<void(std::shared_ptr<BeastWebSocketSession>, bool ok)>;
+
+    BeastWebSocketSession(boost::asio::ip::tcp::socket socket, const WebSocketLimits& limits,
+                          uint32_t peer_id, std::shared_ptr<WebSocketTotals> totals);
+    explicit BeastWebSocketSession(const WebSocketLimits& limits);
+
+    /// Server: reads the upgrade request, answers it, then calls `ready` (only on success).
+    void start_accept(Ready ready);
+    /// Client: resolves, connects and upgrades within `timeout_seconds`.
+    void start_connect(const std::string& host, int port, const std::string& target,
+                       double timeout_seconds);
+    /// A session that never got going (a bad URL): CLOSED with `reason`.
+    void fail_now(const std::string& reason);
+
+    uint32_t peer_id() const { return _peer_id; }
+    WebSocketState state() const { return _state; }
+    bool send(const uint8_t* data, size_t size);
+    bool receive(Bytes& message);
+    void close(const std::string& reason);
+    const std::string& close_reason() const { return _close_reason; }
+    void expire_after(double seconds, const std::string& reason);
+    void cancel_expiry();
+    size_t queued_out_bytes() const { return _queued_out; }
+    uint64_t bytes_sent() const { return _sent; }
+    uint64_t bytes_received() const { return _received; }
+    const std::string& remote_address() const { return _remote_address; }
+    const std::string& request_target() const { return _target; }
+
+private:
+    using Stream = boost::beast::websocket::stream<boost::beast::tcp_stream>;
+
+    void _configure();
+    void _opened();
+    void _read_next();
+    void _on_read(boost::beast::error_code ec, size_t size);
+    void _write_next();
+    void _start_close();
+    /// Ends at once without a close handshake: the peer cannot take even that.
+    void _drop(const std::string& reason);
+    void _closed(boost::beast::error_code ec);
+    void _set_reason(const std::string& reason);
+
+    Stream _ws;
+    WebSocketLimits _limits;
+    uint32_t _peer_id;
+    std::shared_ptr<WebSocketTotals> _totals;
+    WebSocketState _state = WebSocketState::CONNECTING;
+    std::string _close_reason;
+    std::string _remote_address;
+    std::string _target;
+    std::string _host;
+
+    boost::beast::flat_buffer _read_buffer;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::empty_body>> _upgrade;
+    boost::beast::http::request<boost::beast::http::empty_body> _request;
+    boost::beast::websocket::response_type _handshake_answer;
+    std::optional<boost::asio::ip::tcp::resolver> _resolver;
+    bool _reading = false;
+    std::deque<Bytes> _inbox;
+    size_t _queued_in = 0;
+    std::deque<Bytes> _outbox;
+    Bytes _in_flight;
+    size_t _queued_out = 0;
+    bool _writing = false;
+    bool _close_sent = false;
+    boost::asio::steady_timer _expiry;
+    uint64_t _expiry_generation = 0;
+    std::string _expiry_reason;
+    uint64_t _sent = 0;
+    uint64_t _received = 0;
+};
+
+/// What the game holds: closes the session when released.
+class BeastWebSocketConnection final : public WebSocketConnection {
+public:
+    explicit BeastWebSocketConnection(std::shared_ptr<BeastWebSocketSession> session)
+        : _session(std::move(session)) {}
+    ~BeastWebSocketConnection() override { _session->close("connection released"); }
+
+    uint32_t peer_id() const override { return _session->peer_id(); }
+    WebSocketState state() const override { return _session->state(); }
+    bool send(const uint8_t* data, size_t size) override { return _session->send(data, size); }
+    bool receive(Bytes& message) override { return _session->receive(message); }
+    void close(const std::string& reason) override { _session->close(reason); }
+    const std::string& close_reason() const override { return _session->close_reason(); }
+    void expire_after(double seconds, const std::string& reason) override {
+        _session->expire_after(seconds, reason);
+    }
+    void cancel_expiry() override { _session->cancel_expiry(); }
+    size_t queued_out_bytes() const override { return _session->queued_out_bytes(); }
+    uint64_t bytes_sent() const override { return _session->bytes_sent(); }
+    uint64_t bytes_received() const override { return _session->bytes_received(); }
+    const std::string& remote_address() const override { return _session->remote_address(); }
+    const std::string& request_target() const override { return _session->request_target(); }
+
+private:
+    std::shared_ptr<BeastWebSocketSession> _session;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,81 @@
+// GatewayCore: the gateway's state shared by its HTTP sessions, tunnels and rooms (internal to
+// the gateway; see gateway.h). The sessions hold it by shared pointer so their handlers can
+// run after the Gateway object is gone.
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/gateway/gateway.h"
+#include "tools/gateway/room_process.h"
+
+namespace tarvik {
+
+/// One answer of the gateway's HTTP side.
+struct GatewayAnswer {
+    int status = 200;
+    std::string content_type = "text/plain; charset=utf-8";
+    std::string body;
+};
+
+struct GatewayRoom {
+    enum class Phase { STARTING, READY };
+
+    std::string code;
+    std::string owner_address;
+    int port = 0;
+    int attempts = 0;
+    Phase phase = Phase::STARTING;
+    std::unique_ptr<RoomProcess> process;
+    double started_at = 0.0;
+    double last_heartbeat = 0.0;
+    /// Forwarded connections open now.
+    int connections = 0;
+    /// Creators waiting for the room's code.
+    std::vector<std::function<void(const GatewayAnswer&)>> waiting;
+};
+
+class GatewayCore : public std::enable_shared_from_this<GatewayCore> {
+public:
+    explicit GatewayCore(GatewaySettings settings_);
+
+    double now() const;
+    // Rooms (gateway.cpp).
+    void create_room(const std::string& address, std::function<void(const GatewayAnswer&)> reply);
+    void supervise();
+    void end_all_rooms();
+    std::shared_ptr<GatewayRoom> find_room(const std::string& code) const;
+    // HTTP (gateway_http.cpp).
+    void accept_next();
+    GatewayAnswer static_answer(const std::string& url_path) const;
+
+    /// Counted per address while a session or tunnel of it is open.
+    bool admit(const std::string& address);
+    void release(const std::string& address);
+
+    GatewaySettings settings;
+    boost::asio::ip::tcp::acceptor acceptor;
+    bool listening = false;
+    std::map<std::string, std::shared_ptr<GatewayRoom>> rooms;
+    /// Processes of rooms taken off the table that are still ending.
+    struct Ending {
+        std::string code;
+        std::unique_ptr<RoomProcess> process;
+        double since = 0.0;
+    };
+    std::vector<Ending> ending;
+    std::map<std::string, int> connections_by_address;
+
+private:
+    bool _launch(GatewayRoom& room);
+    void _remove(const std::string& code, const char* why, const GatewayAnswer* answer);
+    std::string _new_code();
+    std::chrono::steady_clock::time_point _epoch = std::chrono::steady_clock::now();
+};
+
+}  // namespace tarvik

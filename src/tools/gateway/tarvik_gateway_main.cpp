@@ -1,0 +1,80 @@
+// tarvik-gateway [--listen=ADDR:PORT] [--web-root=DIR] [--room-program=PATH]: creates rooms and
+// forwards the players' connections to them (see gateway.h). Ends its rooms on SIGTERM.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/platform/quit_signals.h"
+#include "tools/gateway/gateway.h"
+#include "tools/gateway/gateway_request.h"
+
+namespace {
+
+std::string self_path(const char* argv0) {
+    char buffer[PATH_MAX];
+    const ssize_t size = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (size <= 0) return argv0;
+    return std::string(buffer, static_cast<size_t>(size));
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: tarvik-gateway [--listen=ADDR:PORT] [--web-root=DIR] "
+                 "[--room-program=PATH]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace tarvik;
+    GatewaySettings settings;
+    if (const char* program = std::getenv("TARVIK_ROOM_PROGRAM")) settings.room_program = program;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto value_of = [&](std::string_view name) -> std::optional<std::string> {
+            if (arg.substr(0, name.size()) != name) return std::nullopt;
+            return std::string(arg.substr(name.size()));
+        };
+        if (auto listen = value_of("--listen=")) {
+            if (!GatewayRequest::parse_listen(*listen, settings.listen_address,
+                                              settings.listen_port)) {
+                std::fprintf(stderr, "tarvik-gateway: bad --listen value %s\n", listen->c_str());
+                return 2;
+            }
+        } else if (auto root = value_of("--web-root=")) {
+            settings.web_root = *root;
+        } else if (auto program = value_of("--room-program=")) {
+            settings.room_program = *program;
+        } else {
+            return usage();
+        }
+    }
+    if (settings.room_program.empty())
+        settings.room_program = Gateway::default_room_program(self_path(argv[0]));
+    QuitSignals::install();
+    Gateway gateway(settings);
+    std::string error;
+    if (!gateway.start(&error)) {
+        std::fprintf(stderr, "tarvik-gateway: cannot listen on %s:%d (%s)\n",
+                     settings.listen_address.c_str(), settings.listen_port, error.c_str());
+        return 1;
+    }
+    Log::print("gateway listening on http://%s:%d (rooms: %s)", settings.listen_address.c_str(),
+               gateway.port(), settings.room_program.c_str());
+    std::fflush(stdout);
+    while (!QuitSignals::quit_requested()) {
+        gateway.poll(0.05);
+        std::fflush(stdout);
+    }
+    Log::print("gateway stopping");
+    gateway.shutdown();
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,195 @@
+#include "engine/net/websocket.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <string>
+
+#include "engine/net/beast/net_reactor.h"
+#include "net_test_support.h"
+
+namespace tarvik {
+namespace {
+
+using net_test::pump_until;
+
+/// A server on a port the system chose, and one client connected to it.
+struct Link {
+    std::unique_ptr<WebSocketServer> server;
+    std::shared_ptr<WebSocketConnection> client;
+    std::shared_ptr<WebSocketConnection> peer;  // the server's end
+
+    explicit Link(const WebSocketLimits& server_limits = WebSocketLimits::server(),
+                  const WebSocketLimits& client_limits = WebSocketLimits::client(),
+                  const std::string& target = "/ws?code=ABCD&v=2") {
+        server = WebSocketServer::create(server_limits);
+        std::string error;
+        EXPECT_TRUE(server->listen("127.0.0.1", 0, &error)) << error;
+        client = WebSocketClient::connect(
+            "ws://127.0.0.1:" + std::to_string(server->port()) + target, 5.0, client_limits);
+        EXPECT_TRUE(pump_until([&] {
+            if (!peer) peer = server->accept();
+            return peer && client->is_open();
+        }));
+    }
+};
+
+Bytes message_of(size_t size, uint8_t seed = 1) {
+    Bytes data(size);
+    for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>(seed + i * 7);
+    return data;
+}
+
+TEST(WebSocket, EchoesBinaryMessagesBothWaysAndCountsTheirBytes) {
+    Link link;
+    ASSERT_TRUE(link.peer);
+    EXPECT_EQ(link.peer->request_target(), "/ws?code=ABCD&v=2");
+    EXPECT_EQ(link.peer->peer_id(), 2u);
+    EXPECT_EQ(link.peer->remote_address(), "127.0.0.1");
+
+    const Bytes hello = message_of(300, 3);
+    const Bytes zeros(10, 0);
+    ASSERT_TRUE(link.client->send(hello));
+    ASSERT_TRUE(link.client->send(zeros));
+    Bytes got;
+    std::vector<Bytes> at_server;
+    ASSERT_TRUE(pump_until([&] {
+        while (link.peer->receive(got)) at_server.push_back(got);
+        return at_server.size() == 2;
+    }));
+    EXPECT_EQ(at_server[0], hello);
+    EXPECT_EQ(at_server[1], zeros);
+    ASSERT_TRUE(link.peer->send(at_server[0]));
+    ASSERT_TRUE(pump_until([&] { return link.client->receive(got); }));
+    EXPECT_EQ(got, hello);
+    EXPECT_EQ(link.client->bytes_sent(), 310u);
+    EXPECT_EQ(link.peer->bytes_received(), 310u);
+    EXPECT_EQ(link.server->bytes_received(), 310u);
+    EXPECT_EQ(link.server->bytes_sent(), 300u);
+
+    // A second peer gets the next id; ids are never handed out twice.
+    auto second = WebSocketClient::connect(
+        "ws://127.0.0.1:" + std::to_string(link.server->port()) + "/", 5.0);
+    std::shared_ptr<WebSocketConnection> second_peer;
+    ASSERT_TRUE(pump_until([&] { return (second_peer = link.server->accept()) != nullptr; }));
+    EXPECT_EQ(second_peer->peer_id(), 3u);
+}
+
+TEST(WebSocket, AMessageOverTheCapDropsThePeerWithItsReason) {
+    WebSocketLimits generous = WebSocketLimits::client();
+    generous.max_queued_out_bytes = 1 << 20;
+    Link link(WebSocketLimits::server(), generous);
+    ASSERT_TRUE(link.peer);
+    Bytes got;
+    ASSERT_TRUE(link.client->send(message_of(65536)));
+    ASSERT_TRUE(pump_until([&] { return link.peer->receive(got); }));
+    EXPECT_EQ(got.size(), 65536u);
+
+    ASSERT_TRUE(link.client->send(message_of(65537)));
+    ASSERT_TRUE(pump_until([&] { return link.peer->is_closed() && link.client->is_closed(); }));
+    EXPECT_EQ(link.peer->close_reason(), "message too large");
+    EXPECT_EQ(link.client->close_reason(), "message too large");
+    EXPECT_FALSE(link.peer->receive(got));
+}
+
+TEST(WebSocket, APeerThatNeverReadsIsDroppedPastTheOutputCap) {
+    WebSocketLimits stalled = WebSocketLimits::client();
+    stalled.max_queued_in_bytes = 1;  // reads one message, then leaves the rest in the kernel
+    Link link(WebSocketLimits::server(), stalled);
+    ASSERT_TRUE(link.peer);
+    const Bytes chunk = message_of(60000);
+    bool refused = false;
+    for (int i = 0; i < 4000 && !refused; ++i) {
+        refused = !link.peer->send(chunk);
+        EXPECT_LE(link.peer->queued_out_bytes(), WebSocketLimits::server().max_queued_out_bytes);
+        NetPoll::poll();
+    }
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(link.peer->close_reason(), "output queue full");
+    EXPECT_FALSE(link.peer->send(chunk));
+    ASSERT_TRUE(pump_until([&] { return link.peer->is_closed(); }));
+}
+
+TEST(WebSocket, CloseSendsWhatIsQueuedThenTheReason) {
+    Link link;
+    ASSERT_TRUE(link.peer);
+    const Bytes refusal = message_of(40, 9);
+    ASSERT_TRUE(link.peer->send(refusal));
+    link.peer->close("room full");
+    EXPECT_FALSE(link.peer->send(refusal));
+    ASSERT_TRUE(pump_until([&] { return link.client->is_closed() && link.peer->is_closed(); }));
+    Bytes got;
+    ASSERT_TRUE(link.client->receive(got));
+    EXPECT_EQ(got, refusal);
+    EXPECT_EQ(link.client->close_reason(), "room full");
+    EXPECT_EQ(link.peer->close_reason(), "room full");
+}
+
+TEST(WebSocket, ReleasingAHandleClosesTheConnection) {
+    Link link;
+    ASSERT_TRUE(link.peer);
+    link.client.reset();
+    ASSERT_TRUE(pump_until([&] { return link.peer->is_closed(); }));
+    EXPECT_EQ(link.peer->close_reason(), "connection released");
+}
+
+TEST(WebSocket, AnExpiryNotCancelledClosesWithItsReason) {
+    Link link;
+    ASSERT_TRUE(link.peer);
+    link.peer->expire_after(0.05, "login time-out");
+    ASSERT_TRUE(pump_until([&] { return link.client->is_closed(); }));
+    EXPECT_EQ(link.client->close_reason(), "login time-out");
+
+    Link kept;
+    ASSERT_TRUE(kept.peer);
+    kept.peer->expire_after(0.05, "login time-out");
+    kept.peer->cancel_expiry();
+    // A message sent after the expiry would have fired still arrives on an open connection.
+    kept.peer->expire_after(30.0, "login time-out");
+    kept.peer->cancel_expiry();
+    ASSERT_TRUE(kept.peer->send(message_of(5)));
+    Bytes got;
+    ASSERT_TRUE(pump_until([&] { return kept.client->receive(got); }));
+    EXPECT_TRUE(kept.client->is_open());
+}
+
+TEST(WebSocket, AClientThatCannotConnectEndsClosedWithAReason) {
+    // A listener that accepts the TCP connection and never answers the upgrade.
+    namespace asio = boost::asio;
+    asio::ip::tcp::acceptor mute(NetReactor::context(),
+                                 asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    const int mute_port = mute.local_endpoint().port();
+    const struct Case {
+        std::string url;
+        double timeout;
+    } cases[] = {
+        {"ws://127.0.0.1:" + std::to_string(mute_port) + "/", 0.1},
+        {"http://127.0.0.1/", 1.0},
+        {"ws://:80/", 1.0},
+        {"ws://127.0.0.1:99999/", 1.0},
+        {"wss://127.0.0.1/", 1.0},
+    };
+    for (const Case& c : cases) {
+        auto client = WebSocketClient::connect(c.url, c.timeout);
+        ASSERT_TRUE(pump_until([&] { return client->is_closed(); })) << c.url;
+        EXPECT_FALSE(client->close_reason().empty()) << c.url;
+        EXPECT_FALSE(client->send(message_of(3))) << c.url;
+    }
+    auto timed_out =
+        WebSocketClient::connect("ws://127.0.0.1:" + std::to_string(mute_port) + "/", 0.05);
+    ASSERT_TRUE(pump_until([&] { return timed_out->is_closed(); }));
+    EXPECT_EQ(timed_out->close_reason(), "connection time-out");
+}
+
+TEST(WebSocket, ListeningOnAPortInUseFailsWithTheReason) {
+    auto first = WebSocketServer::create();
+    std::string error;
+    ASSERT_TRUE(first->listen("127.0.0.1", 0, &error));
+    auto second = WebSocketServer::create();
+    EXPECT_FALSE(second->listen("127.0.0.1", first->port(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(second->listen("not an address", 0, &error));
+}
+
+}  // namespace
+}  // namespace tarvik
