@@ -63,9 +63,9 @@ NetSnapshot::Writer::Writer(const NetSnapshot& s) {
         // NaN and infinity alike travel as "no lock".
         w.f32(s.right_lock < NO_LOCK ? s.right_lock : NO_LOCK);
     }
-    const size_t runs = std::min<size_t>(s.runs.size(), 255);
-    w.u8(static_cast<uint8_t>(runs));
-    for (size_t i = 0; i < runs; ++i) {
+    const size_t run_count = std::min<size_t>(s.runs.size(), 255);
+    w.u8(static_cast<uint8_t>(run_count));
+    for (size_t i = 0; i < run_count; ++i) {
         const RunRecord& r = s.runs[i];
         w.i32(r.score);
         w.u8(clamp_to<uint8_t>(r.lives, 0, 255));
@@ -80,17 +80,17 @@ NetSnapshot::Writer::Writer(const NetSnapshot& s) {
     w.i32(s.checkpoint_id);
     w.f32(s.checkpoint_position.x);
     w.f32(s.checkpoint_position.y);
-    const Bytes acks = s.acks.empty() ? Bytes() : NetProtocol::serialize(s.acks);
-    if (acks.size() > 65535) {
-        Log::error("NetSnapshot: ack bodies of %zu bytes left out", acks.size());
+    const Bytes ack_bytes = s.acks.empty() ? Bytes() : NetProtocol::serialize(s.acks);
+    if (ack_bytes.size() > 65535) {
+        Log::error("NetSnapshot: ack bodies of %zu bytes left out", ack_bytes.size());
         w.u16(0);
     } else {
-        w.u16(static_cast<uint16_t>(acks.size()));
-        w.raw(acks);
+        w.u16(static_cast<uint16_t>(ack_bytes.size()));
+        w.raw(ack_bytes);
     }
-    const size_t names = std::min<size_t>(s.names.size(), 65535);
-    w.u16(static_cast<uint16_t>(names));
-    for (size_t i = 0; i < names; ++i) {
+    const size_t name_count = std::min<size_t>(s.names.size(), 65535);
+    w.u16(static_cast<uint16_t>(name_count));
+    for (size_t i = 0; i < name_count; ++i) {
         w.u32(static_cast<uint32_t>(s.names[i].size()));
         w.raw(s.names[i]);
     }
