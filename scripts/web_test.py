@@ -198,6 +198,13 @@ class Browser:
                       windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
             self.pump(0.12)
 
+    def tap(self, x, y):
+        point = [{'x': x, 'y': y, 'id': 1}]
+        self.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=point)
+        self.pump(0.15)
+        self.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+        self.pump(0.15)
+
     def close(self):
         try:
             self.call('Browser.close')
@@ -280,9 +287,9 @@ def run(args):
         browser.pump(0.6)
         before = last_dump(browser)
         print(f'web-test: options page: {before[:200]}')
+        since_change = len(browser.console)
         change_language(browser)
-        since_sync = len(browser.console)
-        browser.wait_for_console(lambda t: 'user folder stored' in t, since_sync - 50 if since_sync > 50 else 0,
+        browser.wait_for_console(lambda t: 'user folder stored' in t, since_change,
                                  'the user folder being stored')
         changed = last_dump(browser)
         print(f'web-test: option changed: {focused(changed)}')
@@ -302,14 +309,65 @@ def run(args):
             raise RuntimeError('the changed option was lost on reload: the menu reads as before')
         if '"Play"' in reloaded or '"Jouer"' not in reloaded:
             raise RuntimeError('the menu is not in French after reload')
-        timings['total'] = time.time() - start
+        timings['keyboard and reload'] = time.time() - start
+    finally:
+        browser.close()
+        if not args.keep_profile:
+            shutil.rmtree(profile, ignore_errors=True)
+    try:
+        touch_start = time.time()
+        run_touch(args, server)
+        timings['touch'] = time.time() - touch_start
         print('web-test: passed (' + ', '.join(f'{k} {v:.2f} s' for k, v in timings.items()) + ')')
         return 0
     finally:
-        browser.close()
         server.shutdown()
-        if not args.keep_profile:
-            shutil.rmtree(profile, ignore_errors=True)
+
+
+def canvas_size(browser, since):
+    """The canvas's last size in its own pixels, from the backend's console line."""
+    sizes = [t for _, t in browser.console[since:] if t.startswith('WebBackend: canvas ')]
+    if not sizes:
+        return None
+    width, height = sizes[-1].split()[2].split('x')
+    return int(width), int(height)
+
+
+def run_touch(args, server):
+    """A phone: touch emulation, a tall viewport at three device pixels per CSS pixel, then
+    turned on its side. The title asks for a tap, a tap opens the main menu, and the canvas
+    follows the viewport at the device's pixel ratio in both orientations."""
+    url = f'http://127.0.0.1:{server.server_address[1]}/?arg=--ui-dump'
+    profile = tempfile.mkdtemp(prefix='tarvik-web-touch-')
+    browser = Browser(args.chromium, profile)
+    try:
+        browser.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+        browser.call('Emulation.setDeviceMetricsOverride', width=390, height=844,
+                     deviceScaleFactor=3, mobile=True)
+        browser.call('Page.navigate', url=url)
+        browser.wait_for_console(lambda t: t.startswith('UiDump: '), 0, 'the first frame on touch')
+        browser.pump(1.0)
+        title = ' '.join(ui_dumps(browser, 0))
+        if 'Press start' in title:
+            raise RuntimeError(f'the title asks for a key on a touch screen: {title[:200]}')
+        if canvas_size(browser, 0) != (1170, 2532):
+            raise RuntimeError(f'the portrait canvas is {canvas_size(browser, 0)}, not 1170x2532')
+        since = len(browser.console)
+        browser.tap(195, 422)
+        browser.wait_for_console(lambda t: t.startswith('UiDump: ') and '"Play"' in t, since,
+                                 'the main menu after a tap')
+        print(f'web-test: touch: a tap reaches the main menu: {last_dump(browser)[:120]}')
+        since = len(browser.console)
+        browser.call('Emulation.setDeviceMetricsOverride', width=844, height=390,
+                     deviceScaleFactor=3, mobile=True)
+        browser.wait_for_console(lambda t: t.startswith('WebBackend: canvas '), since,
+                                 'the canvas turned to landscape')
+        if canvas_size(browser, since) != (2532, 1170):
+            raise RuntimeError(f'the landscape canvas is {canvas_size(browser, since)}')
+        print('web-test: touch: the canvas follows the phone in both orientations')
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def change_language(browser):

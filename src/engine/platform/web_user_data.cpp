@@ -8,8 +8,9 @@ namespace tarvik {
 
 void Platform::user_data_written() {
     // One copy at a time: a save made while one is under way is copied once it ends.
+    // No strict comparisons in the script: the formatter would split "===".
     EM_ASM({
-        if (typeof Module.tarvikSyncUserData == = 'function') Module.tarvikSyncUserData();
+        if (Module.tarvikSyncUserData) Module.tarvikSyncUserData();
     });
 }
 

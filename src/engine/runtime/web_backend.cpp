@@ -106,8 +106,7 @@ bool WebBackend::open(const DisplayOptions& options, Input& input) {
     input.set_touchscreen_available(has_touchscreen());
     input.set_vibration_handler([this](int ms, float amplitude) { vibrate(ms, amplitude); });
     input.set_text_input_handler([this](bool active) { _web_input.set_text_input(active); });
-    Log::info("WebBackend: %s, canvas %dx%d", _renderer.describe_context().c_str(), _canvas_width,
-              _canvas_height);
+    Log::info("WebBackend: %s", _renderer.describe_context().c_str());
     return true;
 }
 
@@ -173,6 +172,8 @@ void WebBackend::_update_layout() {
         emscripten_set_canvas_element_size(CANVAS, width, height);
         _canvas_width = width;
         _canvas_height = height;
+        Log::info("WebBackend: canvas %dx%d (%gx%g CSS pixels at %g)", width, height, css_width,
+                  css_height, ratio);
     }
     _layout = ViewLayout::for_window(_canvas_width, _canvas_height);
     _web_input.set_geometry(_layout, static_cast<float>(ratio));
