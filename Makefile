@@ -56,7 +56,7 @@ web: web-deps
 	cmake --build --preset web -j $(JOBS)
 
 # Opens the page in headless chromium: the title screen, keys into the main menu, an option
-# kept across a reload.
+# kept across a reload, then a phone's touch screen in both orientations (about 15 s).
 web-test: web
 	python3 scripts/web_test.py
 

@@ -3,7 +3,9 @@
 drives it through the DevTools protocol (the standard library only). It checks that the title
 screen appears (from the game's own interface dump, --ui-dump, on the console), that keys reach
 the main menu, and that an option changed there is still set after the page is reloaded
-(the user folder lives on IndexedDB). Prints one line per step and the times it took.
+(the user folder lives on IndexedDB); then, on an emulated phone with touch, that the title
+asks for a tap, a tap opens the main menu, and the canvas follows the viewport at the device's
+pixel ratio in both orientations. Prints one line per step and the times it took.
 
     scripts/web_test.py [--site build/web] [--chromium chromium] [--keep-profile DIR]
 """
