@@ -15,6 +15,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import socket
 import struct
@@ -311,6 +312,9 @@ def run(args):
             raise RuntimeError('the changed option was lost on reload: the menu reads as before')
         if '"Play"' in reloaded or '"Jouer"' not in reloaded:
             raise RuntimeError('the menu is not in French after reload')
+        untranslated = [d for d in ui_dumps(browser, 0) if re.search(r'"UI_[A-Z0-9_]+"', d)]
+        if untranslated:
+            raise RuntimeError(f'a text shows its translation key: {untranslated[0][:200]}')
         timings['keyboard and reload'] = time.time() - start
     finally:
         browser.close()

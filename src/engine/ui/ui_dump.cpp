@@ -41,12 +41,11 @@ void describe_control(Control& control, std::string& out) {
 }
 
 void walk(Node* node, std::string& out) {
-    if (auto* control = dynamic_cast<Control*>(node)) {
-        // A hidden control hides everything under it.
-        if (!control->is_visible()) return;
-        describe_control(*control, out);
-    } else if (auto* drawable = dynamic_cast<Drawable*>(node)) {
-        if (!drawable->is_visible()) return;
+    if (auto* drawable = dynamic_cast<Drawable*>(node)) {
+        // A hidden or fully faded drawable hides everything under it (the scene change's fade
+        // overlay waits at zero alpha).
+        if (!drawable->is_visible() || drawable->modulate().a <= 0.0f) return;
+        if (auto* control = dynamic_cast<Control*>(node)) describe_control(*control, out);
     } else if (auto* layer = dynamic_cast<ScreenLayer*>(node)) {
         if (!layer->visible) return;
     }

@@ -12,7 +12,8 @@ class Node;
 
 class UiDump {
 public:
-    /// The controls under `root` that are visible in the tree, joined by "; ".
+    /// The controls under `root` that are visible in the tree and not faded out, joined
+    /// by "; ".
     static std::string describe(Node* root);
 };
 

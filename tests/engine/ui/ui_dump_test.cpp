@@ -32,6 +32,9 @@ TEST(UiDump, ListsWhatIsShownInTreeOrderWithTheFocusMarked) {
     auto* hidden_box = graph.root()->add_new_child<VBoxContainer>();
     hidden_box->set_visible(false);
     hidden_box->add_new_child<Button>("In a hidden box");
+    auto* faded = graph.root()->add_new_child<VBoxContainer>();
+    faded->set_modulate(Color(1.0f, 1.0f, 1.0f, 0.0f));
+    faded->add_new_child<Label>("Under a faded overlay");
 
     EXPECT_EQ(UiDump::describe(graph.root()),
               "Label \"Say \\\"hi\\\"\"; Button \"Play\"*; CheckButton \"Vibration\" on; Slider 0");
