@@ -118,12 +118,15 @@ class WebSocket:
 
 class Browser:
     def __init__(self, chromium, profile):
+        # A file, not a pipe: nobody reads chromium's chatter while it runs, and a full pipe
+        # would stall it.
+        self.log = open(os.path.join(profile, 'chromium.log'), 'w+')
         self.process = subprocess.Popen(
             [chromium, '--headless', '--no-sandbox', '--use-gl=swiftshader',
              '--enable-unsafe-swiftshader', '--window-size=960,540', '--no-first-run',
              '--no-default-browser-check', '--autoplay-policy=no-user-gesture-required',
              f'--user-data-dir={profile}', '--remote-debugging-port=0', 'about:blank'],
-            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            stdout=subprocess.DEVNULL, stderr=self.log)
         port = self._devtools_port(profile)
         pages = json.load(urllib.request.urlopen(f'http://127.0.0.1:{port}/json/list'))
         page = next(p for p in pages if p.get('type') == 'page')
@@ -144,7 +147,8 @@ class Browser:
                 if first:
                     return int(first)
             if self.process.poll() is not None:
-                raise RuntimeError('chromium ended: ' + self.process.stderr.read()[-2000:])
+                self.log.seek(0)
+                raise RuntimeError('chromium ended: ' + self.log.read()[-2000:])
             time.sleep(0.05)
         raise RuntimeError('chromium did not open its DevTools port')
 
@@ -218,6 +222,7 @@ class Browser:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        self.log.close()
 
 
 KEYS = {'down': ('ArrowDown', 'ArrowDown', 40), 'up': ('ArrowUp', 'ArrowUp', 38),
