@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test server gateway perf sanitize content fuzz deps configure-% build-% clean format
+.PHONY: run test server gateway perf sanitize content fuzz web web-test deps web-deps configure-% build-% clean format
 
 run: configure-release
 	cmake --build --preset release -j $(JOBS) --target tarvik
@@ -58,8 +58,23 @@ FUZZ_SECONDS ?= 20
 fuzz: build-fuzz
 	./scripts/fuzz -t $(FUZZ_SECONDS) $(ARGS)
 
+# The game in a browser page: build/web/ (index.html, tarvik.js, tarvik.wasm, tarvik.data),
+# compiled by Debian's emscripten in its own tree (build/emscripten). Serve the folder over
+# HTTP to play it (a page opened from a file cannot load its WebAssembly).
+web: web-deps
+	@[ -f build/emscripten/build.ninja ] || cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+# Opens the page in headless chromium: the title screen, keys into the main menu, an option
+# kept across a reload, then a phone's touch screen in both orientations (about 15 s).
+web-test: web
+	python3 scripts/web_test.py
+
 deps:
 	@./scripts/install-deps
+
+web-deps:
+	@./scripts/install-deps --web
 
 configure-%: deps
 	@[ -f build/$*/build.ninja ] || cmake --preset $*

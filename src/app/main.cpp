@@ -28,6 +28,7 @@ bool options_are_valid(const tarvik::CommandLine& args) {
         {"headless", Kind::FLAG, 0}, {"server", Kind::FLAG, 0},
         {"scene", Kind::TEXT, 0},    {"screenshot", Kind::TEXT, 0},
         {"connect", Kind::TEXT, 0},  {"frames", Kind::COUNT, MainLoop::MAX_FRAMES},
+        {"ui-dump", Kind::FLAG, 0},
     };
     std::string error;
     if (!args.check(RULES, error)) {
@@ -41,7 +42,13 @@ bool options_are_valid(const tarvik::CommandLine& args) {
 
 int run_game(const tarvik::CommandLine& args) {
     using namespace tarvik;
+#ifdef __EMSCRIPTEN__
+    // The page runs the frames after the browser has unwound this stack: the graph lives on
+    // the heap for as long as the page.
+    SceneGraph& graph = *new SceneGraph;
+#else
     SceneGraph graph;
+#endif
     install_scene_loader(graph);
     install_game_services(graph, args);
     const std::string scene = args.option("scene", MAIN_SCENE);

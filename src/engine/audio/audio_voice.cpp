@@ -1,7 +1,9 @@
 #include "engine/audio/audio_voice.h"
 
 #include <AL/al.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -117,9 +119,12 @@ bool AudioVoice::_acquire_source() {
     alSourcef(_source, AL_ROLLOFF_FACTOR, 0.0f);
     alSourcei(_source, AL_LOOPING, AL_FALSE);
     alSourcef(_source, AL_MAX_GAIN, static_cast<float>(MAX_GAIN));
+#ifdef AL_DIRECT_CHANNELS_SOFT
+    // The browser's OpenAL has no extension header and no such extension.
     if (alIsExtensionPresent("AL_SOFT_direct_channels")) {
         alSourcei(_source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
     }
+#endif
     return true;
 }
 

@@ -1,21 +1,81 @@
 #include "engine/core/number_text.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace tarvik {
 
 namespace {
 
+#if defined(__cpp_lib_to_chars)
 template <class T>
 std::string shortest(T value) {
     std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
 }
+
+std::from_chars_result parse_real(const char* first, const char* last, double& value) {
+    return std::from_chars(first, last, value);
+}
+#else
+// The web build's C++ library has no floating-point to_chars or from_chars: the fewest
+// digits that read back as the same value, through printf and strtod (the "C" locale there),
+// in exponent notation only where that is shorter, as to_chars writes them.
+template <class T>
+bool reads_back(const char* text, T value) {
+    return static_cast<T>(std::strtod(text, nullptr)) == value;
+}
+
+template <class T>
+std::string shortest(T value) {
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    const double wide = static_cast<double>(value);
+    std::array<char, 64> buffer{};
+    for (int digits = 1; digits <= std::numeric_limits<T>::max_digits10; ++digits) {
+        std::snprintf(buffer.data(), buffer.size(), "%.*g", digits, wide);
+        if (reads_back(buffer.data(), value)) break;
+    }
+    std::string text = buffer.data();
+    // %g turns to an exponent by the exponent alone ("1e+03"); plain digits win unless longer.
+    // Plain digits are never shorter below 1e-5, and up to 1e308 they fit the larger buffer.
+    if (text.find('e') != std::string::npos && std::fabs(wide) >= 1.0) {
+        std::array<char, 400> plain{};
+        std::snprintf(plain.data(), plain.size(), "%.0f", wide);
+        if (reads_back(plain.data(), value) && std::strlen(plain.data()) <= text.size()) {
+            text = plain.data();
+        }
+    }
+    return text;
+}
+
+std::from_chars_result parse_real(const char* first, const char* last, double& value) {
+    // from_chars reads neither hexadecimal nor leading blanks; strtod would.
+    const std::string text(first, last);
+    if (text.empty() || text.find_first_of("xX \t\n\r\f\v") != std::string::npos) {
+        return {first, std::errc::invalid_argument};
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (end == text.c_str()) return {first, std::errc::invalid_argument};
+    const char* ptr = first + (end - text.c_str());
+    // strtod also flags values that come out subnormal; from_chars reads those.
+    if (errno == ERANGE && (std::isinf(parsed) || parsed == 0.0)) {
+        return {ptr, std::errc::result_out_of_range};
+    }
+    value = parsed;
+    return {ptr, std::errc()};
+}
+#endif
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -39,7 +99,7 @@ std::string format_real32(float value) {
     // Parsing the shortest float text as a double and narrowing can round twice and land on
     // a neighbour; the widened value's own text never does.
     double wide = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), wide);
+    const auto result = parse_real(text.data(), text.data() + text.size(), wide);
     if (result.ec != std::errc() || static_cast<float>(wide) != value ||
         std::signbit(static_cast<float>(wide)) != std::signbit(value)) {
         text = shortest(static_cast<double>(value));
@@ -61,7 +121,7 @@ NumberKind parse_number(std::string_view text, int64_t& as_int, double& as_real)
         return NumberKind::INT;
     }
     double d = 0.0;
-    const auto real_result = std::from_chars(first, last, d);
+    const auto real_result = parse_real(first, last, d);
     // Out-of-range reals come back as errc::result_out_of_range; treat them as infinities or
     // zero the way strtod would rather than refusing them.
     if (real_result.ptr != last) return NumberKind::NONE;

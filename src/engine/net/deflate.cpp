@@ -18,6 +18,10 @@ bool fail(Bytes& out, std::string* error, std::string message) {
 
 }  // namespace
 
+bool Deflate::available() {
+    return true;
+}
+
 Bytes Deflate::compress(const uint8_t* data, size_t size) {
     uLongf bound = compressBound(static_cast<uLong>(size));
     Bytes out(bound);

@@ -18,6 +18,10 @@ public:
     /// many times the input cannot be honest, so it is refused before anything is allocated.
     static constexpr size_t MAX_RATIO = 1032;
 
+    /// False on the web build, which has no zlib: compress() and inflate() then fail, and
+    /// callers send their payloads as they are.
+    static bool available();
+
     static Bytes compress(const uint8_t* data, size_t size);
     static Bytes compress(const Bytes& data) { return compress(data.data(), data.size()); }
 

@@ -75,6 +75,10 @@ std::string Platform::user_data_dir() {
     return dir;
 }
 
+#ifndef __EMSCRIPTEN__
+void Platform::user_data_written() {}
+#endif
+
 std::string Platform::env(const std::string& name, std::string_view fallback) {
     const char* value = std::getenv(name.c_str());
     return value ? std::string(value) : std::string(fallback);

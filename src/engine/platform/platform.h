@@ -25,6 +25,11 @@ public:
     /// every call so that a test may point it elsewhere.
     static std::string user_data_dir();
 
+    /// Tells the platform that files under user_data_dir() changed. The desktop's files are on
+    /// the disk once written; the web build's user folder lives in memory and is copied to the
+    /// browser's persistent storage here (in the background), so it survives a reload.
+    static void user_data_written();
+
     /// The environment variable's value, or `fallback` when it is not set.
     static std::string env(const std::string& name, std::string_view fallback = "");
     static bool has_env(const std::string& name);

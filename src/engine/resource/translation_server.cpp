@@ -55,6 +55,9 @@ int TranslationServer::load_translations() {
         if (!name.ends_with(".json")) continue;
         if (_load_file(name)) ++loaded;
     }
+    // Controls made before the files were read (the scene change's overlay, made with the
+    // services) show their keys until told.
+    if (loaded > 0) language_changed.emit();
     return loaded;
 }
 

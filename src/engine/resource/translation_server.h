@@ -23,7 +23,8 @@ public:
     static TranslationServer& instance();
 
     /// Loads every ".json" file of data/translations/; returns how many loaded. A language
-    /// found in two files gets the messages of both.
+    /// found in two files gets the messages of both. Emits language_changed when any loaded,
+    /// since texts shown before (as their bare keys) now have words.
     int load_translations();
     /// Adds one language's messages (file contents already parsed); later keys replace
     /// earlier ones.

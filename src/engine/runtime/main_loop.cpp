@@ -16,15 +16,23 @@
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/viewport.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/runtime/web_backend.h"
+#else
 #include "engine/runtime/sdl_backend.h"
+#endif
 #include "engine/scene/scene_graph.h"
 #include "engine/ui/gui_router.h"
+#include "engine/ui/ui_dump.h"
 
 namespace tarvik {
 
 bool MainLoopOptions::from_command_line(const CommandLine& args, MainLoopOptions& out) {
     MainLoopOptions options;
     options.headless = args.has_flag("headless");
+    options.ui_dump = args.has_flag("ui-dump");
     options.screenshot_path = args.option("screenshot");
     const std::string frames = args.option("frames");
     if (!frames.empty()) {
@@ -78,9 +86,17 @@ bool MainLoop::run_frame(double delta) {
     // now and what arrives waits for the next frame's steps.
     NetPoll::poll();
     if (_backend.draws()) _backend.present(viewport.collect_draw_list());
+    if (_options.ui_dump) _dump_ui();
     ++_frames_run;
     if (_should_stop()) _stopped = true;
     return !_stopped;
+}
+
+void MainLoop::_dump_ui() {
+    std::string dump = UiDump::describe(_graph.root());
+    if (dump == _last_ui_dump) return;
+    _last_ui_dump = std::move(dump);
+    Log::info("UiDump: %s", _last_ui_dump.c_str());
 }
 
 bool MainLoop::_should_stop() const {
@@ -88,6 +104,28 @@ bool MainLoop::_should_stop() const {
            (_options.frames > 0 && _frames_run >= _options.frames);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser calls each frame from its animation frame; run() never returns to its caller.
+void MainLoop::_browser_frame(void* loop) {
+    MainLoop& self = *static_cast<MainLoop*>(loop);
+    const uint64_t now = Clock::ticks_usec();
+    double delta = SceneGraph::PHYSICS_DELTA;
+    if (self._options.frames == 0) {
+        delta = std::min(static_cast<double>(now - self._last_frame_usec) / 1e6, MAX_FRAME_DELTA);
+    }
+    self._last_frame_usec = now;
+    if (self.run_frame(delta)) return;
+    emscripten_cancel_main_loop();
+    if (!self._options.screenshot_path.empty()) self._write_screenshot();
+    Log::info("MainLoop: stopped after %lld frames", self._frames_run);
+}
+
+int MainLoop::run() {
+    _last_frame_usec = Clock::ticks_usec();
+    emscripten_set_main_loop_arg(&MainLoop::_browser_frame, this, 0, true);
+    return 0;
+}
+#else
 int MainLoop::run() {
     const bool fixed_step = _options.frames > 0;
     uint64_t last = Clock::ticks_usec();
@@ -105,6 +143,7 @@ int MainLoop::run() {
     if (!_options.screenshot_path.empty() && !_write_screenshot()) return 1;
     return _graph.exit_code();
 }
+#endif
 
 void MainLoop::_pace(uint64_t frame_start_usec) const {
     if (_backend.paces_frames() || _options.max_fps <= 0) return;
@@ -136,11 +175,22 @@ int MainLoop::run_program(SceneGraph& graph, const CommandLine& args,
     if (options.headless) {
         backend = std::make_unique<HeadlessBackend>();
     } else {
+#ifdef __EMSCRIPTEN__
+        backend = std::make_unique<WebBackend>();
+#else
         backend = std::make_unique<SdlBackend>();
+#endif
     }
     Input& input = Input::of(graph);
     DefaultInputMap::install(input);
     if (!backend->open(display, input)) return 1;
+#ifdef __EMSCRIPTEN__
+    // The browser unwinds the stack when it takes over the frames, so what the frames use
+    // lives on the heap, for as long as the page.
+    auto* browser_loop = new MainLoop(graph, *backend.release(), input);
+    browser_loop->set_options(options);
+    return browser_loop->run();
+#endif
     MainLoop loop(graph, *backend, input);
     loop.set_options(options);
     const int code = loop.run();

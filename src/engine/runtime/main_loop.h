@@ -25,12 +25,15 @@ struct MainLoopOptions {
     std::string screenshot_path;
     /// No window, GPU or picture: the room server and tests.
     bool headless = false;
+    /// After each frame that changed what the interface shows, log it on one line (UiDump),
+    /// for tests that watch the program from outside.
+    bool ui_dump = false;
     /// Frames per second a run paces itself to when the display does not (headless, or
     /// without vsync).
     int max_fps = 60;
 
-    /// From "--frames=<n>", "--screenshot=<file.png>" and "--headless". False, with an error
-    /// line, for a value that is not usable.
+    /// From "--frames=<n>", "--screenshot=<file.png>", "--headless" and "--ui-dump". False, with an
+    /// error line, for a value that is not usable.
     static bool from_command_line(const CommandLine& args, MainLoopOptions& out);
 };
 
@@ -49,7 +52,8 @@ public:
     const MainLoopOptions& options() const { return _options; }
 
     /// Runs frames until a stop; writes the screenshot if one is asked for. Returns the exit
-    /// code: the graph's, or 1 when the screenshot could not be written.
+    /// code: the graph's, or 1 when the screenshot could not be written. In the browser it
+    /// hands the frames to the page's animation frame and does not return.
     int run();
     /// One frame of `delta` seconds. False once the loop should stop.
     bool run_frame(double delta);
@@ -63,6 +67,11 @@ public:
                            const DisplayOptions& display = {});
 
 private:
+#ifdef __EMSCRIPTEN__
+    static void _browser_frame(void* loop);
+    uint64_t _last_frame_usec = 0;
+#endif
+    void _dump_ui();
     bool _should_stop() const;
     bool _write_screenshot();
     void _pace(uint64_t frame_start_usec) const;
@@ -73,6 +82,7 @@ private:
     MainLoopOptions _options;
     long long _frames_run = 0;
     bool _stopped = false;
+    std::string _last_ui_dump;
 };
 
 }  // namespace tarvik

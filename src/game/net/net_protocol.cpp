@@ -46,7 +46,8 @@ bool NetProtocol::deserialize(const uint8_t* data, size_t size, Variant& out, st
 Bytes NetProtocol::pack(const uint8_t* data, size_t size) {
     Bytes out;
     ByteWriter writer(out);
-    if (size <= COMPRESS_OVER) {
+    // Every peer reads a plain payload of any size, so a build without deflate still speaks.
+    if (size <= COMPRESS_OVER || !Deflate::available()) {
         out.reserve(size + 1);
         writer.u8(PLAIN);
         writer.raw(data, size);

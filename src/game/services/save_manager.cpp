@@ -246,6 +246,7 @@ void SaveManager::save_game() {
         return;
     }
     _replace_save_file();
+    Platform::user_data_written();
 }
 
 bool SaveManager::_write_temp_file() {

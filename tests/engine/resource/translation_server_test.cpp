@@ -91,6 +91,19 @@ TEST_F(Translations, LanguageChangedFiresOnlyWhenTheLanguageChanges) {
     EXPECT_EQ(changes, 2);
 }
 
+TEST_F(Translations, LoadingTheFilesTellsTheTextsShownBefore) {
+    TranslationServer server;
+    int changes = 0;
+    server.language_changed.connect([&] { ++changes; });
+    EXPECT_EQ(server.translate("UI_PLAY"), "UI_PLAY");
+    server.load_translations();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(server.translate("UI_PLAY"), "Play");
+    std::filesystem::remove_all(_root / "translations");
+    EXPECT_EQ(server.load_translations(), 0);
+    EXPECT_EQ(changes, 1);  // nothing new to show
+}
+
 TEST_F(Translations, BrokenFilesAreSkippedWithAnError) {
     write("bad.json", R"({"locale": "de", "messages": )");
     write("shape.json", R"({"locale": "it", "messages": ["Ciao"]})");
