@@ -23,25 +23,10 @@ constexpr int WIDTH = 480;
 constexpr int HEIGHT = 270;
 constexpr int BACK_R = 158, BACK_G = 179, BACK_B = 158;  // (0.62, 0.7, 0.62)
 
-struct Box {
-    int left = WIDTH, top = HEIGHT, right = -1, bottom = -1;
-    bool empty() const { return right < left; }
-    int width() const { return right - left + 1; }
-    int height() const { return bottom - top + 1; }
-};
+using Box = PixelBox;
 
 Box silhouette(const Image& picture, int x0, int y0, int x1, int y1) {
-    Box box;
-    for (int y = std::max(y0, 0); y <= std::min(y1, HEIGHT - 1); ++y) {
-        for (int x = std::max(x0, 0); x <= std::min(x1, WIDTH - 1); ++x) {
-            if (pixel_near(picture, x, y, BACK_R, BACK_G, BACK_B, 3)) continue;
-            box.left = std::min(box.left, x);
-            box.right = std::max(box.right, x);
-            box.top = std::min(box.top, y);
-            box.bottom = std::max(box.bottom, y);
-        }
-    }
-    return box;
+    return silhouette_box(picture, x0, y0, x1, y1, BACK_R, BACK_G, BACK_B);
 }
 
 TEST(BossScreenshot, EachBossFillsTheViewMidAttackWithItsShotsInTheAir) {

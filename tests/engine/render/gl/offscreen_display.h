@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "engine/input/input.h"
@@ -61,6 +63,32 @@ inline bool pixel_near(const Image& image, int x, int y, int r, int g, int b, in
               pb = static_cast<int>((p >> 8) & 0xFF);
     return std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance &&
            std::abs(pb - b) <= tolerance;
+}
+
+/// The bounding box of a region's pixels that stand apart from a flat backdrop colour.
+struct PixelBox {
+    int left = std::numeric_limits<int>::max(), top = std::numeric_limits<int>::max();
+    int right = -1, bottom = -1;
+    bool empty() const { return right < left; }
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+/// The box of the pixels within x0..x1, y0..y1 (clipped to the picture) that are not within
+/// `tolerance` of the backdrop's r, g, b.
+inline PixelBox silhouette_box(const Image& picture, int x0, int y0, int x1, int y1, int r, int g,
+                               int b, int tolerance = 3) {
+    PixelBox box;
+    for (int y = std::max(y0, 0); y <= std::min(y1, picture.height() - 1); ++y) {
+        for (int x = std::max(x0, 0); x <= std::min(x1, picture.width() - 1); ++x) {
+            if (pixel_near(picture, x, y, r, g, b, tolerance)) continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
 }
 
 }  // namespace tarvik
