@@ -25,6 +25,7 @@ void WeaponData::bind(ClassBuilder<WeaponData>& b) {
     b.property("id", &WeaponData::id)
         .property("display_name", &WeaponData::display_name)
         .property("hud_tag", &WeaponData::hud_tag)
+        .property("player_weapon", &WeaponData::player_weapon)
         .property("icon", &WeaponData::icon, RESOURCE)
         .property("fire_sound_key", &WeaponData::fire_sound_key)
         .property("announce_voice_key", &WeaponData::announce_voice_key)

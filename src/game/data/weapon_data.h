@@ -36,6 +36,8 @@ public:
     std::shared_ptr<Texture> icon;
     std::string fire_sound_key = "pistol_fire";
     std::string announce_voice_key;
+    /// Whether the soldier carries it; the folder also holds the enemies', bosses' and tank's.
+    bool player_weapon = false;
 
     // Firing.
     Pattern pattern = SINGLE;

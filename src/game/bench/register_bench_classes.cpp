@@ -1,0 +1,13 @@
+#include "engine/object/class_db.h"
+#include "game/bench/bench.h"
+#include "game/bench/bench_decor.h"
+#include "game/register_game_classes.h"
+
+namespace tarvik {
+
+void register_bench_classes() {
+    ClassDB::register_class<Bench>(ClassKind::GAME);
+    ClassDB::register_class<BenchDecor>(ClassKind::GAME);
+}
+
+}  // namespace tarvik
