@@ -26,6 +26,7 @@ namespace tarvik {
 namespace {
 
 constexpr const char* THAW_META = "bench_thaw_on_death";
+constexpr const char* FROZEN_META = "bench_frozen";
 constexpr float ARMOR_LIFT = 80.0f;
 constexpr float TANK_EDGE = 60.0f;
 
@@ -226,13 +227,17 @@ void Bench::_apply_freeze(Node* node) {
     if (!freezable) return;
     HealthComponent* health = health_of(node);
     const bool frozen = ai_frozen && !(health && health->is_dead());
-    for (const char* name : {"StateMachine", "SpriteAnimator"}) {
-        if (Node* part = node->get_node(name)) {
-            part->set_process_mode(frozen ? ProcessMode::DISABLED : ProcessMode::INHERIT);
+    if (frozen) {
+        for (const char* name : {"StateMachine", "SpriteAnimator"}) {
+            if (Node* part = node->get_node(name)) part->set_process_mode(ProcessMode::DISABLED);
         }
+        node->set_physics_process(false);
+        node->set_meta(FROZEN_META, Variant(true));
+        if (auto* body = dynamic_cast<KinematicBody*>(node)) body->set_velocity({});
+    } else {
+        // Only what the bench froze is switched back: a node's own choices stay as they are.
+        _thaw(node);
     }
-    node->set_physics_process(!frozen);
-    if (auto* body = dynamic_cast<KinematicBody*>(node); body && frozen) body->set_velocity({});
     if (health && !node->has_meta(THAW_META)) {
         node->set_meta(THAW_META, Variant(true));
         Ref<Node> held = node;
@@ -250,6 +255,8 @@ void Bench::_apply_freeze(Node* node) {
 }
 
 void Bench::_thaw(Node* node) {
+    if (!node->has_meta(FROZEN_META)) return;
+    node->remove_meta(FROZEN_META);
     for (const char* name : {"StateMachine", "SpriteAnimator"}) {
         if (Node* part = node->get_node(name)) part->set_process_mode(ProcessMode::INHERIT);
     }

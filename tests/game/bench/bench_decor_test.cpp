@@ -7,6 +7,7 @@
 #include "engine/register_engine_classes.h"
 #include "engine/render/parallax_layer.h"
 #include "engine/render/tile_layer.h"
+#include "engine/resource/scene_asset.h"
 #include "engine/scene/node.h"
 #include "game/register_game_classes.h"
 

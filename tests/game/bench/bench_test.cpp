@@ -16,6 +16,7 @@
 #include "game/services/game_state.h"
 #include "game/services/player_run_state.h"
 #include "game/vehicles/mini_tank.h"
+#include "game/weapons/weapon_handler.h"
 
 namespace tarvik::testing {
 namespace {
@@ -82,7 +83,9 @@ TEST(BenchTest, SpawnsEveryBossAtTheRightEdgeAndReplacesTheOneFighting) {
         const auto* arena = dynamic_cast<ArenaBoss*>(boss);
         const auto* machine = dynamic_cast<MachineBoss*>(boss);
         EXPECT_TRUE((arena && arena->is_active()) || (machine && machine->is_active));
-        if (defeated > 0) EXPECT_EQ(rig.count("boss_defeated"), defeated);
+        if (defeated > 0) {
+            EXPECT_EQ(rig.count("boss_defeated"), defeated);
+        }
         ++defeated;
     }
     rig.bench->spawn_boss("level1_boss");
