@@ -86,6 +86,8 @@ void Bench::_prepare() {
 }
 
 void Bench::_ready() {
+    set_process(true);
+    set_physics_process(true);
     Level::_ready();
     const Services& services = Services::of(this);
     const int slot = Role::of(this).local_slot;
