@@ -119,6 +119,8 @@ TEST(BenchTest, RefusesSpawnsPastTheCapWithALineOnScreen) {
 }
 
 TEST(BenchTest, OffersOnlyTheSoldiersWeaponsInfiniteFirst) {
+    register_engine_classes();
+    register_game_classes();
     const auto& weapons = BenchCatalog::player_weapons();
     std::vector<std::string> ids;
     for (const auto& weapon : weapons) ids.push_back(weapon->id);

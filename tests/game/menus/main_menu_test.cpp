@@ -128,9 +128,9 @@ TEST(MainMenu, ButtonsFollowTheBuildAndTheScenesThatExist) {
     MenuRig rig(MenuPaths::MAIN_MENU);
     auto* menu = rig.scene<MainMenu>();
     ASSERT_NE(menu, nullptr);
-    // No co-op page or bench scene is packaged yet, so they offer no button.
-    const std::vector<std::string> expected = {"UI_PLAY", "UI_LEVEL_SELECT", "UI_OPTIONS",
-                                               "UI_CREDITS", "UI_QUIT"};
+    // No co-op page is packaged yet, so it offers no button; the bench scene is.
+    const std::vector<std::string> expected = {"UI_PLAY",    "UI_LEVEL_SELECT", "UI_OPTIONS",
+                                               "UI_CREDITS", "UI_BENCH",        "UI_QUIT"};
     EXPECT_EQ(button_keys(*menu), expected);
     EXPECT_EQ(menu->button("UI_PLAY")->theme_type_variation(), MenuUi::PRIMARY);
 }
@@ -149,7 +149,11 @@ TEST(MainMenu, KeysPadAndTabWalkTheButtonsInOrder) {
     rig.pad(GamepadButton::DPAD_DOWN);
     EXPECT_EQ(rig.focused(), menu->button("UI_CREDITS"));
     rig.key(Key::TAB);
+    EXPECT_EQ(rig.focused(), menu->button("UI_BENCH"));
+    rig.key(Key::DOWN);
     EXPECT_EQ(rig.focused(), menu->button("UI_QUIT"));
+    rig.pad(GamepadButton::DPAD_UP);
+    EXPECT_EQ(rig.focused(), menu->button("UI_BENCH"));
     rig.pad(GamepadButton::DPAD_UP);
     EXPECT_EQ(rig.focused(), menu->button("UI_CREDITS"));
     GamepadAxisEvent stick;
