@@ -114,6 +114,7 @@ void register_game_classes() {
     register_machine_boss_classes();
     register_arena_boss_classes();
     register_storm_gunship_classes();
+    register_bench_overlay_classes();
 }
 
 }  // namespace tarvik
