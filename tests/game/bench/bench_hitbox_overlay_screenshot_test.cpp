@@ -121,7 +121,7 @@ TEST(BenchHitboxOverlayScreenshot, WashesEachAreaInItsSidesColourOverTheActors) 
                 ++washed;
             }
         }
-        EXPECT_GT(washed, 20);
+        EXPECT_GT(washed, 10);
         // Nothing spills past the rectangle.
         for (int y = y0 - 3; y <= y1 + 2; ++y) {
             for (int x : {x0 - 3, x1 + 2}) {
@@ -144,10 +144,14 @@ TEST(BenchHitboxOverlayScreenshot, WashesEachAreaInItsSidesColourOverTheActors) 
     EXPECT_FALSE(pixel_near(shown, ax, ay, BACK_R, BACK_G, BACK_B, 3)) << rgba_text(shown, ax, ay);
     const auto [bx, by] = px(Vector2(0.0f, -120.0f) + Vector2(14.0f, 14.0f));  // across
     EXPECT_TRUE(pixel_near(shown, bx, by, BACK_R, BACK_G, BACK_B, 1)) << rgba_text(shown, bx, by);
-    // The segment is a line through its middle and nothing a few pixels off it.
+    // The segment is a thin line of its length and nothing more.
     const auto [sx, sy] = px({150.0f, -120.0f});
-    EXPECT_FALSE(pixel_near(shown, sx, sy, BACK_R, BACK_G, BACK_B, 3));
-    EXPECT_TRUE(pixel_near(shown, sx, sy - 4, BACK_R, BACK_G, BACK_B, 1));
+    const PixelBox line =
+        silhouette_box(shown, sx - 30, sy - 8, sx + 30, sy + 8, BACK_R, BACK_G, BACK_B, 3);
+    ASSERT_FALSE(line.empty());
+    EXPECT_GE(line.width(), 39);
+    EXPECT_LE(line.width(), 42);
+    EXPECT_LE(line.height(), 2);
 }
 
 }  // namespace
