@@ -20,6 +20,6 @@ void register_prop_classes();          // game/props
 void register_machine_boss_classes();  // game/bosses: the machine-boss framework and its bosses
 void register_arena_boss_classes();    // game/bosses: the arena bosses
 void register_storm_gunship_classes();  // game/bosses: the level-3 boss
-void register_bench_classes();          // game/bench: the test bench
+void register_bench_classes();          // game/bench: the test bench and its hitbox overlay
 
 }  // namespace tarvik

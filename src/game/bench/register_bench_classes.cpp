@@ -1,6 +1,7 @@
 #include "engine/object/class_db.h"
 #include "game/bench/bench.h"
 #include "game/bench/bench_decor.h"
+#include "game/bench/bench_hitbox_overlay.h"
 #include "game/register_game_classes.h"
 
 namespace tarvik {
@@ -8,6 +9,7 @@ namespace tarvik {
 void register_bench_classes() {
     ClassDB::register_class<Bench>(ClassKind::GAME);
     ClassDB::register_class<BenchDecor>(ClassKind::GAME);
+    ClassDB::register_class<BenchHitboxOverlay>(ClassKind::GAME);
 }
 
 }  // namespace tarvik

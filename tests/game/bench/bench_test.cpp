@@ -7,6 +7,7 @@
 #include "engine/render/tile_layer.h"
 #include "game/bench/bench_catalog.h"
 #include "game/bench/bench_decor.h"
+#include "game/bench/bench_hitbox_overlay.h"
 #include "game/bosses/arena_boss.h"
 #include "game/bosses/machine_boss.h"
 #include "game/data/level_data.h"
@@ -31,6 +32,17 @@ TEST(BenchTest, StartsOneScreenWideWithTheSoldierInTheMiddle) {
     EXPECT_EQ(rig.bench->decor_id, "test");
     ASSERT_NE(rig.bench->weapon, nullptr);
     EXPECT_EQ(rig.bench->weapon->id, "pistol");
+}
+
+TEST(BenchTest, TheHitboxCheatShowsAndHidesItsOverlay) {
+    BenchRig rig;
+    auto* overlay = rig.bench->get_node_as<BenchHitboxOverlay>("HitboxOverlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->is_visible());
+    rig.bench->set_show_hitboxes(true);
+    EXPECT_TRUE(overlay->is_visible());
+    rig.bench->set_show_hitboxes(false);
+    EXPECT_FALSE(overlay->is_visible());
 }
 
 TEST(BenchTest, SpawnsEveryEnemyOnEitherSideFacingInwards) {
