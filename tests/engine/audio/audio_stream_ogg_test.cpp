@@ -277,5 +277,25 @@ TEST(AudioStreamOgg, RefusesCommentHeadersWhoseCountsOverrunThem) {
         fifteen.load_from_memory(silent_ogg(1, 22050, 1000, comment_header(), 15), "ok.ogg"));
 }
 
+TEST(AudioStreamOgg, ACodebookOfManyDimensionsAndFewEntriesIsReadSafely) {
+    // Found by fuzzing: 65 dimensions over 2 entries, whose power the decoder casts to int.
+    const char* hex =
+        "4f67675300020000000000000000217a0000000000007a17a6d9011e01766f72"
+        "626973000000000244ac000000000000000000000000000088014f6767530000"
+        "0000000000000000217a000001000000eb54a3d2021d3403766f726269730400"
+        "0000746573740100000005000000413d6263640105766f726269736042435641"
+        "00020000001e000000000000000000000000b0420000e0030000000000004000"
+        "0000000000000000014f67675300042c01000000000000217a0000020000005b"
+        "6a2341040101010100000000";
+    Bytes8 bytes;
+    for (const char* p = hex; p[0] && p[1]; p += 2) {
+        bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
+    }
+    LogCapture log;
+    AudioStreamOgg stream;
+    EXPECT_FALSE(stream.load_from_memory(bytes, "bad.ogg"));
+    EXPECT_EQ(stream.create_playback(), nullptr);
+}
+
 }  // namespace
 }  // namespace tarvik
