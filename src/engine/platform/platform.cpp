@@ -77,6 +77,10 @@ std::string Platform::user_data_dir() {
 
 #ifndef __EMSCRIPTEN__
 void Platform::user_data_written() {}
+
+std::string Platform::page_origin() {
+    return {};
+}
 #endif
 
 std::string Platform::env(const std::string& name, std::string_view fallback) {

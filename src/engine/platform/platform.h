@@ -65,6 +65,10 @@ public:
     /// of any other shape, so the result is always safe to use in a file name.
     static std::string system_locale();
 
+    /// The origin (scheme, host and port) of the web page that hosts the program; "" off the
+    /// web.
+    static std::string page_origin();
+
     /// Zero on every build this backend serves (desktop, server, tests).
     static SafeAreaInsets safe_area_insets() {
         return {};

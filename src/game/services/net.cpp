@@ -1,6 +1,7 @@
 #include "game/services/net.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -25,6 +26,7 @@ Net::Net() {
     // Set here rather than at start, so the tick is counted first in every step from the first.
     set_physics_process_priority(PHYSICS_PRIORITY);
     set_physics_process(true);
+    set_process(true);
 }
 
 Net::~Net() = default;
@@ -152,7 +154,9 @@ NetClient* Net::adopt_client(std::unique_ptr<NetClient> client) {
 
 void Net::configure_room(int count, float width) {
     _slot_count = std::clamp(count, 1, MAX_SLOTS);
-    _frame_width = width;
+    // The width comes from the room's players over the network: a value no screen can have
+    // counts as unset, and none is wider than MAX_FRAME_WIDTH.
+    _frame_width = std::isfinite(width) && width > 0.0f ? std::min(width, MAX_FRAME_WIDTH) : 0.0f;
 }
 
 Node* Net::spawn_entity(std::string_view scene, Node* parent, Vector2 at, const Dictionary& props) {

@@ -4,8 +4,9 @@
 // tick, knows the room's slots and shared frame width, spawns the entities that the room server
 // replicates, and relays sound requests and custom events to the clients.
 //
-// The room operations (creating, joining and leaving rooms, the lobby, hosting) plug in here
-// through adopt_server / adopt_client and configure_room; they belong to the online co-op work.
+// Its room operations (net_rooms.cpp) are the face the online co-op layer shows to the menus and
+// the entry scenes: asking the gateway for a room, joining one by code, the lobby state, the
+// host's level choice, and hosting a room on the room server.
 #pragma once
 
 #include <array>
@@ -25,6 +26,7 @@
 
 namespace tarvik {
 
+class HttpRequest;
 class NetClient;
 class NetServer;
 class NetSession;
@@ -50,6 +52,16 @@ public:
     static constexpr size_t MAX_UNKNOWN_SPAWN_PROPERTIES = 64;
     /// Characters of an ignored property's name that tell it apart from others.
     static constexpr size_t MAX_REPORTED_NAME_LENGTH = 64;
+    /// The gateway when neither --net-url nor a hosting web page names one: the gateway
+    /// program's own default address (tarvik-gateway).
+    static constexpr const char* DEFAULT_SERVER_URL = "http://127.0.0.1:8080";
+    /// The characters of a room code, which is ROOM_CODE_LENGTH of them.
+    static constexpr std::string_view ROOM_CODE_ALPHABET = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
+    static constexpr size_t ROOM_CODE_LENGTH = 4;
+    /// Seconds the gateway has to answer a room creation.
+    static constexpr double CREATE_TIMEOUT = 10.0;
+    /// Widest shared frame a room takes; wider values are cut to it.
+    static constexpr float MAX_FRAME_WIDTH = 4096.0f;
 
     Net();
     ~Net() override;
@@ -90,8 +102,37 @@ public:
     NetServer* adopt_server(std::unique_ptr<NetServer> server);
     /// Adds a client node as a child (any room-server node is freed first).
     NetClient* adopt_client(std::unique_ptr<NetClient> client);
-    /// The room's slot count, clamped to 1 .. MAX_SLOTS, and shared frame width (0: unset).
+    /// The room's slot count, clamped to 1 .. MAX_SLOTS, and shared frame width (0: unset;
+    /// negative or not finite also count as unset; at most MAX_FRAME_WIDTH).
     void configure_room(int count, float width);
+
+    // --- room operations (net_rooms.cpp) -------------------------------------------------------
+    /// Asks the gateway for a new room, then joins it; with --connect joins the --room room
+    /// directly. One creation waits at a time.
+    void create_room();
+    /// Joins the room with this code through the gateway, or through the --connect URL. A
+    /// code that is not a room code fails at once with NET_ERROR_ROOM_NOT_FOUND.
+    void join_room(const std::string& code);
+    /// Leaves any room, becomes a client and connects to `url`; false when the socket could
+    /// not even be opened (the client then shows the error).
+    bool join(const std::string& url, const std::string& code);
+    /// Closes the client (and cancels a creation still waiting) and plays alone again.
+    void leave_room();
+    /// "phase" (idle, connecting, room, loading, error), "code", "slots", "level_id", "error".
+    Dictionary lobby_state() const;
+    void select_level(const std::string& level_id);
+    void host_start(const std::string& level_id, bool fresh_run);
+    /// Online asks the server to spend a continue; alone spends it at once.
+    void request_continue(int slot);
+    /// Becomes the room server and listens on 127.0.0.1:`port`; false with the reason.
+    bool host(int port, const std::string& code, int max_players, std::string* error);
+    /// --net-url, else the hosting page's origin on the web, else DEFAULT_SERVER_URL; without
+    /// a trailing "/".
+    std::string gateway_url() const;
+    /// The WebSocket URL of a room through a gateway at `gateway`.
+    static std::string room_socket_url(const std::string& gateway, const std::string& code);
+    /// Four characters of ROOM_CODE_ALPHABET, in either case.
+    static bool is_room_code(std::string_view code);
 
     // --- operations --------------------------------------------------------------------------
     /// Creates the scene at `scene`, sets `props` by name through the class's registered
@@ -129,6 +170,7 @@ public:
 protected:
     void _enter_tree() override;
     void _exit_tree() override;
+    void _process(double delta) override;
     void _physics_process(double delta) override;
 
 private:
@@ -136,6 +178,9 @@ private:
     /// Writes the role into the world this service runs in.
     void _publish_role();
     void _print_exit_stats();
+    /// Handles the gateway's answer to a room creation once it has ended.
+    void _finish_create_room();
+    void _fail_create_room(const char* key);
     void _set_spawn_property(Node& node, const SceneAsset& scene, const Variant& key,
                              const Variant& value);
     /// True the first time this scene spawns with this ignored name (while there is room).
@@ -153,6 +198,10 @@ private:
     /// "scene\nname" of every ignored spawn property already reported.
     std::set<std::string> _unknown_spawn_properties;
     bool _unknown_spawn_properties_full = false;
+    /// The room creation waiting for the gateway's answer, or null.
+    std::shared_ptr<HttpRequest> _create_request;
+    /// Translation key of the last failed creation; "" when none.
+    std::string _create_error;
 };
 
 }  // namespace tarvik
