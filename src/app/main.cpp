@@ -28,7 +28,7 @@ bool options_are_valid(const tarvik::CommandLine& args) {
         {"headless", Kind::FLAG, 0}, {"server", Kind::FLAG, 0},
         {"scene", Kind::TEXT, 0},    {"screenshot", Kind::TEXT, 0},
         {"connect", Kind::TEXT, 0},  {"frames", Kind::COUNT, MainLoop::MAX_FRAMES},
-        {"ui-dump", Kind::FLAG, 0},
+        {"ui-dump", Kind::FLAG, 0},  {"realtime", Kind::FLAG, 0},
     };
     std::string error;
     if (!args.check(RULES, error)) {

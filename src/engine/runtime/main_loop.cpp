@@ -33,6 +33,7 @@ bool MainLoopOptions::from_command_line(const CommandLine& args, MainLoopOptions
     MainLoopOptions options;
     options.headless = args.has_flag("headless");
     options.ui_dump = args.has_flag("ui-dump");
+    options.realtime = args.has_flag("realtime");
     options.screenshot_path = args.option("screenshot");
     const std::string frames = args.option("frames");
     if (!frames.empty()) {
@@ -110,7 +111,7 @@ void MainLoop::_browser_frame(void* loop) {
     MainLoop& self = *static_cast<MainLoop*>(loop);
     const uint64_t now = Clock::ticks_usec();
     double delta = SceneGraph::PHYSICS_DELTA;
-    if (self._options.frames == 0) {
+    if (self._options.frames == 0 || self._options.realtime) {
         delta = std::min(static_cast<double>(now - self._last_frame_usec) / 1e6, MAX_FRAME_DELTA);
     }
     self._last_frame_usec = now;
@@ -127,7 +128,7 @@ int MainLoop::run() {
 }
 #else
 int MainLoop::run() {
-    const bool fixed_step = _options.frames > 0;
+    const bool fixed_step = _options.frames > 0 && !_options.realtime;
     uint64_t last = Clock::ticks_usec();
     while (!_stopped) {
         const uint64_t start = Clock::ticks_usec();

@@ -21,6 +21,9 @@ struct MainLoopOptions {
     /// Stop after this many frames (0: run until a quit). Such runs step exactly 1/60 s per
     /// frame, as fast as they can, so the same run always gives the same picture.
     long long frames = 0;
+    /// Frames take real time even with `frames` (paced, stepped by the time that passed): for
+    /// runs that talk to other processes, such as an online client taking a screenshot.
+    bool realtime = false;
     /// Written as PNG at the view's resolution when the loop ends; empty for none.
     std::string screenshot_path;
     /// No window, GPU or picture: the room server and tests.
@@ -32,8 +35,8 @@ struct MainLoopOptions {
     /// without vsync).
     int max_fps = 60;
 
-    /// From "--frames=<n>", "--screenshot=<file.png>", "--headless" and "--ui-dump". False, with an
-    /// error line, for a value that is not usable.
+    /// From "--frames=<n>", "--screenshot=<file.png>", "--headless", "--realtime" and
+    /// "--ui-dump". False, with an error line, for a value that is not usable.
     static bool from_command_line(const CommandLine& args, MainLoopOptions& out);
 };
 

@@ -31,10 +31,12 @@ TEST(MainLoopOptions, ReadsFramesScreenshotAndHeadless) {
         long long frames;
         const char* screenshot;
         bool headless;
+        bool realtime = false;
     };
     const Case cases[] = {
         {{}, true, 0, "", false},
         {{"--headless", "--frames=30"}, true, 30, "", true},
+        {{"--frames=4", "--realtime", "--screenshot=a.png"}, true, 4, "a.png", false, true},
         {{"--frames=2", "--screenshot=out/shot.png"}, true, 2, "out/shot.png", false},
         {{"--frames=0"}, false, 0, "", false},
         {{"--frames=-3"}, false, 0, "", false},
@@ -57,6 +59,7 @@ TEST(MainLoopOptions, ReadsFramesScreenshotAndHeadless) {
         EXPECT_EQ(options.frames, c.frames);
         EXPECT_EQ(options.screenshot_path, c.screenshot);
         EXPECT_EQ(options.headless, c.headless);
+        EXPECT_EQ(options.realtime, c.realtime);
     }
 }
 
@@ -84,6 +87,20 @@ TEST_F(HeadlessLoop, FramesRunsThatManyFixedFrames) {
     EXPECT_EQ(graph.frame_count(), 5u);
     EXPECT_EQ(graph.physics_tick_count(), 5u);
     EXPECT_EQ(backend.frames_presented(), 0);  // nothing to draw on, nothing collected
+}
+
+TEST_F(HeadlessLoop, RealtimeFramesTakeTheirTimeEvenWithAFrameCount) {
+    MainLoop loop(graph, backend, input);
+    MainLoopOptions options;
+    options.frames = 7;
+    options.headless = true;
+    options.realtime = true;
+    loop.set_options(options);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(loop.run(), 0);
+    EXPECT_EQ(loop.frames_run(), 7);
+    // Paced at 60 frames a second: the six gaps between seven frames cannot be shorter.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(95));
 }
 
 TEST_F(HeadlessLoop, EachFramePollsTheNetwork) {
