@@ -76,14 +76,17 @@ public:
         Input::of(graph).parse_event(event);
         graph.step_physics();
     }
-    /// A press and a release; whether the router's stages consumed the press.
-    bool key(Key k) {
-        InputEvent down = ui_test::key(k, true);
-        GuiRouter::of(graph).route(down);
-        InputEvent up = ui_test::key(k, false);
-        GuiRouter::of(graph).route(up);
+    /// The event through the router's stages, then a step; whether a stage consumed it.
+    bool route(InputEvent event) {
+        GuiRouter::of(graph).route(event);
         graph.step_physics();
-        return down.is_handled();
+        return event.is_handled();
+    }
+    /// A press and a release; whether the press was consumed.
+    bool key(Key k) {
+        const bool handled = route(ui_test::key(k, true));
+        route(ui_test::key(k, false));
+        return handled;
     }
     /// A finger down and up on the middle of the control.
     void tap(Control* control) {
