@@ -276,6 +276,19 @@ TEST_F(BenchPanelTest, EveryWeaponByItsNumberedButtonAndItsDigit) {
         ASSERT_NE(held(), nullptr);
         EXPECT_EQ(held()->id, weapons[i]->id);
     }
+    // The keyboard alone: down from the tab row onto the first weapon, and confirm.
+    ASSERT_NE(held()->id, weapons[1]->id);
+    rig.key(Key::NUM_2);
+    rig.key(Key::TAB);
+    rig.key(Key::DOWN);
+    EXPECT_EQ(rig.focused(), buttons[0]);
+    rig.key(Key::RIGHT);
+    EXPECT_EQ(rig.focused(), buttons[1]);
+    rig.key(Key::LEFT);
+    rig.key(Key::ENTER);
+    EXPECT_FALSE(panel()->is_open());
+    EXPECT_EQ(held()->id, weapons[0]->id);
+
     for (size_t i = 0; i < weapons.size(); ++i) {
         SCOPED_TRACE(weapons[i]->id);
         EXPECT_TRUE(rig.key(static_cast<Key>(static_cast<int>(Key::NUM_1) + static_cast<int>(i))));
