@@ -37,11 +37,11 @@
 #include "tools/sprites/drawers/scrap_crawler_part_drawer.h"
 #include "tools/sprites/drawers/scrap_crawler_shot_drawer.h"
 #include "tools/sprites/drawers/sniper_drawer.h"
-#include "tools/sprites/drawers/swamp_creature_drawer.h"
 #include "tools/sprites/drawers/storm_gunship_beam_drawer.h"
 #include "tools/sprites/drawers/storm_gunship_drawer.h"
 #include "tools/sprites/drawers/storm_gunship_ordnance_drawer.h"
 #include "tools/sprites/drawers/storm_gunship_part_drawer.h"
+#include "tools/sprites/drawers/swamp_creature_drawer.h"
 #include "tools/sprites/drawers/tank_drawer.h"
 #include "tools/sprites/drawers/tile_strip_drawer.h"
 #include "tools/sprites/drawers/turret_drawer.h"
@@ -183,6 +183,8 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
     add(MenuIconDrawer("star_empty", icons::STAR_EMPTY));
     add(MenuIconDrawer("pause", icons::PAUSE));
     add(MenuIconDrawer("life", icons::LIFE));
+    add(MenuIconDrawer("switch_on", icons::SWITCH_ON));
+    add(MenuIconDrawer("switch_off", icons::SWITCH_OFF));
     add(MenuIconDrawer("shield", icons::SHIELD, "ui/armor"));
     add(MenuLogoDrawer());
     add(MenuBackdropDrawer());

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // A quoted word of capitals in one of the families that name visible texts.
 const std::regex KEY_PATTERN(
-    R"re("((?:UI|LEVEL|WEAPON|VEHICLE|PICKUP|HUD|NET|BOSS|ENEMY)_[A-Z0-9_]*[A-Z0-9])")re");
+    R"re("((?:UI|LEVEL|WEAPON|VEHICLE|PICKUP|HUD|NET|BOSS|ENEMY|BENCH)_[A-Z0-9_]*[A-Z0-9])")re");
 
 std::string read_text(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

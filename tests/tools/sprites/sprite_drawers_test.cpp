@@ -153,6 +153,8 @@ TEST(SpriteDrawers, EverySheetMatchesItsPinnedHash) {
         {"ui/icons/star_empty", 0xd41f0a9bfbd26bbull},
         {"ui/icons/pause", 0xd2a25bab842947bbull},
         {"ui/icons/life", 0xce377a11afd4819aull},
+        {"ui/icons/switch_on", 0x89d929fab88e4d3cull},
+        {"ui/icons/switch_off", 0x50f79d1d8715a624ull},
         {"ui/armor/shield", 0xa347193251dcbd82ull},
         {"ui/logo", 0xa05b79446948b836ull},
         {"ui/menu_backdrop", 0x7c0cacd52c4f654dull},

@@ -93,4 +93,16 @@ inline constexpr std::string_view SHIELD[] = {
     ".kycyyyycyk.", ".kyccyyccyk.", "..kyccccyk..", "...kyccyk...", "....kyyk....", ".....kk.....",
 };
 
+// The switches of the test bench's toggles: the knob left on a dim track, or right beside a lit
+// one.
+inline constexpr std::string_view SWITCH_OFF[] = {
+    "............", "............", "..kkkkkkkk..", ".kcccckdddk.", "kcccccckdddk", "kcccccckdddk",
+    "kcccccckdddk", "kcccccckdddk", ".kcccckdddk.", "..kkkkkkkk..", "............", "............",
+};
+
+inline constexpr std::string_view SWITCH_ON[] = {
+    "............", "............", "..kkkkkkkk..", ".kaaakcccck.", "kaaakcccccck", "kaaakcccccck",
+    "kaaakcccccck", "kaaakcccccck", ".kaaakcccck.", "..kkkkkkkk..", "............", "............",
+};
+
 }  // namespace tarvik::menu_icon_art
