@@ -112,7 +112,7 @@ void Bench::_ready() {
     notice_layer->set_name("Notice");
     notice_layer->layer = NOTICE_LAYER;
     auto* label = notice_layer->add_new_child<Label>("");
-    label->set_position({8.0f, 8.0f});
+    label->set_position({8.0f, 44.0f});  // below the HUD's top row
     _notice_label = label;
     add_child(std::move(notice_layer));
 
