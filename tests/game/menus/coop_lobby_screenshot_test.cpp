@@ -17,6 +17,7 @@
 #include "game/menus/coop_lobby.h"
 #include "game/menus/main_menu.h"
 #include "game/net/net_client.h"
+#include "game/services/events.h"
 #include "game/services/net.h"
 #include "game/services/save_manager.h"
 #include "game/ui/menu_paths.h"
@@ -87,6 +88,7 @@ TEST(CoopLobbyScreenshot, HomeAndRoomInEachLanguage) {
                                    {"level_id", "level2"},
                                    {"playing", false}};
         net->lobby_changed.emit();
+        Services::of(rig.graph).events()->net_status.emit("NET_STATUS_PARTNER_BACK");
         rig.frames(2);
         ASSERT_EQ(lobby->shown_view(), CoopLobby::ROOM);
         EXPECT_EQ(lobby->slot_label(0)->displayed_text(), t.you);
