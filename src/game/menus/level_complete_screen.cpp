@@ -14,6 +14,7 @@
 #include "engine/ui/v_box_container.h"
 #include "game/core/role.h"
 #include "game/data/level_data.h"
+#include "game/menus/coop_link.h"
 #include "game/menus/level_catalog.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_state.h"
@@ -221,10 +222,21 @@ void LevelCompleteScreen::_next_pressed() {
         loader && loader->is_busy()) {
         return;
     }
+    // Online the room server loads the next level on both players, keeping the run.
+    if (Role::of(this).is_online()) {
+        CoopLink::host_start(this, _next_level->id, false);
+        return;
+    }
     LevelCatalog::continue_run(this, *_next_level);
 }
 
 void LevelCompleteScreen::_retry_pressed() {
+    if (Role::of(this).is_online()) {
+        const GameState* state = Services::of(this).game_state();
+        if (state && state->current_level)
+            CoopLink::host_start(this, state->current_level->id, true);
+        return;
+    }
     RunActions::restart(this);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/object/class_db.h"
+#include "game/menus/coop_lobby.h"
 #include "game/menus/credits_page.h"
 #include "game/menus/game_over_screen.h"
 #include "game/menus/level_complete_screen.h"
@@ -11,8 +12,10 @@
 #include "game/menus/pause_menu.h"
 #include "game/menus/title_screen.h"
 #include "game/register_game_classes.h"
+#include "game/ui/hud/frame_bands.h"
 #include "game/ui/hud/hud.h"
 #include "game/ui/hud/hud_health_bar.h"
+#include "game/ui/hud/hud_partner.h"
 #include "game/ui/menu_page.h"
 #include "game/ui/overlay_screen.h"
 #include "game/ui/safe_area.h"
@@ -37,8 +40,11 @@ void register_menu_classes() {
     ClassDB::register_class<OptionsMenu>(ClassKind::GAME);
     ClassDB::register_class<MissionMap>(ClassKind::GAME);
     ClassDB::register_class<LevelSelect>(ClassKind::GAME);
+    ClassDB::register_class<CoopLobby>(ClassKind::GAME);
     // The level's own screens.
     ClassDB::register_class<HudHealthBar>(ClassKind::GAME);
+    ClassDB::register_class<FrameBands>(ClassKind::GAME);
+    ClassDB::register_class<HudPartner>(ClassKind::GAME);
     ClassDB::register_class<Hud>(ClassKind::GAME);
     ClassDB::register_class<PauseMenu>(ClassKind::GAME);
     ClassDB::register_class<GameOverScreen>(ClassKind::GAME);

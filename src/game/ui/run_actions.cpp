@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "game/core/role.h"
 #include "game/services/game_state.h"
+#include "game/services/net.h"
 #include "game/services/scene_loader.h"
 #include "game/services/services.h"
 #include "game/ui/menu_paths.h"
@@ -26,13 +27,21 @@ bool RunActions::restart(const Node* context) {
 }
 
 void RunActions::request_continue(const Node* context, int slot) {
-    if (!Role::of(context).is_authority()) return;
-    if (GameState* state = Services::of(context).game_state()) state->use_continue(slot);
+    if (Role::of(context).is_authority()) {
+        if (GameState* state = Services::of(context).game_state()) state->use_continue(slot);
+        return;
+    }
+    // An online client asks the room server, which alone grants continues.
+    if (Net* net = Services::of(context).net()) net->request_continue(slot);
 }
 
 bool RunActions::quit_to_menu(const Node* context) {
     SceneLoader* loader = Services::of(context).scene_loader();
     if (loader == nullptr || loader->is_busy()) return false;
+    // Still in the room, the menu would run as a client of a level no longer shown.
+    if (Role::of(context).is_online()) {
+        if (Net* net = Services::of(context).net()) net->leave_room();
+    }
     loader->change_scene(MenuPaths::MAIN_MENU);
     return true;
 }

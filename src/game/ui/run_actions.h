@@ -16,9 +16,10 @@ public:
     /// A fresh run on the current scene; false (and nothing changes) while a scene change is
     /// already under way, so a second press cannot reset the run of the scene being loaded.
     static bool restart(const Node* context);
-    /// Every slot for -1; on the authority at once.
+    /// Every slot for -1; on the authority at once, on an online client asked of the room.
     static void request_continue(const Node* context, int slot);
-    /// The main menu; false while a scene change is already under way.
+    /// The main menu, leaving the room first when online; false while a scene change is
+    /// already under way.
     static bool quit_to_menu(const Node* context);
 };
 

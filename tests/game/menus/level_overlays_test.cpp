@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "../support/stand_in_client.h"
 #include "../support/temp_user_dir.h"
 #include "engine/resource/resource_loader.h"
 #include "engine/resource/scene_asset.h"
@@ -16,8 +18,10 @@
 #include "game/menus/level_complete_screen.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/pause_menu.h"
+#include "game/net/net_control.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
+#include "game/services/net.h"
 #include "game/services/save_manager.h"
 #include "game/ui/touch/touch_controls.h"
 #include "menu_rig.h"
@@ -26,6 +30,7 @@ namespace tarvik {
 namespace {
 
 using testing::MenuRig;
+using testing::StandInClient;
 using testing::TempUserDir;
 
 constexpr const char* OVERLAYS = "scenes/menus/level_overlays";
@@ -235,6 +240,47 @@ TEST_F(LevelOverlaysTest, TheTouchLayerStepsAsideWhileAnOverlayStands) {
     EXPECT_FALSE(touch->visible);
     rig->key(Key::P);
     EXPECT_TRUE(touch->visible);
+}
+
+// Online the room server decides: a continue, the next mission and a retry are asked of it, and
+// quitting leaves the room before the menu comes.
+TEST_F(LevelOverlaysTest, OnlineTheHostsChoicesGoToTheRoomAndQuittingLeavesIt) {
+    Net* net = Services::of(rig->graph).net();
+    net->set_mode(Net::Mode::CLIENT);
+    net->set_local_slot(0);
+    net->configure_room(2, 0.0f);
+    auto* client =
+        dynamic_cast<StandInClient*>(net->adopt_client(std::make_unique<StandInClient>()));
+    state()->new_game();
+    enter_level();
+
+    events()->game_over.emit();
+    GameOverScreen* over = overlays()->game_over_screen();
+    ASSERT_TRUE(over->is_visible());
+    state()->lose_life(0);
+    rig->pad(GamepadButton::SOUTH);
+    ASSERT_EQ(client->sent.size(), 1u);
+    EXPECT_EQ(client->sent[0], NetControl::continue_run(-1));
+    EXPECT_EQ(state()->run_state(0)->lives, state()->start_lives - 1);
+
+    Services::of(rig->graph).save_manager()->unlock_level(1);
+    LevelCompleteScreen* results = overlays()->level_complete_screen();
+    events()->level_completed.emit(stats(2000, "S"));
+    rig->frames(80);
+    ASSERT_TRUE(results->is_visible());
+    client->sent.clear();
+    rig->tap(results->next_button());
+    rig->tap(results->retry_button());
+    const std::vector<Array> asked = {NetControl::host_start("level2", false),
+                                      NetControl::host_start("level1", true)};
+    EXPECT_EQ(client->sent, asked);
+    EXPECT_FALSE(rig->loader()->is_busy());
+
+    rig->tap(results->quit_button());
+    EXPECT_EQ(net->client(), nullptr);
+    EXPECT_FALSE(net->is_online());
+    ASSERT_TRUE(rig->finish_change());
+    EXPECT_NE(rig->scene<MainMenu>(), nullptr);
 }
 
 }  // namespace

@@ -128,9 +128,9 @@ TEST(MainMenu, ButtonsFollowTheBuildAndTheScenesThatExist) {
     MenuRig rig(MenuPaths::MAIN_MENU);
     auto* menu = rig.scene<MainMenu>();
     ASSERT_NE(menu, nullptr);
-    // No co-op page is packaged yet, so it offers no button; the bench scene is.
-    const std::vector<std::string> expected = {"UI_PLAY",    "UI_LEVEL_SELECT", "UI_OPTIONS",
-                                               "UI_CREDITS", "UI_BENCH",        "UI_QUIT"};
+    // Every page is packaged, and so is the bench scene.
+    const std::vector<std::string> expected = {
+        "UI_PLAY", "UI_LEVEL_SELECT", "UI_COOP", "UI_OPTIONS", "UI_CREDITS", "UI_BENCH", "UI_QUIT"};
     EXPECT_EQ(button_keys(*menu), expected);
     EXPECT_EQ(menu->button("UI_PLAY")->theme_type_variation(), MenuUi::PRIMARY);
 }
@@ -144,6 +144,8 @@ TEST(MainMenu, KeysPadAndTabWalkTheButtonsInOrder) {
     ASSERT_EQ(rig.focused(), menu->button("UI_PLAY"));
     rig.key(Key::DOWN);
     EXPECT_EQ(rig.focused(), menu->button("UI_LEVEL_SELECT"));
+    rig.key(Key::DOWN);
+    EXPECT_EQ(rig.focused(), menu->button("UI_COOP"));
     rig.key(Key::DOWN);
     EXPECT_EQ(rig.focused(), menu->button("UI_OPTIONS"));
     rig.pad(GamepadButton::DPAD_DOWN);

@@ -105,6 +105,7 @@ TEST(MenuScreenshot, MainMenuOptionsTabsAndCreditsInEachLanguage) {
 
         rig.key(Key::DOWN);
         rig.key(Key::DOWN);
+        rig.key(Key::DOWN);
         rig.key(Key::ENTER);
         auto* options = dynamic_cast<OptionsMenu*>(menu->page("Options"));
         ASSERT_NE(options, nullptr);

@@ -69,23 +69,26 @@ TEST(MenuSounds, MovesByThePlayerAreHeardAndMovesByCodeAreNot) {
     EXPECT_EQ(rig.played("ui_move"), 1);
     rig.later(100, Key::DOWN);
     EXPECT_EQ(rig.played("ui_move"), 2);
+    rig.later(100, Key::DOWN);
+    EXPECT_EQ(rig.played("ui_move"), 3);
 
     rig.later(100, Key::ENTER);  // opens the options: confirm, then a quiet focus
     EXPECT_EQ(rig.played("ui_confirm"), 1);
-    EXPECT_EQ(rig.played("ui_move"), 2);
-    rig.later(50, Key::DOWN);  // within the quiet window
-    EXPECT_EQ(rig.played("ui_move"), 2);
-    rig.later(80, Key::DOWN);
     EXPECT_EQ(rig.played("ui_move"), 3);
+    rig.later(50, Key::DOWN);  // within the quiet window
+    EXPECT_EQ(rig.played("ui_move"), 3);
+    rig.later(80, Key::DOWN);
+    EXPECT_EQ(rig.played("ui_move"), 4);
 
     rig.later(100, Key::ESCAPE);  // the page closes; home takes the focus back quietly
     EXPECT_EQ(rig.played("ui_back"), 1);
-    EXPECT_EQ(rig.played("ui_move"), 3);
+    EXPECT_EQ(rig.played("ui_move"), 4);
 }
 
 TEST(MenuSounds, TheEffectsSliderPreviewsAtMostOncePerInterval) {
     TempUserDir user;
     SoundRig rig;
+    rig.later(100, Key::DOWN);
     rig.later(100, Key::DOWN);
     rig.later(100, Key::DOWN);
     rig.later(100, Key::ENTER);

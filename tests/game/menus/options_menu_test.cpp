@@ -38,6 +38,7 @@ struct OptionsRig : MenuRig {
         EXPECT_NE(options, nullptr);
         frames(1);
         key(Key::DOWN);   // Play -> Missions
+        key(Key::DOWN);   // -> Co-op
         key(Key::DOWN);   // -> Options
         key(Key::ENTER);  // open
     }

@@ -75,5 +75,22 @@ TEST(TranslationKeys, EveryKeyInCodeAndScenesHasEnglishAndFrench) {
     }
 }
 
+// A key written twice would keep only one of its texts, silently: engineers adding the same key
+// side by side must end with one entry.
+TEST(TranslationKeys, NoLanguageNamesAKeyTwice) {
+    const std::regex entry(R"re(^\s*"([A-Z0-9_]+)"\s*:)re", std::regex::multiline);
+    for (const char* language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        const std::string text = read_text(ResourceLoader::data_root() / "translations" /
+                                           (std::string(language) + ".json"));
+        std::set<std::string> seen;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), entry);
+             it != std::sregex_iterator(); ++it) {
+            EXPECT_TRUE(seen.insert((*it)[1].str()).second) << (*it)[1].str() << " twice";
+        }
+        EXPECT_GT(seen.size(), 100u);
+    }
+}
+
 }  // namespace
 }  // namespace tarvik

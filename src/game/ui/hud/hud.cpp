@@ -64,7 +64,9 @@ void Hud::bind(ClassBuilder<Hud>& b) {
         .property("low_ammo_color", &Hud::low_ammo_color)
         .property("announce_time", &Hud::announce_time)
         .property("go_time", &Hud::go_time)
-        .property("blink_period", &Hud::blink_period);
+        .property("blink_period", &Hud::blink_period)
+        .property("partner_right_margin", &Hud::partner_right_margin)
+        .property("net_status_time", &Hud::net_status_time);
 }
 
 void Hud::_ready() {
@@ -101,6 +103,7 @@ void Hud::_ready() {
     _connect_events();
     _read_run_state();
     _refresh_weapon();
+    _build_coop();
     set_process(true);
 }
 
@@ -235,6 +238,7 @@ void Hud::_process(double delta) {
                                        is_ammo_low() && _blink_on ? low_ammo_color : _ammo_color);
     }
     _run_boss_fade(delta);
+    _run_net_status(real);
 }
 
 void Hud::_roll_score(double real) {

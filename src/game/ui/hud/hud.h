@@ -16,13 +16,14 @@
 #include "engine/render/screen_layer.h"
 #include "engine/scene/node.h"
 #include "engine/ui/box_container.h"
+#include "engine/ui/label.h"
+#include "game/ui/hud/frame_bands.h"
 
 namespace tarvik {
 
 class Button;
 class Control;
 class HudHealthBar;
-class Label;
 class Node;
 class PictureRect;
 class Shaker;
@@ -60,6 +61,10 @@ public:
     double announce_time = 1.6;
     double go_time = 3.0;
     double blink_period = 0.3;
+    /// Co-op: the partners' row keeps this far from the right edge (the pause button's place).
+    float partner_right_margin = 28.0f;
+    /// Co-op: how long a network status stays, its last 0.4 s fading.
+    double net_status_time = 3.0;
 
     /// Shows an already translated text; a negative duration means `announce_time`.
     void show_announce(const std::string& text, double duration = -1.0);
@@ -72,6 +77,10 @@ public:
     BoxContainer* armor_icons() const { return _armor_row.get(); }
     double shown_score() const { return _shown_score; }
     bool is_ammo_low() const;
+    /// Co-op: the bands outside the shared frame, the partners' blocks and the status line.
+    FrameBands* frame_bands() const { return _bands.get(); }
+    BoxContainer* partners() const { return _partners.get(); }
+    Label* net_status_label() const { return _net_status.get(); }
 
 protected:
     void _ready() override;
@@ -79,6 +88,11 @@ protected:
 
 private:
     void _connect_events();
+    /// The co-op elements (hud_coop.cpp), built offline too, where they stay empty.
+    void _build_coop();
+    void _on_net_status(const std::string& text);
+    void _on_continue_used(int slot);
+    void _run_net_status(double real);
     void _read_run_state();
     bool _is_local(int slot) const;
     void _roll_score(double real);
@@ -118,6 +132,10 @@ private:
     bool _boss_fading = false;
     Color _ammo_color{1.0f, 1.0f, 1.0f};
     Ref<BoxContainer> _armor_row;
+    Ref<FrameBands> _bands;
+    Ref<BoxContainer> _partners;
+    Ref<Label> _net_status;
+    double _net_status_left = 0.0;
 };
 
 }  // namespace tarvik
