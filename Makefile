@@ -15,14 +15,16 @@ test: build-debug
 sanitize: build-sanitize
 	ctest --preset sanitize -j $(JOBS)
 
+# A room server on 127.0.0.1:7777 (ARGS="--port=7001 --room=ABCD --level=level1 ..."): the
+# dedicated build, which links no window, GL or audio library.
 server: configure-release
-	cmake --build --preset release -j $(JOBS) --target tarvik
-	./build/release/src/app/tarvik --headless --server $(ARGS)
+	cmake --build --preset release -j $(JOBS) --target tarvik-server
+	./build/release/src/app/tarvik-server $(ARGS)
 
 # The room gateway on 127.0.0.1:8080 (ARGS="--listen=0.0.0.0:8080" for a LAN); its rooms are
-# the game's room server, built next to it.
+# the dedicated room server, built next to it.
 gateway: configure-release
-	cmake --build --preset release -j $(JOBS) --target tarvik tarvik-gateway
+	cmake --build --preset release -j $(JOBS) --target tarvik-server tarvik-gateway
 	./build/release/src/app/tarvik-gateway $(ARGS)
 
 perf: configure-release

@@ -1,11 +1,13 @@
 // The game's entry point. It registers every class, opens the main scene (or the one named by
 // --scene=<path>) and hands the graph to the frame loop, which picks a window or the headless
-// backend and runs until a quit, a signal or --frames=<n>.
+// backend and runs until a quit, a signal or --frames=<n>. Built as tarvik-server (with
+// TARVIK_DEDICATED_SERVER) it is the room server from the start, with no window or sound.
 #include <string>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/platform/command_line.h"
+#include "engine/platform/platform.h"
 #include "engine/register_engine_classes.h"
 #include "engine/resource/install_scene_loader.h"
 #include "engine/runtime/main_loop.h"
@@ -70,7 +72,8 @@ int main(int argc, char** argv) {
     register_game_classes();
 
     // The room server and headless runs stay silent: no device is opened for them.
-    const bool silent = args.has_flag("headless") || args.has_flag("server");
+    const bool silent =
+        args.has_flag("headless") || args.has_flag("server") || Platform::is_dedicated_server();
     if (!silent) AudioDevice::instance().open();
     // The graph is gone before the device closes, so no voice outlives it.
     const int exit_code = run_game(args);

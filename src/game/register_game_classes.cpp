@@ -21,10 +21,13 @@
 #include "game/fx/score_popup.h"
 #include "game/fx/screen_flash.h"
 #include "game/fx/shaker.h"
+#include "game/net/net_autopilot.h"
 #include "game/net/net_client.h"
 #include "game/net/net_entity.h"
 #include "game/net/net_server.h"
 #include "game/net/net_session.h"
+#include "game/net/room_server_entry.h"
+#include "game/net/test_client_entry.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_feel.h"
@@ -80,6 +83,10 @@ void register_game_classes() {
     ClassDB::register_class<NetServer>(ClassKind::GAME);
     ClassDB::register_class<NetClient>(ClassKind::GAME);
     ClassDB::register_class<NetEntity>(ClassKind::GAME);
+    // The entry scenes' roots and the test client's autopilot.
+    ClassDB::register_class<RoomServerEntry>(ClassKind::GAME);
+    ClassDB::register_class<TestClientEntry>(ClassKind::GAME);
+    ClassDB::register_class<NetAutopilot>(ClassKind::GAME);
 
     // Feedback effects.
     ClassDB::register_class<HitFlash>(ClassKind::GAME);

@@ -1,15 +1,9 @@
 #include "engine/audio/audio_voice.h"
 
-#include <AL/al.h>
-#if __has_include(<AL/alext.h>)
-#include <AL/alext.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_stream.h"
-#include "engine/core/log.h"
 
 namespace tarvik {
 
@@ -37,13 +31,12 @@ void AudioVoice::start(const AudioStream& stream, double from_seconds, double ga
     if (_playback) _playback->start(_timeline);
     _configure_source(gain, pitch);
     _fill_queue();
-    if (!_paused && !_queue.empty()) alSourcePlay(_source);
+    if (!_paused && !_queue.empty()) _play_source();
 }
 
 void AudioVoice::stop() {
     if (_source != 0) {
-        alSourceStop(_source);
-        alSourcei(_source, AL_BUFFER, 0);  // takes every queued buffer back
+        _stop_source();
         _free_buffers.assign(std::begin(_buffers), std::end(_buffers));
     }
     _queue.clear();
@@ -53,12 +46,12 @@ void AudioVoice::stop() {
 }
 
 void AudioVoice::set_gain(double linear) {
-    if (is_on_device()) alSourcef(_source, AL_GAIN, static_cast<float>(std::min(linear, MAX_GAIN)));
+    if (is_on_device()) _set_source_gain(linear);
 }
 
 void AudioVoice::set_pitch(double pitch) {
     _pitch = pitch;
-    if (is_on_device()) alSourcef(_source, AL_PITCH, static_cast<float>(pitch));
+    if (is_on_device()) _set_source_pitch(pitch);
 }
 
 void AudioVoice::set_paused(bool paused) {
@@ -66,9 +59,9 @@ void AudioVoice::set_paused(bool paused) {
     _paused = paused;
     if (!is_on_device()) return;
     if (paused) {
-        alSourcePause(_source);
+        _pause_source();
     } else if (!_queue.empty()) {
-        alSourcePlay(_source);
+        _play_source();
     }
 }
 
@@ -84,100 +77,6 @@ double AudioVoice::position_seconds() const {
     return static_cast<double>(_timeline.stream_frame(_frames_played())) / _sample_rate;
 }
 
-void AudioVoice::release_device() {
-    if (_source == 0) return;
-    stop();
-    alDeleteSources(1, &_source);
-    alDeleteBuffers(BUFFER_COUNT, _buffers);
-    _source = 0;
-    std::fill(std::begin(_buffers), std::end(_buffers), 0u);
-    _free_buffers.clear();
-}
-
-bool AudioVoice::_acquire_source() {
-    if (_source != 0) return true;
-    alGetError();
-    alGenSources(1, &_source);
-    if (alGetError() != AL_NO_ERROR) {
-        _source = 0;
-        Log::warning("AudioVoice: the device gives no more sources; this sound is silent");
-        return false;
-    }
-    alGenBuffers(BUFFER_COUNT, _buffers);
-    if (alGetError() != AL_NO_ERROR) {
-        alDeleteSources(1, &_source);
-        _source = 0;
-        Log::warning("AudioVoice: the device gives no more buffers; this sound is silent");
-        return false;
-    }
-    _free_buffers.assign(std::begin(_buffers), std::end(_buffers));
-    _read_buffer.resize(static_cast<size_t>(BUFFER_FRAMES) * 2);
-    _stereo_buffer.resize(static_cast<size_t>(BUFFER_FRAMES) * 2);
-    // A 2D game: no position, distance or cone, and the channels go straight to the speakers.
-    alSourcei(_source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(_source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSourcef(_source, AL_ROLLOFF_FACTOR, 0.0f);
-    alSourcei(_source, AL_LOOPING, AL_FALSE);
-    alSourcef(_source, AL_MAX_GAIN, static_cast<float>(MAX_GAIN));
-#ifdef AL_DIRECT_CHANNELS_SOFT
-    // The browser's OpenAL has no extension header and no such extension.
-    if (alIsExtensionPresent("AL_SOFT_direct_channels")) {
-        alSourcei(_source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-    }
-#endif
-    return true;
-}
-
-void AudioVoice::_configure_source(double gain, double pitch) {
-    alSourcef(_source, AL_GAIN, static_cast<float>(std::min(gain, MAX_GAIN)));
-    alSourcef(_source, AL_PITCH, static_cast<float>(pitch));
-}
-
-void AudioVoice::_unqueue_processed() {
-    ALint processed = 0;
-    alGetSourcei(_source, AL_BUFFERS_PROCESSED, &processed);
-    for (ALint i = 0; i < processed && !_queue.empty(); ++i) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(_source, 1, &buffer);
-        _unqueued_frames += _queue.front().frames;
-        _queue.pop_front();
-        _free_buffers.push_back(buffer);
-    }
-}
-
-void AudioVoice::_fill_queue() {
-    if (!_playback) return;
-    const int channels = _playback->channels();
-    while (!_free_buffers.empty() && !_playback->at_end()) {
-        int16_t* target = channels == 2 ? _stereo_buffer.data() : _read_buffer.data();
-        const int frames = _playback->read(target, BUFFER_FRAMES);
-        if (frames <= 0) break;
-        if (channels == 1) {
-            for (int i = 0; i < frames; ++i) {
-                _stereo_buffer[2 * static_cast<size_t>(i)] = _read_buffer[i];
-                _stereo_buffer[2 * static_cast<size_t>(i) + 1] = _read_buffer[i];
-            }
-        }
-        const ALuint buffer = _free_buffers.back();
-        _free_buffers.pop_back();
-        alBufferData(buffer, AL_FORMAT_STEREO16, _stereo_buffer.data(),
-                     static_cast<ALsizei>(frames * 2 * sizeof(int16_t)), _sample_rate);
-        alSourceQueueBuffers(_source, 1, &buffer);
-        _queue.push_back({buffer, frames});
-    }
-}
-
-bool AudioVoice::_update_device() {
-    _unqueue_processed();
-    _fill_queue();
-    if (_queue.empty()) return !_playback || _playback->at_end();
-    ALint state = AL_STOPPED;
-    alGetSourcei(_source, AL_SOURCE_STATE, &state);
-    // A source that ran dry (the frame loop stalled) stops by itself: start it again.
-    if (state != AL_PLAYING && !_paused) alSourcePlay(_source);
-    return false;
-}
-
 bool AudioVoice::_update_silent(double real_delta) {
     if (!_paused && real_delta > 0.0) _silent_frames += real_delta * _sample_rate * _pitch;
     const int64_t total = _timeline.total_frames();
@@ -185,21 +84,12 @@ bool AudioVoice::_update_silent(double real_delta) {
 }
 
 int64_t AudioVoice::_frames_played() const {
-    if (!_on_device) {
-        const double total = static_cast<double>(_timeline.total_frames());
-        const double played = _timeline.total_frames() == PlaybackTimeline::ENDLESS
-                                  ? _silent_frames
-                                  : std::min(_silent_frames, total);
-        return static_cast<int64_t>(played);
-    }
-    int64_t queued = 0;
-    for (const Queued& q : _queue) queued += q.frames;
-    ALint state = AL_STOPPED;
-    alGetSourcei(_source, AL_SOURCE_STATE, &state);
-    if (state == AL_STOPPED) return _unqueued_frames + queued;
-    ALint offset = 0;
-    alGetSourcei(_source, AL_SAMPLE_OFFSET, &offset);
-    return _unqueued_frames + std::clamp<int64_t>(offset, 0, queued);
+    if (_on_device) return _device_frames_played();
+    const double total = static_cast<double>(_timeline.total_frames());
+    const double played = _timeline.total_frames() == PlaybackTimeline::ENDLESS
+                              ? _silent_frames
+                              : std::min(_silent_frames, total);
+    return static_cast<int64_t>(played);
 }
 
 }  // namespace tarvik

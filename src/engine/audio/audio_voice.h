@@ -1,8 +1,9 @@
 // AudioVoice: one sound playing, on an OpenAL source or, without a device, on a silent clock
-// that keeps the same time. On the device the stream is streamed: a few buffers are queued and
-// refilled from the frame loop, so long music and loops cost a few buffers whatever their
-// length. Every stream is queued as stereo and played without spatial processing, so a sound
-// plays at the level it was recorded at (a mono sound on both sides).
+// that keeps the same time (the room server's build has only the clock). On the device the stream
+// is streamed: a few buffers are queued and refilled from the frame loop, so long music and loops
+// cost a few buffers whatever their length. Every stream is queued as stereo and played without
+// spatial processing, so a sound plays at the level it was recorded at (a mono sound on both
+// sides).
 #pragma once
 
 #include <cstdint>
@@ -61,11 +62,20 @@ private:
         int frames;
     };
 
+    // The device half (openal_audio_voice.cpp; silent_audio_voice.cpp in builds without
+    // sound, where no source is ever had and the rest is never reached).
     bool _acquire_source();
     void _configure_source(double gain, double pitch);
+    void _set_source_gain(double linear);
+    void _set_source_pitch(double pitch);
+    void _play_source();
+    void _pause_source();
+    void _stop_source();
     void _unqueue_processed();
     void _fill_queue();
     bool _update_device();
+    int64_t _device_frames_played() const;
+
     bool _update_silent(double real_delta);
     int64_t _frames_played() const;
 

@@ -12,6 +12,7 @@
 #include "engine/net/net_poll.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/headless_backend.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/quit_signals.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
@@ -20,7 +21,7 @@
 #include <emscripten.h>
 
 #include "engine/runtime/web_backend.h"
-#else
+#elif !defined(TARVIK_DEDICATED_SERVER)
 #include "engine/runtime/sdl_backend.h"
 #endif
 #include "engine/scene/scene_graph.h"
@@ -31,7 +32,8 @@ namespace tarvik {
 
 bool MainLoopOptions::from_command_line(const CommandLine& args, MainLoopOptions& out) {
     MainLoopOptions options;
-    options.headless = args.has_flag("headless");
+    // The room-server build has no window to open.
+    options.headless = args.has_flag("headless") || Platform::is_dedicated_server();
     options.ui_dump = args.has_flag("ui-dump");
     options.realtime = args.has_flag("realtime");
     options.screenshot_path = args.option("screenshot");
@@ -176,9 +178,9 @@ int MainLoop::run_program(SceneGraph& graph, const CommandLine& args,
     if (options.headless) {
         backend = std::make_unique<HeadlessBackend>();
     } else {
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__)
         backend = std::make_unique<WebBackend>();
-#else
+#elif !defined(TARVIK_DEDICATED_SERVER)
         backend = std::make_unique<SdlBackend>();
 #endif
     }

@@ -155,8 +155,11 @@ NetClient* Net::adopt_client(std::unique_ptr<NetClient> client) {
 void Net::configure_room(int count, float width) {
     _slot_count = std::clamp(count, 1, MAX_SLOTS);
     // The width comes from the room's players over the network: a value no screen can have
-    // counts as unset, and none is wider than MAX_FRAME_WIDTH.
-    _frame_width = std::isfinite(width) && width > 0.0f ? std::min(width, MAX_FRAME_WIDTH) : 0.0f;
+    // counts as unset, and the rest is held to widths a view can have, so one player cannot
+    // shrink or stretch everyone's screen.
+    _frame_width = std::isfinite(width) && width > 0.0f
+                       ? std::clamp(width, MIN_FRAME_WIDTH, MAX_FRAME_WIDTH)
+                       : 0.0f;
 }
 
 Node* Net::spawn_entity(std::string_view scene, Node* parent, Vector2 at, const Dictionary& props) {
@@ -279,6 +282,11 @@ std::string Net::arg(const Node& context, std::string_view name, std::string_vie
     const Net* net = Services::of(context).net();
     if (net == nullptr) return std::string(fallback);
     return net->_args.option(name, fallback);
+}
+
+bool Net::has_flag(const Node& context, std::string_view name) {
+    const Net* net = Services::of(context).net();
+    return net != nullptr && net->_args.has_flag(name);
 }
 
 }  // namespace tarvik

@@ -60,6 +60,8 @@ public:
     static constexpr size_t ROOM_CODE_LENGTH = 4;
     /// Seconds the gateway has to answer a room creation.
     static constexpr double CREATE_TIMEOUT = 10.0;
+    /// Narrowest shared frame a room takes: no view is narrower (narrower windows get bars).
+    static constexpr float MIN_FRAME_WIDTH = 480.0f;
     /// Widest shared frame a room takes; wider values are cut to it.
     static constexpr float MAX_FRAME_WIDTH = 4096.0f;
 
@@ -103,7 +105,8 @@ public:
     /// Adds a client node as a child (any room-server node is freed first).
     NetClient* adopt_client(std::unique_ptr<NetClient> client);
     /// The room's slot count, clamped to 1 .. MAX_SLOTS, and shared frame width (0: unset;
-    /// negative or not finite also count as unset; at most MAX_FRAME_WIDTH).
+    /// negative or not finite also count as unset; else held to MIN_FRAME_WIDTH ..
+    /// MAX_FRAME_WIDTH).
     void configure_room(int count, float width);
 
     // --- room operations (net_rooms.cpp) -------------------------------------------------------
@@ -111,7 +114,7 @@ public:
     /// directly. One creation waits at a time.
     void create_room();
     /// Joins the room with this code through the gateway, or through the --connect URL. A
-    /// code that is not a room code fails at once with NET_ERROR_ROOM_NOT_FOUND.
+    /// code that is not a room code fails at once with NET_ERROR_ROOM_NOT_FOUND, either way.
     void join_room(const std::string& code);
     /// Leaves any room, becomes a client and connects to `url`; false when the socket could
     /// not even be opened (the client then shows the error).
@@ -162,6 +165,8 @@ public:
     /// service. Without a started Net in that world, always `fallback`.
     static std::string arg(const Node& context, std::string_view name,
                            std::string_view fallback = "");
+    /// Whether the program's options hold exactly "--<name>", asked as arg() is.
+    static bool has_flag(const Node& context, std::string_view name);
 
     Signal<> lobby_changed;
     Signal<int64_t, const Dictionary&> prediction_ack;   ///< tick, state

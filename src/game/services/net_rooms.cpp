@@ -86,8 +86,8 @@ void Net::create_room() {
     }
     if (_create_request) return;
     _create_error.clear();
-    _create_request = HttpClient::post(gateway_url() + "/api/rooms", "application/json", "{}",
-                                       CREATE_TIMEOUT);
+    _create_request =
+        HttpClient::post(gateway_url() + "/api/rooms", "application/json", "{}", CREATE_TIMEOUT);
     lobby_changed.emit();
     // A request that cannot start fails on the next frame, like one that gets no answer.
 }
@@ -131,18 +131,15 @@ void Net::_fail_create_room(const char* key) {
 }
 
 void Net::join_room(const std::string& code) {
-    const std::string direct = _args.option("connect");
-    if (!direct.empty()) {
-        join(direct, code);
-        return;
-    }
-    // The code goes into a URL and onto the screen: only a code of the alphabet gets that far.
+    // The code goes into a URL, the login and onto the screen: only a code of the alphabet
+    // gets that far, whichever way the room is reached.
     if (!is_room_code(code)) {
         leave_room();
         _fail_create_room(NetProtocol::ERROR_ROOM);
         return;
     }
-    join(room_socket_url(gateway_url(), code), code);
+    const std::string direct = _args.option("connect");
+    join(direct.empty() ? room_socket_url(gateway_url(), code) : direct, code);
 }
 
 bool Net::join(const std::string& url, const std::string& code) {
@@ -181,8 +178,8 @@ void Net::leave_room() {
 }
 
 Dictionary Net::lobby_state() const {
-    Dictionary state{{"phase", "idle"}, {"code", ""}, {"slots", Array{}}, {"level_id", ""},
-                     {"error", ""}};
+    Dictionary state{
+        {"phase", "idle"}, {"code", ""}, {"slots", Array{}}, {"level_id", ""}, {"error", ""}};
     if (_create_request) {
         state.set("phase", "connecting");
         return state;

@@ -61,7 +61,8 @@ public:
     /// The process id of a room, or -1.
     int room_pid(const std::string& code) const;
 
-    /// The process to start when none is set: "tarvik-server" next to `self`, else "tarvik".
+    /// The process to start when none is set: the dedicated room server "tarvik-server" next
+    /// to `self` when it is built, else the game "tarvik" (both take --server --headless).
     static std::string default_room_program(const std::string& self);
 
 private:

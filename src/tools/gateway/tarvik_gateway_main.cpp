@@ -26,7 +26,13 @@ std::string self_path(const char* argv0) {
 int usage() {
     std::fprintf(stderr,
                  "usage: tarvik-gateway [--listen=ADDR:PORT] [--web-root=DIR] "
-                 "[--room-program=PATH]\n");
+                 "[--room-program=PATH]\n"
+                 "  --listen        where players connect (default 127.0.0.1:8080)\n"
+                 "  --web-root      a folder served at / (default: none)\n"
+                 "  --room-program  the room server each room runs, started with --server\n"
+                 "                  --headless --port=N --room=CODE (default, chosen at start:\n"
+                 "                  tarvik-server next to this program when it is built, else\n"
+                 "                  tarvik; TARVIK_ROOM_PROGRAM sets it too)\n");
     return 2;
 }
 

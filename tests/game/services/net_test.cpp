@@ -172,6 +172,7 @@ TEST(Net, StartUpRoleFollowsTheCommandLine) {
         {{"--server", "--connect=ws://x"}, Net::Mode::SERVER, -1, "ServerMain"},
     };
     register_engine_classes();
+    register_game_classes();  // the role scenes' roots
     for (const Case& c : cases) {
         std::string shown;
         for (const char* a : c.args) shown += std::string(a) + " ";

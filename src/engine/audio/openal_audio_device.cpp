@@ -1,10 +1,10 @@
-#include "engine/audio/audio_device.h"
-
+// AudioDevice on OpenAL Soft: the one output device and context of the process.
 #include <AL/al.h>
 #include <AL/alc.h>
 
 #include <algorithm>
 
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
 
