@@ -60,8 +60,9 @@ public:
     static constexpr size_t ROOM_CODE_LENGTH = 4;
     /// Seconds the gateway has to answer a room creation.
     static constexpr double CREATE_TIMEOUT = 10.0;
-    /// Narrowest shared frame a room takes: no view is narrower (narrower windows get bars).
-    static constexpr float MIN_FRAME_WIDTH = 480.0f;
+    /// Narrowest shared frame a room takes, half the design view: a player's report below it
+    /// cannot be a real screen, and a frame that narrow would leave the other player nothing.
+    static constexpr float MIN_FRAME_WIDTH = 240.0f;
     /// Widest shared frame a room takes; wider values are cut to it.
     static constexpr float MAX_FRAME_WIDTH = 4096.0f;
 
