@@ -66,9 +66,11 @@ web: web-deps
 	cmake --build --preset web -j $(JOBS)
 
 # Opens the page in headless chromium: the title screen, keys into the main menu, an option
-# kept across a reload, then a phone's touch screen in both orientations (about 15 s).
+# kept across a reload, then a phone's touch screen in both orientations (about 15 s); then
+# the browser transport's probe against a loopback HTTP and WebSocket server (a few seconds).
 web-test: web
 	python3 scripts/web_test.py
+	python3 scripts/web_net_test.py
 
 deps:
 	@./scripts/install-deps
