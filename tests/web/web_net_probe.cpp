@@ -105,6 +105,17 @@ void add_http_checks() {
     http_check(
         "http: a bad address fails at once", [] { return HttpClient::get("ftp://x/", 5.0); },
         [](const HttpRequest& r) { return r.state() == HttpRequest::State::FAILED; });
+    // What the browser would throw on fails as a request, and the page goes on.
+    http_check(
+        "http: a header the browser refuses fails",
+        [] {
+            return HttpClient::request("GET", http_base + "/hello", {{"X-Bad", "a\r\nb"}}, "", 5.0);
+        },
+        [](const HttpRequest& r) { return failed_with(r, "bad header"); });
+    http_check(
+        "http: a method the browser refuses fails",
+        [] { return HttpClient::request("TRACE", http_base + "/hello", {}, "", 5.0); },
+        [](const HttpRequest& r) { return failed_with(r, "bad method"); });
 }
 
 /// A WebSocket check: opens `path` on the test server, then `step` drives it to an outcome.

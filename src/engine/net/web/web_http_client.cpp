@@ -4,9 +4,12 @@
 // is left to finish, bounded by the browser's own time-out, before it is released.
 #include <emscripten/fetch.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/net/http_client.h"
@@ -21,6 +24,27 @@ namespace {
 // The browser's time-out only frees a fetch we stopped waiting for, so it comes a little after
 // the request's own.
 constexpr double BROWSER_TIMEOUT_MARGIN_SECONDS = 1.0;
+
+// XMLHttpRequest throws (ending the page) on a method or header it will not send, so those are
+// refused here as a failed request.
+bool is_token(const std::string& text) {
+    static constexpr std::string_view SEPARATORS = "()<>@,;:\\\"/[]?={} \t";
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte > 32 && byte < 127 && SEPARATORS.find(c) == std::string_view::npos;
+    });
+}
+
+bool is_sendable_method(const std::string& method) {
+    std::string upper = method;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return is_token(method) && upper != "CONNECT" && upper != "TRACE" && upper != "TRACK";
+}
+
+bool is_header_value(const std::string& value) {
+    return std::none_of(value.begin(), value.end(),
+                        [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
 
 class WebHttpExchange : public std::enable_shared_from_this<WebHttpExchange> {
 public:
@@ -66,9 +90,11 @@ void WebHttpExchange::start(const std::string& method, const std::string& url,
     emscripten_fetch_attr_t attributes;
     emscripten_fetch_attr_init(&attributes);
     _method = method;
-    if (_method.size() >= sizeof attributes.requestMethod) return fail("bad method");
+    if (_method.size() >= sizeof attributes.requestMethod || !is_sendable_method(_method))
+        return fail("bad method");
     std::memcpy(attributes.requestMethod, _method.c_str(), _method.size() + 1);
     for (const auto& [name, value] : headers) {
+        if (!is_token(name) || !is_header_value(value)) return fail("bad header");
         _header_text.push_back(name);
         _header_text.push_back(value);
     }
