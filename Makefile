@@ -61,16 +61,20 @@ fuzz: build-fuzz
 	./scripts/fuzz -t $(FUZZ_SECONDS) $(ARGS)
 
 # The game in a browser page: build/web/ (index.html, tarvik.js, tarvik.wasm, tarvik.data),
-# compiled by Debian's emscripten in its own tree (build/emscripten). Serve the folder over
-# HTTP to play it (a page opened from a file cannot load its WebAssembly).
+# compiled by Debian's emscripten in its own tree (build/emscripten). `make gateway` then
+# serves it at http://127.0.0.1:8080/ (a page opened from a file cannot load its WebAssembly).
 web: web-deps
 	@[ -f build/emscripten/build.ninja ] || cmake --preset web
 	cmake --build --preset web -j $(JOBS)
 
-# Opens the page in headless chromium: the title screen, keys into the main menu, an option
-# kept across a reload, then a phone's touch screen in both orientations (about 15 s).
-web-test: web
-	python3 scripts/web_test.py
+# Opens the page, served by the gateway on loopback (built in the debug tree), in headless
+# chromium: the title screen, keys into the main menu, an option kept across a reload, then a
+# phone's touch screen in both orientations (about 15 s); then the browser transport's probe
+# against a loopback HTTP and WebSocket server (a few seconds).
+web-test: web configure-debug
+	cmake --build --preset debug -j $(JOBS) --target tarvik-gateway
+	python3 scripts/web_test.py --server=gateway
+	python3 scripts/web_net_test.py
 
 deps:
 	@./scripts/install-deps

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""The browser test: serves build/web on loopback, opens it in Debian's headless chromium and
+"""The browser test: serves build/web on loopback through the game's own gateway
+(tarvik-gateway --web-root, when it is built; Python's HTTP server otherwise or with
+--server=python), opens it in Debian's headless chromium and
 drives it through the DevTools protocol (the standard library only). It checks that the title
 screen appears (from the game's own interface dump, --ui-dump, on the console), that keys reach
 the main menu, and that an option changed there is still set after the page is reloaded
@@ -7,7 +9,8 @@ the main menu, and that an option changed there is still set after the page is r
 asks for a tap, a tap opens the main menu, and the canvas follows the viewport at the device's
 pixel ratio in both orientations. Prints one line per step and the times it took.
 
-    scripts/web_test.py [--site build/web] [--chromium chromium] [--keep-profile DIR]
+    scripts/web_test.py [--site build/web] [--server auto|gateway|python] [--gateway PATH]
+                        [--chromium chromium] [--keep-profile DIR]
 """
 import argparse
 import base64
@@ -40,11 +43,78 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(site):
-    handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+class PythonSite:
+    def __init__(self, site):
+        handler = functools.partial(QuietHandler, directory=site)
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.url = f'http://127.0.0.1:{self.server.server_address[1]}'
+        self.name = "Python's HTTP server"
+
+    def close(self):
+        self.server.shutdown()
+
+
+class GatewaySite:
+    """tarvik-gateway on a port of the system's choosing, serving the site at /."""
+
+    def __init__(self, gateway, site):
+        self.process = subprocess.Popen(
+            [gateway, '--listen=127.0.0.1:0', f'--web-root={site}'],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.lines = []
+        deadline = time.time() + STEP_TIMEOUT
+        while time.time() < deadline:
+            line = self.process.stdout.readline()
+            if not line:
+                raise RuntimeError('the gateway ended: ' + ''.join(self.lines)[-2000:])
+            self.lines.append(line)
+            match = re.search(r'gateway listening on (http://[0-9.]+:[0-9]+)', line)
+            if match:
+                self.url = match.group(1)
+                break
+        else:
+            raise RuntimeError('the gateway never said where it listens')
+        # Someone has to read what it prints while it runs, or a full pipe would stall it.
+        threading.Thread(target=self._drain, daemon=True).start()
+        self.name = 'the gateway'
+
+    def _drain(self):
+        for line in self.process.stdout:
+            self.lines.append(line)
+
+    def check_types(self):
+        """The types chromium relies on: application/wasm for the streaming compile."""
+        wanted = {'/': 'text/html', '/tarvik.js': 'text/javascript',
+                  '/tarvik.wasm': 'application/wasm', '/tarvik.data': 'application/octet-stream'}
+        for path, kind in wanted.items():
+            request = urllib.request.Request(self.url + path, method='HEAD')
+            with urllib.request.urlopen(request) as answer:
+                got = answer.headers.get('Content-Type', '')
+            if not got.startswith(kind):
+                raise RuntimeError(f'the gateway sends {path} as {got!r}, not {kind}')
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def serve(args):
+    if args.server != 'python' and os.path.exists(args.gateway):
+        site = GatewaySite(args.gateway, args.site)
+        try:
+            site.check_types()
+        except Exception:
+            site.close()
+            raise
+        return site
+    if args.server == 'gateway':
+        raise RuntimeError(f'no gateway at {args.gateway} (make web-test builds it)')
+    return PythonSite(args.site)
 
 
 # --- a minimal WebSocket client (RFC 6455, client side, text frames) ---------------------------
@@ -261,8 +331,16 @@ def press_until(browser, key, target, what, limit=12):
 
 
 def run(args):
-    server = serve(args.site)
-    url = f'http://127.0.0.1:{server.server_address[1]}/?arg=--ui-dump'
+    server = serve(args)
+    try:
+        return run_on(args, server)
+    finally:
+        server.close()
+
+
+def run_on(args, server):
+    print(f'web-test: {server.name} serves the page at {server.url}/')
+    url = f'{server.url}/?arg=--ui-dump'
     profile = args.keep_profile or tempfile.mkdtemp(prefix='tarvik-web-test-')
     browser = Browser(args.chromium, profile)
     timings = {}
@@ -325,14 +403,11 @@ def run(args):
         browser.close()
         if not args.keep_profile:
             shutil.rmtree(profile, ignore_errors=True)
-    try:
-        touch_start = time.time()
-        run_touch(args, server)
-        timings['touch'] = time.time() - touch_start
-        print('web-test: passed (' + ', '.join(f'{k} {v:.2f} s' for k, v in timings.items()) + ')')
-        return 0
-    finally:
-        server.shutdown()
+    touch_start = time.time()
+    run_touch(args, server)
+    timings['touch'] = time.time() - touch_start
+    print('web-test: passed (' + ', '.join(f'{k} {v:.2f} s' for k, v in timings.items()) + ')')
+    return 0
 
 
 def canvas_size(browser, since):
@@ -348,7 +423,7 @@ def run_touch(args, server):
     """A phone: touch emulation, a tall viewport at three device pixels per CSS pixel, then
     turned on its side. The title asks for a tap, a tap opens the main menu, and the canvas
     follows the viewport at the device's pixel ratio in both orientations."""
-    url = f'http://127.0.0.1:{server.server_address[1]}/?arg=--ui-dump'
+    url = f'{server.url}/?arg=--ui-dump'
     profile = tempfile.mkdtemp(prefix='tarvik-web-touch-')
     browser = Browser(args.chromium, profile)
     try:
@@ -404,6 +479,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument('--site', default=os.path.join(here, '..', 'build', 'web'))
+    parser.add_argument('--server', choices=('auto', 'gateway', 'python'), default='auto',
+                        help='who serves the page (auto: the gateway when it is built)')
+    parser.add_argument('--gateway', default=os.path.join(here, '..', 'build', 'debug', 'src',
+                                                          'app', 'tarvik-gateway'))
     parser.add_argument('--chromium', default='chromium')
     parser.add_argument('--keep-profile', default='')
     args = parser.parse_args()

@@ -1,6 +1,6 @@
 // WebSocket transport: binary messages between the room server and its players. The game sees
-// only these interfaces; the desktop build implements them on Boost.Beast (net/beast), and a
-// browser build can give a second implementation on the browser's own WebSocket.
+// only these interfaces; the desktop build implements them on Boost.Beast (net/beast), the
+// browser build on the browser's own WebSocket (net/web, a client only: create() gives null).
 //
 // Nothing here runs by itself: every socket advances when the frame loop polls the network
 // (NetPoll::poll), on the one thread of the game, so a message is only ever seen between

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,16 +24,24 @@ std::string self_path(const char* argv0) {
     return std::string(buffer, static_cast<size_t>(size));
 }
 
+// Where `make web` gathers the page, relative to the working directory (the repository's root
+// when started by `make gateway`).
+constexpr const char* DEFAULT_WEB_ROOT = "build/web";
+
 int usage() {
     std::fprintf(stderr,
                  "usage: tarvik-gateway [--listen=ADDR:PORT] [--web-root=DIR] "
                  "[--room-program=PATH]\n"
-                 "  --listen        where players connect (default 127.0.0.1:8080)\n"
-                 "  --web-root      a folder served at / (default: none)\n"
-                 "  --room-program  the room server each room runs, started with --server\n"
-                 "                  --headless --port=N --room=CODE (default, chosen at start:\n"
-                 "                  tarvik-server next to this program when it is built, else\n"
-                 "                  tarvik; TARVIK_ROOM_PROGRAM sets it too)\n");
+                 "  --listen=ADDR:PORT   where to listen (default 127.0.0.1:8080; port 0 lets "
+                 "the system choose)\n"
+                 "  --web-root=DIR       files served at / (default: %s in the working "
+                 "directory, when it exists; --web-root= serves none)\n"
+                 "  --room-program=PATH  the room server, started with --server --headless "
+                 "--port=N --room=CODE\n"
+                 "                       (default, chosen at start: tarvik-server next to this "
+                 "program when it is built,\n"
+                 "                       else tarvik; $TARVIK_ROOM_PROGRAM sets it too)\n",
+                 DEFAULT_WEB_ROOT);
     return 2;
 }
 
@@ -41,6 +50,7 @@ int usage() {
 int main(int argc, char** argv) {
     using namespace tarvik;
     GatewaySettings settings;
+    bool web_root_given = false;
     if (const char* program = std::getenv("TARVIK_ROOM_PROGRAM")) settings.room_program = program;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -56,6 +66,7 @@ int main(int argc, char** argv) {
             }
         } else if (auto root = value_of("--web-root=")) {
             settings.web_root = *root;
+            web_root_given = true;
         } else if (auto program = value_of("--room-program=")) {
             settings.room_program = *program;
         } else {
@@ -64,6 +75,9 @@ int main(int argc, char** argv) {
     }
     if (settings.room_program.empty())
         settings.room_program = Gateway::default_room_program(self_path(argv[0]));
+    std::error_code ec;
+    if (!web_root_given && std::filesystem::is_directory(DEFAULT_WEB_ROOT, ec))
+        settings.web_root = DEFAULT_WEB_ROOT;
     QuitSignals::install();
     Gateway gateway(settings);
     std::string error;
@@ -74,6 +88,8 @@ int main(int argc, char** argv) {
     }
     Log::print("gateway listening on http://%s:%d (rooms: %s)", settings.listen_address.c_str(),
                gateway.port(), settings.room_program.c_str());
+    Log::print("gateway serves %s at /",
+               settings.web_root.empty() ? "no files" : settings.web_root.c_str());
     std::fflush(stdout);
     while (!QuitSignals::quit_requested()) {
         gateway.poll(0.05);
