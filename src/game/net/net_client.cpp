@@ -64,7 +64,7 @@ int64_t NetClient::now_usec() const {
     return g != nullptr ? static_cast<int64_t>(g->ticks_usec()) : 0;
 }
 
-// --- the socket ---------------------------------------------------------------------------------
+// --- the socket ------------------------------------------------------------------------------
 
 bool NetClient::connect_to(const std::string& ws_url, const std::string& room_code) {
     url = ws_url;
@@ -182,7 +182,7 @@ void NetClient::_on_login_reply(const Bytes& payload) {
     _emit_lobby_changed();
 }
 
-// --- losing the connection ----------------------------------------------------------------------
+// --- losing the connection -------------------------------------------------------------------
 
 void NetClient::_on_lost() {
     switch (phase) {
@@ -231,8 +231,7 @@ void NetClient::_emit_lobby_changed() {
     if (Net* net = Services::of(this).net()) net->lobby_changed.emit();
 }
 
-// --- per frame
-// ------------------------------------------------------------------------------------
+// --- per frame -------------------------------------------------------------------------------
 
 void NetClient::_process(double delta) {
     _poll_socket();
@@ -253,11 +252,8 @@ void NetClient::_frame_work(double delta) {
             // An attempt still connecting is left to finish or fail by itself.
             if (_reconnect_countdown <= 0.0 && (!_socket || _socket->is_closed())) {
                 _reconnect_countdown = NetProtocol::RECONNECT_RETRY;
-                const Phase before = phase;
+                // The phase stays: only the attempt's login or the server moves it on.
                 _open_socket();
-                // The attempt keeps the phase: only its login or the server moves on.
-                if (phase == Phase::ERROR) return;
-                phase = before;
             }
             return;
         }
@@ -276,7 +272,7 @@ void NetClient::_frame_work(double delta) {
     }
 }
 
-// --- lookups -----------------------------------------------------------------------------------
+// --- lookups ---------------------------------------------------------------------------------
 
 int64_t NetClient::id_of(const Node* node) const {
     return registry.id_of(node);

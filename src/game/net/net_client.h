@@ -124,7 +124,7 @@ public:
     double rtt = 0.0;
     double interp_delay = 0.1;
 
-    // --- statistics ------------------------------------------------------------------------
+    // --- statistics --------------------------------------------------------------------------
     bool level_mismatch = false;
     int registered = 0;
     uint64_t bytes_received = 0;
@@ -157,7 +157,7 @@ private:
     void _emit_lobby_changed();
     void _frame_work(double delta);
 
-    // --- lobby and level load (net_client_lobby.cpp) ---------------------------------------------
+    // --- lobby and level load (net_client_lobby.cpp) -----------------------------------------
     void _on_lobby(const Array& message);
     void _announce_partners(const Dictionary& before, const Dictionary& after);
     void _on_load_level(const Array& message);
@@ -168,7 +168,7 @@ private:
     void _on_start(const Array& message);
     void _on_pong(const Array& message);
 
-    // --- events, spawns and shots (net_client_events.cpp) --------------------------------------
+    // --- events, spawns and shots (net_client_events.cpp) ------------------------------------
     void _apply_event(const Variant& message);
     void _apply_audio(const Variant& message);
     void _apply_custom(const Variant& message);
@@ -177,7 +177,7 @@ private:
     void _replay_shots(double render_tick);
     void _forget(int64_t id);
 
-    // --- world view (net_client_view.cpp) ------------------------------------------------------
+    // --- world view (net_client_view.cpp) ----------------------------------------------------
     void _reset_view();
     void _update_clock(int64_t tick);
     void _read_frame(const NetSnapshot& snapshot);
@@ -190,7 +190,7 @@ private:
     void _pose_frame(double at);
     void _pose_entities(double at);
 
-    // --- acks, inputs and statistics (net_client_acks.cpp) -------------------------------------
+    // --- acks, inputs and statistics (net_client_acks.cpp) -----------------------------------
     void _read_acks(const NetSnapshot& snapshot);
     void _local_shift(int64_t ack_tick, const Dictionary& state);
     void _upload_inputs(int64_t tick);

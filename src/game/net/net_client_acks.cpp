@@ -21,7 +21,7 @@
 
 namespace tarvik {
 
-// --- acknowledgements ----------------------------------------------------------------------------
+// --- acknowledgements ------------------------------------------------------------------------
 
 void NetClient::_read_acks(const NetSnapshot& snapshot) {
     // -1: the server has applied no input of this client yet.
@@ -83,7 +83,7 @@ void NetClient::_local_shift(int64_t ack_tick, const Dictionary& state) {
     for (auto it = std::next(recorded); it != _history.end(); ++it) it->second = it->second + drift;
 }
 
-// --- input upload --------------------------------------------------------------------------------
+// --- input upload ----------------------------------------------------------------------------
 
 void NetClient::tick_begin(int64_t tick) {
     if (phase != Phase::PLAYING || !_started) return;
@@ -120,7 +120,7 @@ void NetClient::_upload_inputs(int64_t /*tick*/) {
     _pending_frames.clear();
 }
 
-// --- statistics ----------------------------------------------------------------------------------
+// --- statistics ------------------------------------------------------------------------------
 
 Dictionary NetClient::stats() const {
     const double seconds = std::max(1.0, static_cast<double>(Clock::ticks_usec()) / 1'000'000.0);

@@ -160,7 +160,7 @@ void NetClient::_forget(int64_t id) {
     _samples.erase(id);
 }
 
-// --- shots ------------------------------------------------------------------------------------
+// --- shots -----------------------------------------------------------------------------------
 
 void NetClient::_replay_shots(double render_tick) {
     while (!_shots.empty() && static_cast<double>(_shots.front().tick) <= render_tick) {

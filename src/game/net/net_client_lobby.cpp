@@ -42,8 +42,7 @@ void NetClient::on_control(const Array& message) {
     }
 }
 
-// --- the lobby
-// ------------------------------------------------------------------------------------
+// --- the lobby -------------------------------------------------------------------------------
 
 void NetClient::_on_lobby(const Array& message) {
     if (!NetControl::read_lobby(message)) {
@@ -75,7 +74,7 @@ void NetClient::_announce_partners(const Dictionary& before, const Dictionary& a
     }
 }
 
-// --- loading a level -----------------------------------------------------------------------------
+// --- loading a level -------------------------------------------------------------------------
 
 void NetClient::_on_load_level(const Array& message) {
     const std::optional<NetControl::LoadLevel> load = NetControl::read_load_level(message);
@@ -174,8 +173,7 @@ Node* NetClient::_own_player() const {
     return Players::by_slot(*g, slot);
 }
 
-// --- the run
-// --------------------------------------------------------------------------------------
+// --- the run ---------------------------------------------------------------------------------
 
 void NetClient::_on_start(const Array& message) {
     Level* held = level.get();

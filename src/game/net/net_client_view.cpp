@@ -77,7 +77,7 @@ void NetClient::_reset_view() {
     _starving = false;
 }
 
-// --- reading a snapshot ------------------------------------------------------------------------
+// --- reading a snapshot ----------------------------------------------------------------------
 
 void NetClient::on_snapshot(const Bytes& packed) {
     bytes_received += packed.size();

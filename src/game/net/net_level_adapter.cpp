@@ -97,11 +97,14 @@ void NetLevelAdapter::puppet_entity(Node& root, const std::vector<Ref<Drawable>>
     disable(root);
     if (auto* body = dynamic_cast<StaticBody*>(&root)) body->set_stay_solid_when_disabled(true);
     for (size_t i = 1; i < tracks.size(); ++i) {
+        if (Drawable* item = tracks[i].get()) item->set_process_mode(ProcessMode::PAUSABLE);
+    }
+    // A second pass, so that a body or area that is itself listed as a track still leaves
+    // collisions when it lies below another track: a hit or hurt shape placed under a display
+    // item must not collide although the item itself runs.
+    for (size_t i = 1; i < tracks.size(); ++i) {
         Drawable* item = tracks[i].get();
         if (item == nullptr) continue;
-        item->set_process_mode(ProcessMode::PAUSABLE);
-        // A hit or hurt shape placed under a display item must not collide although the item
-        // itself runs.
         for (const std::unique_ptr<Node>& child : item->children()) disable_physics_below(*child);
     }
 }

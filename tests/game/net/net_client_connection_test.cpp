@@ -74,6 +74,10 @@ TEST_F(Connected, LogsInFollowsTheLobbyLoadsTheLevelAndStarts) {
     EXPECT_EQ(client->registered, static_cast<int>(client->registry.size()));
     EXPECT_GT(client->registered, 2);
 
+    Array early_ping;
+    for (const Array& c : server.controls) {
+        if (NetControl::opcode(c) == Ctrl::PING) early_ping = c;
+    }
     server.control(NetControl::start(100, client->registry.checksum()));
     ASSERT_TRUE(rig.run_until([&] { return client->phase == Phase::PLAYING; }));
     EXPECT_FALSE(level->is_disabled());
@@ -88,14 +92,22 @@ TEST_F(Connected, LogsInFollowsTheLobbyLoadsTheLevelAndStarts) {
         }
     }
     EXPECT_GT(client->bytes_sent, 0u);
-    // A PING went out; its PONG sets the round-trip time.
-    Array ping;
-    for (const Array& c : server.controls) {
-        if (NetControl::opcode(c) == Ctrl::PING) ping = c;
-    }
-    ASSERT_FALSE(ping.empty());
+    // A PING sent before START does not count; the first one after it sets the round trip.
+    const auto last_ping = [&] {
+        Array found;
+        for (const Array& c : server.controls) {
+            if (NetControl::opcode(c) == Ctrl::PING) found = c;
+        }
+        return found;
+    };
+    ASSERT_FALSE(early_ping.empty());
+    server.control(NetControl::pong(*NetControl::read_ping(early_ping), 0));
+    rig.frame(5);
+    EXPECT_EQ(client->rtt, 0.0);
+    server.controls.clear();
+    ASSERT_TRUE(rig.run_until([&] { return !last_ping().empty(); }, 200));
     rig.usec += 40'000;
-    server.control(NetControl::pong(*NetControl::read_ping(ping), 0));
+    server.control(NetControl::pong(*NetControl::read_ping(last_ping()), 0));
     ASSERT_TRUE(rig.run_until([&] { return client->rtt > 0.0; }));
     EXPECT_GT(client->rtt, 0.039);
 }

@@ -69,7 +69,12 @@ struct Playing : ::testing::Test {
     void send(const NetSnapshot& s) {
         client->on_snapshot(NetProtocol::pack(NetSnapshot::write(s)));
     }
-    void events(const Array& messages) { client->on_events(NetEventList::write(messages)); }
+    /// One event list of these messages (each an array of its own).
+    void events(std::initializer_list<Array> messages) {
+        Array list;
+        for (const Array& m : messages) list.push_back(m);
+        client->on_events(NetEventList::write(list));
+    }
 
     /// Sets the clock so that the render time is `tick` (the delay stays as it is).
     void render_at(double tick) {

@@ -94,13 +94,23 @@ struct PuppetFixture : ::testing::Test {
             events.explosion.connect([](Vector2, float, int) {}, listener);
         }
         events.explosion.connect([](Vector2, float, int) {});  // a listener that is no node
+        anonymous_before = anonymous_listeners();
 
         registry.scan(*rig.level, {rig.player()}, NetLevelAdapter::ui_scene_paths(*rig.level));
         NetLevelAdapter::puppet_level(*rig.level, registry, rig.player());
     }
 
+    size_t anonymous_listeners() {
+        size_t n = 0;
+        for (const ListenerInfo& l : rig.events()->table().listeners("explosion")) {
+            n += l.owner_id == 0 ? 1 : 0;
+        }
+        return n;
+    }
+
     testing::LevelRig rig;
     NetRegistry registry;
+    size_t anonymous_before = 0;
     Node* trigger = nullptr;
     Node* kept = nullptr;
     Node* scripted = nullptr;
@@ -167,11 +177,7 @@ TEST_F(PuppetFixture, OnlyTheInterfaceAndTheKeptNodesKeepTheirBusConnections) {
     EXPECT_EQ(connections_into(events, kept), 1u);
     EXPECT_EQ(connections_into(events, trigger), 0u);
     EXPECT_EQ(connections_into(events, buried), 0u);
-    size_t anonymous = 0;
-    for (const ListenerInfo& l : events.table().listeners("explosion")) {
-        anonymous += l.owner_id == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(anonymous, 1u) << "a connection into no node stays";
+    EXPECT_EQ(anonymous_listeners(), anonymous_before) << "connections into no node stay";
 }
 
 TEST(NetLevelAdapter, DisconnectsOnlyTheRootUnlessAskedForEverythingBelow) {
