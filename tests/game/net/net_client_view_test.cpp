@@ -135,6 +135,17 @@ TEST_F(Playing, AnEntityBackAfterSeveralSnapshotsMovesOnlyOverTheLastInterval) {
     EXPECT_NEAR(e->global_position().x, 115.0f, 0.3f);
 }
 
+TEST_F(Playing, LeavesABodyItPredictsToItsPrediction) {
+    Transformable* tank = add_entity(ENTITY);
+    tank->add_new_child<PredictionComponent>()->set_name(PredictionComponent::NODE_NAME);
+    ASSERT_TRUE(NetClient::is_predicted(tank));
+    tank->set_global_position({5.0f, 5.0f});
+    snapshot(30, {{ENTITY, 100.0f}});
+    snapshot(33, {{ENTITY, 130.0f}});
+    render_at(31.5);
+    EXPECT_EQ(tank->global_position(), Vector2(5.0f, 5.0f));
+}
+
 TEST_F(Playing, DropsStaleSnapshotsAndRecordsOfIdsItDoesNotHold) {
     Transformable* e = add_entity(ENTITY);
     snapshot(33, {{ENTITY, 130.0f}, {ENTITY + 40, 5.0f}});
@@ -356,6 +367,30 @@ TEST_F(Playing, ReemitsRelayedEventsButNotItsOwnPredictedOnesNorUnknownNodes) {
     EXPECT_EQ(rig.count("weapon_fired(1"), 1);
     EXPECT_EQ(rig.count("enemy_hit"), 0);
     EXPECT_EQ(rig.count("screen_shake"), 1);
+}
+
+TEST_F(Playing, PlaysRelayedSoundsButNotItsOwnAndHandsOnCustomEvents) {
+    AudioManager* audio = Services::of(rig.graph).audio_manager();
+    ASSERT_NE(audio, nullptr);
+    struct Case {
+        int tag;
+        const char* key;
+        const char* heard;
+    };
+    for (const Case& c :
+         {Case{-1, "music/every", "music/every"}, Case{0, "music/own", "music/every"},
+          Case{1, "music/partner", "music/partner"}}) {
+        SCOPED_TRACE(c.key);
+        events({NetEventList::audio(c.tag, "play_music", Array{c.key, 0.0})});
+        EXPECT_EQ(audio->current_music(), c.heard);
+    }
+    std::vector<std::string> kinds;
+    rig.net->net_event.connect(
+        [&](const std::string& kind, const Array&) { kinds.push_back(kind); });
+    const Dictionary stranger{{NetProtocol::NODE_KEY, 999}};
+    events({NetEventList::custom("door_opened", Array{3}),
+            NetEventList::custom("door_closed", Array{stranger})});
+    EXPECT_EQ(kinds, std::vector<std::string>{"door_opened"});
 }
 
 TEST_F(Playing, ANewLevelLoadResetsTheViewAndWaitsForItsOwnSnapshots) {
