@@ -3,6 +3,7 @@
 // spawn a packaged 2D scene.
 #include <gtest/gtest.h>
 
+#include "engine/register_engine_classes.h"
 #include "game/net/net_allow_list.h"
 #include "game/net/net_control.h"
 #include "game/register_game_classes.h"
@@ -11,6 +12,7 @@ namespace tarvik {
 namespace {
 
 TEST(NetLevelPaths, OnlyTheGamesOwnLevelsAreLevels) {
+    register_engine_classes();
     register_game_classes();
     struct Case {
         const char* path;
