@@ -26,6 +26,36 @@
 
 namespace tarvik {
 
+namespace {
+
+/// The first record an event's arguments name that is not one of the game's packaged records,
+/// or null when they name none such. The relay reads such a record as null; a client refuses
+/// the whole event instead, so no listener is handed a record that should be there and is not.
+const Variant* foreign_record(const Array& args) {
+    for (const Variant& value : args) {
+        if (!value.is(VariantType::DICTIONARY)) continue;
+        const Variant* path = value.as_dictionary().find(NetProtocol::RESOURCE_KEY);
+        if (path == nullptr) continue;
+        if (!path->is(VariantType::STRING) || !NetAllowList::is_record_path(path->as_string()))
+            return path;
+    }
+    return nullptr;
+}
+
+/// The arguments decoded for this client, or false (with a line for a foreign record).
+bool decode_event(const NetEventList::Event& event, const NetRegistry& registry, Array& out) {
+    if (foreign_record(event.args) != nullptr) {
+        Log::warning("NetClient: refused %s: it names a record this game does not have",
+                     event.name.c_str());
+        return false;
+    }
+    // An argument naming a node this client does not hold drops the whole event, rather than
+    // handing a listener the wrong node or none.
+    return EventRelay::decode_args(event.args, registry, out);
+}
+
+}  // namespace
+
 void NetClient::on_events(const Bytes& packed) {
     bytes_received += packed.size();
     Array messages;
@@ -62,9 +92,7 @@ void NetClient::_apply_event(const Variant& message) {
     if (!event) return;
     if (EventRelay::is_local_predicted(event->name, event->args, slot)) return;
     Array args;
-    // An argument naming a node this client does not hold drops the whole event, rather than
-    // handing a listener the wrong node or none.
-    if (!EventRelay::decode_args(event->args, registry, args)) return;
+    if (!decode_event(*event, registry, args)) return;
     Events* events = Services::of(this).events();
     if (events == nullptr) return;
     EventRelay::emit_local(events->table(), event->name, args);
@@ -95,7 +123,7 @@ void NetClient::_apply_custom(const Variant& message) {
     const std::optional<NetEventList::Event> event = NetEventList::read_custom(message);
     if (!event) return;
     Array args;
-    if (!EventRelay::decode_args(event->args, registry, args)) return;
+    if (!decode_event(*event, registry, args)) return;
     if (Net* net = Services::of(this).net()) net->net_event.emit(event->name, args);
 }
 

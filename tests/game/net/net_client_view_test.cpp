@@ -358,7 +358,9 @@ TEST_F(Playing, ReemitsRelayedEventsButNotItsOwnPredictedOnesNorUnknownNodes) {
     rig.log->clear();
     const Dictionary pistol{{NetProtocol::RESOURCE_KEY, "resources/weapons/pistol"}};
     const Dictionary stranger{{NetProtocol::NODE_KEY, 999}};
-    events({NetEventList::event("weapon_fired", Array{0, pistol, Vector2(1, 2), 0}),
+    const Dictionary outside{{NetProtocol::RESOURCE_KEY, "../../etc/passwd"}};
+    events({NetEventList::event("weapon_picked_up", Array{1, outside}),
+            NetEventList::event("weapon_fired", Array{0, pistol, Vector2(1, 2), 0}),
             NetEventList::event("weapon_fired", Array{1, pistol, Vector2(1, 2), 0}),
             NetEventList::event("enemy_hit", Array{stranger, 1}),
             NetEventList::event("screen_shake", Array{2.0, 0.3})});
@@ -366,6 +368,7 @@ TEST_F(Playing, ReemitsRelayedEventsButNotItsOwnPredictedOnesNorUnknownNodes) {
     EXPECT_EQ(rig.count("weapon_fired(0"), 0);
     EXPECT_EQ(rig.count("weapon_fired(1"), 1);
     EXPECT_EQ(rig.count("enemy_hit"), 0);
+    EXPECT_EQ(rig.count("weapon_picked_up"), 0) << "a record from outside the game is refused";
     EXPECT_EQ(rig.count("screen_shake"), 1);
 }
 
