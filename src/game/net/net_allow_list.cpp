@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/object/class_db.h"
 #include "engine/resource/resource_loader.h"
 #include "engine/resource/resource_path.h"
+#include "engine/resource/scene_asset.h"
+#include "game/data/level_data.h"
 #include "game/data/weapon_records.h"
+#include "game/level/level_records.h"
 #include "game/net/net_protocol.h"
 
 namespace tarvik {
@@ -58,6 +62,38 @@ bool NetAllowList::are_spawn_properties(const Dictionary& props) {
 bool NetAllowList::is_scene_path(std::string_view path) {
     return path.starts_with(SCENES_FOLDER) && ResourcePath::is_valid(path) &&
            ResourceLoader::exists(path);
+}
+
+bool NetAllowList::is_level_scene_path(std::string_view path) {
+    if (!ResourcePath::is_valid(path) || !ResourceLoader::exists(path)) return false;
+    if (path.starts_with(SCENES_FOLDER)) return true;
+    for (const std::string& id : LevelRecords::known_ids()) {
+        const std::shared_ptr<LevelData> record = LevelRecords::load(id, "NetAllowList");
+        if (record != nullptr && record->scene_path == path) return true;
+    }
+    return false;
+}
+
+bool NetAllowList::is_level_scene(std::string_view path) {
+    return is_level_scene_path(path) && is_scene_of(path, "Level");
+}
+
+bool NetAllowList::is_scene_of(std::string_view path, std::string_view class_name) {
+    std::string scene(path);
+    // A root that instances another scene takes that scene's root class.
+    for (int depth = 0; depth <= SceneAsset::MAX_INSTANCE_DEPTH; ++depth) {
+        if (!ResourcePath::is_valid(scene) || !ResourceLoader::exists(scene)) return false;
+        const std::shared_ptr<SceneAsset> asset = ResourceLoader::load_as<SceneAsset>(scene);
+        if (asset == nullptr || asset->nodes().empty()) return false;
+        const SceneNodeData& root = asset->nodes().front();
+        if (!root.type.empty()) {
+            const ClassInfo* info = ClassDB::find(root.type);
+            return info != nullptr && info->is_a(class_name);
+        }
+        if (root.instance.empty()) return false;
+        scene = root.instance;
+    }
+    return false;
 }
 
 bool NetAllowList::is_record_path(std::string_view path) {

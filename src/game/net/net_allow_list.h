@@ -35,6 +35,13 @@ public:
 
     /// A packaged scene: a valid resource path under "scenes/" that the loader has a file for.
     static bool is_scene_path(std::string_view path);
+    /// A level the game has: the scene of one of the level records (the catalogue), or a
+    /// packaged scene under "scenes/" (the test levels).
+    static bool is_level_scene_path(std::string_view path);
+    /// is_level_scene_path, and the scene's root is a Level (this loads the scene file).
+    static bool is_level_scene(std::string_view path);
+    /// A packaged scene whose root node is of `class_name` or a class derived from it.
+    static bool is_scene_of(std::string_view path, std::string_view class_name);
     /// A packaged weapon record (the only records that cross the wire).
     static bool is_record_path(std::string_view path);
     /// The path of an entity's parent below the level root: "." or node names joined by "/".

@@ -125,7 +125,7 @@ std::optional<NetControl::Lobby> NetControl::read_lobby(const Array& message) {
 std::optional<NetControl::LoadLevel> NetControl::read_load_level(const Array& message) {
     if (!_is(message, Ctrl::LOAD_LEVEL) || message.size() < 5) return std::nullopt;
     const Variant& scene = message[1];
-    if (!scene.is(VariantType::STRING) || !NetAllowList::is_scene_path(scene.as_string()) ||
+    if (!scene.is(VariantType::STRING) || !NetAllowList::is_level_scene_path(scene.as_string()) ||
         !is_whole(message[2]) || !is_real(message[3]) || !is_flag(message[4])) {
         return std::nullopt;
     }

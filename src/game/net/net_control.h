@@ -65,7 +65,7 @@ public:
     static Array continue_run(int slot);
 
     static std::optional<Lobby> read_lobby(const Array& message);
-    /// Refused unless the scene is a packaged scene (NetAllowList::is_scene_path).
+    /// Refused unless the scene is one of the game's levels (NetAllowList::is_level_scene_path).
     static std::optional<LoadLevel> read_load_level(const Array& message);
     static std::optional<Start> read_start(const Array& message);
     /// The PING's clock value; 0 when it carries none (it is still answered).
