@@ -156,7 +156,8 @@ bool Net::join(const std::string& url, const std::string& code) {
 void Net::leave_room() {
     _create_error.clear();
     // Leaving while the gateway is still asked means not joining the room it answers.
-    if (_create_request) {
+    const bool cancelled = _create_request != nullptr;
+    if (cancelled) {
         _create_request->cancel();
         _create_request.reset();
     }
@@ -174,6 +175,8 @@ void Net::leave_room() {
         room_code.clear();
         configure_room(1, 0.0f);
         lobby_changed.emit();
+    } else if (cancelled) {
+        lobby_changed.emit();  // no longer "connecting"
     }
 }
 

@@ -305,8 +305,11 @@ TEST(NetRooms, LeavingCancelsACreationStillWaiting) {
     Rooms rooms({"--net-url=" + gateway.url()});
     rooms.rig.net->create_room();
     ASSERT_TRUE(run_until(rooms.rig.graph, [&] { return gateway.creations() == 1; }));
+    int notices = 0;
+    rooms.rig.net->lobby_changed.connect([&] { ++notices; });
     rooms.rig.net->leave_room();
     EXPECT_EQ(rooms.phase(), "idle");
+    EXPECT_EQ(notices, 1) << "the lobby page hears that it is no longer connecting";
     gateway.release();
     run_frames(rooms.rig.graph, 60);
     EXPECT_EQ(rooms.rig.net->client(), nullptr) << "the answer after leaving joins nothing";
