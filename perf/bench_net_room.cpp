@@ -84,7 +84,8 @@ void BM_RoomTick(benchmark::State& state) {
         NetLogin::Request request;
         request.room = "BENCH";
         request.width = 480.0;
-        p.ws->send(NetSession::frame(NetSession::Endpoint::LOGIN, NetLogin::write_request(request)));
+        p.ws->send(
+            NetSession::frame(NetSession::Endpoint::LOGIN, NetLogin::write_request(request)));
         if (!pump(2000, [&] { return p.accepted; })) {
             state.SkipWithError("a login was not accepted");
             return;
@@ -112,7 +113,8 @@ void BM_RoomTick(benchmark::State& state) {
             const float axis = (step / 240) % 2 == 0 ? 1.0f : -1.0f;
             const uint32_t buttons = step % 8 < 4 ? uint32_t{PlayerInput::FIRE} : 0u;
             const uint32_t frame = PlayerInput::encode(buttons, axis, 0.0f);
-            const Bytes packet = NetInputPacket::write(client_tick, std::vector<uint32_t>{frame, frame});
+            const Bytes packet =
+                NetInputPacket::write(client_tick, std::vector<uint32_t>{frame, frame});
             for (const NetServer::Slot& slot : server->slots) {
                 server->on_inputs(slot.peer, packet.data(), packet.size());
             }
@@ -139,18 +141,19 @@ void BM_RoomTick(benchmark::State& state) {
     }
     std::sort(ticks.begin(), ticks.end());
     const auto at = [&](double p) {
-        return ticks.empty() ? 0.0
-                             : ticks[std::min(ticks.size() - 1,
-                                              static_cast<size_t>(p * static_cast<double>(ticks.size())))];
+        return ticks.empty()
+                   ? 0.0
+                   : ticks[std::min(ticks.size() - 1,
+                                    static_cast<size_t>(p * static_cast<double>(ticks.size())))];
     };
     state.counters["p50_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
     state.counters["entities"] = static_cast<double>(server->registry().size());
     // Bytes one client receives per second of play (60 ticks).
-    state.counters["client_Bps"] =
-        ticks.empty() ? 0.0
-                      : static_cast<double>(peers[0].bytes - bytes_before) * 60.0 /
-                            static_cast<double>(ticks.size());
+    state.counters["client_Bps"] = ticks.empty()
+                                       ? 0.0
+                                       : static_cast<double>(peers[0].bytes - bytes_before) * 60.0 /
+                                             static_cast<double>(ticks.size());
 }
 BENCHMARK(BM_RoomTick)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

@@ -136,8 +136,8 @@ void NetServer::_release_abandoned_slots() {
 }
 
 void NetServer::_idle_exit(double delta) {
-    const bool anyone = std::any_of(slots.begin(), slots.end(),
-                                    [](const Slot& slot) { return slot.connected; });
+    const bool anyone =
+        std::any_of(slots.begin(), slots.end(), [](const Slot& slot) { return slot.connected; });
     _idle_time = anyone ? 0.0 : _idle_time + delta;
     if (_idle_time <= NetProtocol::IDLE_EXIT) return;
     Log::print("room %s idle, exiting", _room_code.c_str());
@@ -157,8 +157,7 @@ void NetServer::close_all(const std::string& reason) {
         if (connection) connection->close(reason);
     }
     // The frame loop may not run again: the close frames leave now, within a bound.
-    const uint64_t deadline_usec =
-        static_cast<uint64_t>(CLOSE_FLUSH_SECONDS * 1e6);
+    const uint64_t deadline_usec = static_cast<uint64_t>(CLOSE_FLUSH_SECONDS * 1e6);
     uint64_t waited_usec = 0;
     const auto all_closed = [this] {
         for (const Login& login : _logins) {

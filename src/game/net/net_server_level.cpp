@@ -123,8 +123,7 @@ void NetServer::start_level(const std::string& id, bool fresh_run) {
     Net* net = Services::of(this).net();
     if (net != nullptr) net->configure_room(slot_count, static_cast<float>(width));
     GameState* state = Services::of(this).game_state();
-    if (state != nullptr &&
-        (fresh_run || static_cast<int>(state->players.size()) != slot_count)) {
+    if (state != nullptr && (fresh_run || static_cast<int>(state->players.size()) != slot_count)) {
         state->new_game();
     }
     NetControl::LoadLevel load;

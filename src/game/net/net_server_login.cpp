@@ -112,28 +112,31 @@ void NetServer::_handle_login(Login& login, const Bytes& message) {
     NetLogin::Reply reply;
     if (!error.empty()) {
         reply.error = error;
-        connection.send(NetSession::frame(NetSession::Endpoint::LOGIN, NetLogin::write_reply(reply)));
+        connection.send(
+            NetSession::frame(NetSession::Endpoint::LOGIN, NetLogin::write_reply(reply)));
         Log::print("peer %u refused: %s", peer, error.c_str());
         // The login stays incomplete: the peer is dropped when its time runs out.
         login.refused = true;
         _logins.push_back(std::move(login));
         return;
     }
-    if (!slot->taken()) slot->token = _new_token();
-    if (slot->token.empty()) {
+    const std::string token = slot->taken() ? slot->token : _new_token();
+    if (token.empty()) {
         connection.close("no token could be made");
         return;
     }
-    slot->width = std::clamp(request.width, 0.0, MAX_SLOT_WIDTH);
-    slot->options = request.options;
     reply.ok = true;
     reply.slot = slot->index;
-    reply.token = slot->token;
+    reply.token = token;
     reply.room = _room_code;
+    // A login whose reply cannot even be sent takes nothing.
     if (!connection.send(
             NetSession::frame(NetSession::Endpoint::LOGIN, NetLogin::write_reply(reply)))) {
         return;
     }
+    slot->token = token;
+    slot->width = std::clamp(request.width, 0.0, MAX_SLOT_WIDTH);
+    slot->options = request.options;
     connection.cancel_expiry();
     _pending[peer] = slot->index;
     // Nothing else completes a login on this transport: the connection is established now.
@@ -184,8 +187,8 @@ void NetServer::_join(uint32_t peer) {
         return;
     }
     if (!auto_start_level.empty()) {
-        const auto connected = std::count_if(slots.begin(), slots.end(),
-                                             [](const Slot& s) { return s.connected; });
+        const auto connected =
+            std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.connected; });
         if (connected >= auto_start_players) start_level(auto_start_level, true);
     }
 }
@@ -204,7 +207,7 @@ void NetServer::_poll_peers() {
     NetSession* session = this->session();
     // Copied: a message may start a level, and a join may replace a peer.
     std::vector<std::pair<uint32_t, std::shared_ptr<WebSocketConnection>>> peers(_peers.begin(),
-                                                                                _peers.end());
+                                                                                 _peers.end());
     Bytes message;
     for (auto& [peer, connection] : peers) {
         if (!connection || _peers.count(peer) == 0) continue;

@@ -54,7 +54,8 @@ double NetServer::_percentile(double p) const {
     std::vector<float> sorted = _tick_ms;
     std::sort(sorted.begin(), sorted.end());
     const size_t n = sorted.size();
-    const size_t index = std::min(static_cast<size_t>(std::floor(p * static_cast<double>(n))), n - 1);
+    const size_t index =
+        std::min(static_cast<size_t>(std::floor(p * static_cast<double>(n))), n - 1);
     return sorted[index];
 }
 

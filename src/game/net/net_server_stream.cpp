@@ -297,8 +297,8 @@ void NetServer::_send_snapshot(Slot& slot, const WorldState& world, int64_t tick
         header.has_frame = true;
         header.frame_position = state.get("position", world.frame->position()).to_vector2();
         const double lock = state.get("right_lock", INFINITY).to_float();
-        header.right_lock = lock >= NetSnapshot::NO_LOCK ? NetSnapshot::NO_LOCK
-                                                         : static_cast<float>(lock);
+        header.right_lock =
+            lock >= NetSnapshot::NO_LOCK ? NetSnapshot::NO_LOCK : static_cast<float>(lock);
     }
     if (const GameState* state = Services::of(this).game_state()) {
         for (const PlayerRunState& run : state->players) {
@@ -338,8 +338,8 @@ void NetServer::_send_snapshot(Slot& slot, const WorldState& world, int64_t tick
 
 Array NetServer::_ack_bodies(Slot& slot) {
     const SceneGraph* graph = this->graph();
-    auto* player = graph != nullptr ? dynamic_cast<Player*>(Players::by_slot(*graph, slot.index))
-                                    : nullptr;
+    auto* player =
+        graph != nullptr ? dynamic_cast<Player*>(Players::by_slot(*graph, slot.index)) : nullptr;
     if (player == nullptr) return {};
     const bool guessed = slot.inputs_guessed;
     if (slot.last_tick != slot.ack_sent) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/player_input.h"
 #include "game/core/players.h"
 #include "game/net/net_control.h"
 #include "game/net/net_protocol.h"
@@ -33,9 +34,7 @@ struct RunningRoom {
             return true;
         }));
     }
-    Player* player(int slot) {
-        return dynamic_cast<Player*>(Players::by_slot(room.graph, slot));
-    }
+    Player* player(int slot) { return dynamic_cast<Player*>(Players::by_slot(room.graph, slot)); }
     RoomRig room;
     std::vector<TestPeer*> peers;
 };
@@ -63,8 +62,8 @@ TEST(NetServerLevel, TheHostStartsALevelOfTheCatalogueAndEachClientIsToldInOrder
     EXPECT_TRUE(room.log.contains("loading levels/level1/level1 for 2 slot(s)"));
     // A second start while the scene changes is refused: the clients were told one level.
     EXPECT_TRUE(Services::of(room.graph).scene_loader()->is_busy());
-    host.control(NetControl::host_start("level2", true));
-    room.frame();
+    room.server->start_level("level2", true);
+    EXPECT_TRUE(room.log.contains("a scene change is under way, level2 not started"));
     EXPECT_EQ(room.server->level_path(), "levels/level1/level1");
 
     ASSERT_TRUE(room.run_until([&] { return room.server->level() != nullptr; }, 20000));
@@ -91,7 +90,9 @@ TEST(NetServerLevel, TheHostStartsALevelOfTheCatalogueAndEachClientIsToldInOrder
         const int start = p->first(Received::CONTROL, Ctrl::START);
         const int snapshot = p->first(Received::SNAPSHOT);
         ASSERT_GE(start, 0);
-        if (events >= 0) EXPECT_LT(events, start);
+        if (events >= 0) {
+            EXPECT_LT(events, start);
+        }
         EXPECT_LT(start, snapshot);
         const auto started = NetControl::read_start(p->controls(Ctrl::START)[0]);
         EXPECT_EQ(started->checksum, room.server->level_checksum());
@@ -218,8 +219,16 @@ TEST(NetServerLevel, SnapshotsCarryOnlyWhatChangedAndAcksTheLastFedFrame) {
     EXPECT_EQ(body[0].to_int(), NetProtocol::PLAYER_ID_BASE);
     EXPECT_TRUE(body[1].as_dictionary().has("position"));
     // Starved now: the ack tick stops, and its bodies are not sent again.
-    for (int i = 0; i < 12; ++i) run.room.frame();
+    const size_t fed = p.snapshots().size();
+    for (int i = 0; i < 40; ++i) run.room.frame();
+    ASSERT_TRUE(run.room.settle([&] {
+        return static_cast<int64_t>(p.snapshots().size()) == run.room.slot(0).snapshots_sent;
+    }));
     const auto starved = p.snapshots();
+    ASSERT_GT(starved.size(), fed + 5)
+        << run.room.slot(0).snapshots_skipped << " sent " << run.room.slot(0).snapshots_sent
+        << " phase " << static_cast<int>(run.room.server->phase()) << " open " << p.ws->is_open()
+        << " tick " << run.room.net->tick;
     EXPECT_EQ(starved.back()->ack_tick, starved[starved.size() - 2]->ack_tick);
     EXPECT_TRUE(starved.back()->acks.empty());
     EXPECT_GT(run.room.slot(0).input_starved, 0);

@@ -170,7 +170,18 @@ public:
         clock_usec += static_cast<uint64_t>(seconds * 1e6);
         graph.step_frame(seconds);
         NetPoll::wait(0.001);
+        // Every handler that is ready, so what was sent in this frame has arrived.
+        for (int i = 0; i < 64 && NetPoll::poll() > 0; ++i) {
+        }
         for (auto& p : peers) p->pump();
+    }
+    /// Runs the network alone (no frame) until `done`, for what is still on its way.
+    bool settle(const std::function<bool()>& done, int max_rounds = 1000) {
+        for (int i = 0; i < max_rounds && !done(); ++i) {
+            NetPoll::wait(0.002);
+            for (auto& p : peers) p->pump();
+        }
+        return done();
     }
     bool run_until(const std::function<bool()>& done, int max_frames = 2000) {
         for (int i = 0; i < max_frames; ++i) {
