@@ -92,6 +92,23 @@ TEST(NetServerHostile, TheRoomKeepsServingItsGoodClientWhateverTheOthersSend) {
     EXPECT_EQ(room.slot(0).input_dropped, 0);
 }
 
+TEST(NetServerHostile, AClientNotYetStartedCollectsABoundedOutboxAndIsResyncedAtItsStart) {
+    RoomRig room;
+    TestPeer& p = room.joined();
+    room.server->start_level(SANDBOX, true);
+    ASSERT_TRUE(room.run_until([&] { return room.server->level() != nullptr; }));
+    // Loading: messages wait for the client's start, but no more than the cap.
+    for (int i = 0; i < 3 * static_cast<int>(NetServer::OUTBOX_MAX); ++i) {
+        room.server->queue_custom("test", Array{i});
+    }
+    EXPECT_LE(room.slot(0).outbox.size(), NetServer::OUTBOX_MAX);
+    EXPECT_GT(room.slot(0).outbox_overflows, 0);
+    p.control(NetControl::level_ready());
+    ASSERT_TRUE(room.run_until([&] { return !p.controls(Ctrl::START).empty(); }));
+    ASSERT_TRUE(room.run_until([&] { return !p.snapshots().empty(); }));
+    EXPECT_TRUE(p.snapshots()[0]->keyframe);
+}
+
 TEST(NetServerHostile, AClientThatNeverReadsSkipsSnapshotsThenIsDroppedAtTheCap) {
     RoomRig room;
     TestPeer& good = room.joined();

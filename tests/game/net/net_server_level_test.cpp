@@ -234,6 +234,82 @@ TEST(NetServerLevel, SnapshotsCarryOnlyWhatChangedAndAcksTheLastFedFrame) {
     EXPECT_GT(run.room.slot(0).input_starved, 0);
 }
 
+TEST(NetServerLevel, RunTimeEntitiesAreSpawnedAndRemovedOnceAndResyncedForALateClient) {
+    RoomRig room;
+    TestPeer& host = room.joined();
+    TestPeer& late = room.joined();
+    room.server->start_level(SANDBOX, true);
+    ASSERT_TRUE(room.run_until([&] { return room.server->level() != nullptr; }));
+    host.control(NetControl::level_ready());
+    room.frame();
+    room.frame(16.0);
+    ASSERT_TRUE(room.run_until([&] { return !host.controls(Ctrl::START).empty(); }));
+
+    Node* level = room.server->level();
+    Node* kept = room.net->spawn_entity("scenes/pickups/grenade_pickup", level, {300, 100});
+    Node* gone = room.net->spawn_entity("scenes/pickups/armor_pickup", level, {320, 100});
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(gone, nullptr);
+    const int64_t kept_id = room.server->id_of(kept);
+    const int64_t gone_id = room.server->id_of(gone);
+    EXPECT_GE(kept_id, NetProtocol::DYNAMIC_ID_BASE);
+    room.frame();
+    gone->queue_free();
+    room.frame();
+    EXPECT_EQ(room.server->id_of(gone), 0);
+
+    const auto messages = [](const TestPeer& p, std::string_view kind) {
+        std::vector<Array> out;
+        for (const Received& r : p.received) {
+            if (r.kind != Received::EVENTS) continue;
+            for (const Variant& m : r.events) {
+                if (NetEventList::kind(m) == kind) out.push_back(m.as_array());
+            }
+        }
+        return out;
+    };
+    ASSERT_TRUE(room.run_until([&] { return !messages(host, "d").empty(); }));
+    ASSERT_EQ(messages(host, "s").size(), 2u);
+    EXPECT_EQ(messages(host, "s")[0][1].to_int(), kept_id);
+    EXPECT_EQ(messages(host, "s")[0][2].as_string(), "scenes/pickups/grenade_pickup");
+    EXPECT_EQ(messages(host, "d").back()[1].to_int(), gone_id);
+
+    // The late client hears of the living entity once, and of the gone one not at all.
+    late.control(NetControl::level_ready());
+    ASSERT_TRUE(room.run_until([&] { return !late.controls(Ctrl::START).empty(); }));
+    const auto spawns = messages(late, "s");
+    ASSERT_EQ(spawns.size(), 1u);
+    EXPECT_EQ(spawns[0][1].to_int(), kept_id);
+    for (const Array& d : messages(late, "d")) EXPECT_NE(d[1].to_int(), gone_id);
+    EXPECT_LT(late.first(Received::EVENTS), late.first(Received::CONTROL, Ctrl::START));
+}
+
+TEST(NetServerLevel, GuessedInputIsReportedUntilANewerTickIsAcknowledged) {
+    RunningRoom run;
+    NetServer::Slot& slot = run.room.slot(0);
+    const auto send = [&](uint32_t first, int count) {
+        const Bytes packet = NetInputPacket::write(first, std::vector<uint32_t>(count, 0));
+        run.room.server->on_inputs(slot.peer, packet.data(), packet.size());
+    };
+    send(10, 3);
+    for (int i = 0; i < 6; ++i) run.room.frame();  // fed dry: guessed
+    EXPECT_TRUE(slot.inputs_guessed);
+    send(13, 3);
+    TestPeer& p = *run.peers[0];
+    const size_t from = p.snapshots().size();
+    for (int i = 0; i < 12; ++i) run.room.frame();
+    ASSERT_TRUE(run.room.settle([&] {
+        return static_cast<int64_t>(p.snapshots().size()) == slot.snapshots_sent;
+    }));
+    const auto snaps = p.snapshots();
+    const NetSnapshot* first_new = nullptr;
+    for (size_t i = from; i < snaps.size() && first_new == nullptr; ++i) {
+        if (snaps[i]->ack_tick >= 13 && !snaps[i]->acks.empty()) first_new = snaps[i];
+    }
+    ASSERT_NE(first_new, nullptr);
+    EXPECT_TRUE(first_new->acks[0].as_array()[1].as_dictionary().has("inputs_guessed"));
+}
+
 TEST(NetServerLevel, ContinuesAndPingsAnswerTheSenderOnly) {
     RunningRoom run(2);
     TestPeer& guest = *run.peers[1];

@@ -158,6 +158,22 @@ TEST(NetServerLogin, AbandonedSlotsAreReleasedAndAnEmptyRoomExitsAfterTwoMinutes
     EXPECT_EQ(room.graph.exit_code(), 0);
 }
 
+TEST(NetServerLogin, ClosingTheRoomTellsEveryClientWhy) {
+    RoomRig room;
+    TestPeer& first = room.joined();
+    TestPeer& waiting = room.peer();
+    ASSERT_TRUE(room.run_until([&] { return room.server->pending_logins() == 1; }));
+    room.server->close_all("room shutting down");
+    ASSERT_TRUE(room.settle([&] { return first.ws->is_closed() && waiting.ws->is_closed(); }));
+    EXPECT_EQ(first.ws->close_reason(), "room shutting down");
+    EXPECT_EQ(waiting.ws->close_reason(), "room shutting down");
+    EXPECT_FALSE(room.slot(0).connected);
+    // Nothing more is accepted.
+    TestPeer& after = room.peer();
+    room.settle([&] { return after.ws->is_closed(); }, 200);
+    EXPECT_FALSE(after.ws->is_open());
+}
+
 TEST(NetServerLogin, PrintsAHeartbeatOnTheFirstFrameAndEveryFiveSeconds) {
     RoomRig room;
     room.server->print_stats = true;
