@@ -40,7 +40,7 @@ struct BenchPeer {
 
     void drain() {
         Bytes message;
-        while (ws->receive(message)) {
+        while (ws && ws->receive(message)) {
             bytes += message.size();
             if (message.empty()) continue;
             const auto endpoint = static_cast<NetSession::Endpoint>(message[0]);

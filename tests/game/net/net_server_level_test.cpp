@@ -298,9 +298,8 @@ TEST(NetServerLevel, GuessedInputIsReportedUntilANewerTickIsAcknowledged) {
     TestPeer& p = *run.peers[0];
     const size_t from = p.snapshots().size();
     for (int i = 0; i < 12; ++i) run.room.frame();
-    ASSERT_TRUE(run.room.settle([&] {
-        return static_cast<int64_t>(p.snapshots().size()) == slot.snapshots_sent;
-    }));
+    ASSERT_TRUE(run.room.settle(
+        [&] { return static_cast<int64_t>(p.snapshots().size()) == slot.snapshots_sent; }));
     const auto snaps = p.snapshots();
     const NetSnapshot* first_new = nullptr;
     for (size_t i = from; i < snaps.size() && first_new == nullptr; ++i) {

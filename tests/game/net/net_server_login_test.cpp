@@ -174,6 +174,17 @@ TEST(NetServerLogin, ClosingTheRoomTellsEveryClientWhy) {
     EXPECT_FALSE(after.ws->is_open());
 }
 
+TEST(NetServerLogin, TheRoomLeavingTheTreeAsTheProgramStopsClosesItsClients) {
+    std::shared_ptr<WebSocketConnection> kept;
+    {
+        RoomRig room;
+        kept = room.joined().ws;
+    }
+    for (int i = 0; i < 500 && !kept->is_closed(); ++i) NetPoll::wait(0.002);
+    EXPECT_TRUE(kept->is_closed());
+    EXPECT_EQ(kept->close_reason(), "room closed");
+}
+
 TEST(NetServerLogin, PrintsAHeartbeatOnTheFirstFrameAndEveryFiveSeconds) {
     RoomRig room;
     room.server->print_stats = true;
