@@ -24,6 +24,9 @@ void TestClientEntry::_ready() {
         Log::error("TestClientEntry: no Net service to join a room with");
         return;
     }
+    // The entry drives the whole run (lobby lines, the host's start, the drop): it stays below
+    // the root as a node of its own when the room's levels replace the scene.
+    if (graph->current_scene() == this) graph->set_current_scene(nullptr);
     start_level = Net::arg(*this, "start");
     net->lobby_changed.connect([this] { _on_lobby_changed(); }, this);
     if (Net::has_flag(*this, "autopilot")) {

@@ -2,7 +2,8 @@
 // program started with --connect=<url>. It joins the --room room straight at that URL, prints
 // every change of the lobby state as "lobby {json}", and for scripted runs can start a level
 // as host (--start=<id>), drive its player (--autopilot) and drop its connection once to
-// exercise reconnection (--drop-at=<seconds>).
+// exercise reconnection (--drop-at=<seconds>). It outlives the scene it came with, so it keeps
+// doing so while the room's levels come and go.
 #pragma once
 
 #include <string>

@@ -136,6 +136,8 @@ TEST(TestClientEntry, DropsTheConnectionOnceAtItsTime) {
         SCOPED_TRACE(c.drop_at);
         ClientRun run({c.drop_at});
         StandInClient* client = run.in_room(0, Array{true});
+        // The room's level replaces the scene; the entry and its timer stay.
+        run.rig.graph.change_scene_to_node(std::make_unique<Node>("Level"));
         run.rig.graph.set_paused(true);  // the timer runs while paused too
         for (int i = 0; i < 110; ++i) run.rig.graph.step_frame(1.0 / 60.0);
         EXPECT_EQ(client->drops, 0) << "not before its time";
