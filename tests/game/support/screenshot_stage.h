@@ -17,19 +17,19 @@
 
 namespace tarvik::testing {
 
-/// $TARVIK_SCREENSHOT_DIR, or the temporary folder's "tarvik_menu_screens"; made when missing.
-inline std::filesystem::path screenshot_dir() {
+/// $TARVIK_SCREENSHOT_DIR, or the temporary folder's `fallback`; made when missing.
+inline std::filesystem::path screenshot_dir(const char* fallback = "tarvik_menu_screens") {
     const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR");
     const std::filesystem::path path =
-        dir ? std::filesystem::path(dir)
-            : std::filesystem::temp_directory_path() / "tarvik_menu_screens";
+        dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / fallback;
     std::filesystem::create_directories(path);
     return path;
 }
 
-/// Writes the picture as `<name>.png` in screenshot_dir().
-inline bool save_screenshot(const Image& picture, const std::string& name) {
-    return picture.save_png_file((screenshot_dir() / (name + ".png")).string());
+/// Writes the picture as `<name>.png` in screenshot_dir(fallback).
+inline bool save_screenshot(const Image& picture, const std::string& name,
+                            const char* fallback = "tarvik_menu_screens") {
+    return picture.save_png_file((screenshot_dir(fallback) / (name + ".png")).string());
 }
 
 /// Keeps the picture as `<name>.png` in $TARVIK_KEEP_SCREENSHOTS when it is set.
