@@ -32,16 +32,7 @@ void BogCrawlerGatling::physics_update(double delta) {
     BogCrawler* c = crawler();
     if (!c) return;
     ArenaBossPart* gun = c->gatling_part();
-    if (!gun || gun->is_destroyed()) {
-        machine()->transition_to("Idle");
-        return;
-    }
-    if (!tick(delta)) return;
-    if (_fired) {
-        machine()->transition_to("Idle");
-        return;
-    }
-    _fired = true;
+    if (!_weapon_fires(gun, delta, _fired)) return;
     gun->show_telegraph(false);
     c->fire_gatling(_high);
     timer = c->gatling_interval * c->by_phase_i(c->gatling_burst_by_phase) + recover_time;

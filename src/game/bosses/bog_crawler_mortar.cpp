@@ -29,16 +29,7 @@ void BogCrawlerMortar::physics_update(double delta) {
     BogCrawler* c = crawler();
     if (!c) return;
     ArenaBossPart* mortar = c->mortar_part();
-    if (!mortar || mortar->is_destroyed()) {
-        machine()->transition_to("Idle");
-        return;
-    }
-    if (!tick(delta)) return;
-    if (_fired) {
-        machine()->transition_to("Idle");
-        return;
-    }
-    _fired = true;
+    if (!_weapon_fires(mortar, delta, _fired)) return;
     mortar->show_telegraph(false);
     c->fire_mortar();
     timer = c->mortar_interval * c->by_phase_i(c->mortar_shells_by_phase) + recover_time;

@@ -1,5 +1,6 @@
 #include "game/bosses/bog_crawler_state.h"
 
+#include "game/bosses/arena_boss_part.h"
 #include "game/bosses/bog_crawler.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
@@ -22,6 +23,20 @@ void BogCrawlerState::_shake(float intensity, float duration) const {
 
 void BogCrawlerState::_show_steam(bool value) const {
     if (BogCrawler* c = crawler()) c->show_node(BogCrawler::STEAM_PATH, value);
+}
+
+bool BogCrawlerState::_weapon_fires(ArenaBossPart* part, double delta, bool& fired) {
+    if (!part || part->is_destroyed()) {
+        machine()->transition_to("Idle");
+        return false;
+    }
+    if (!tick(delta)) return false;
+    if (fired) {
+        machine()->transition_to("Idle");
+        return false;
+    }
+    fired = true;
+    return true;
 }
 
 }  // namespace tarvik

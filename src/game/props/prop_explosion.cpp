@@ -3,21 +3,15 @@
 #include <algorithm>
 
 #include "engine/physics/collider.h"
-#include "engine/physics/shape_def.h"
-#include "engine/render/canvas.h"
 #include "game/core/layers.h"
-#include "game/fx/blast_announcement.h"
+#include "game/fx/area_blast.h"
 #include "game/services/pools.h"
 
 namespace tarvik {
 
 namespace {
 
-constexpr double GROW_FROM = 0.5;
-constexpr double GROW_BY = 0.5;
-constexpr double CORE_SHARE = 0.45;
-/// Share of the lifetime after which the core disc has shrunk away.
-constexpr double CORE_END = 0.6;
+constexpr BlastDiscs DISCS{.grow_from = 0.5, .grow_by = 0.5, .core_share = 0.45, .core_end = 0.6};
 
 }  // namespace
 
@@ -97,22 +91,11 @@ void PropExplosion::on_pool_release() {
 }
 
 Collider* PropExplosion::_shape() {
-    for (const auto& child : children()) {
-        if (auto* collider = dynamic_cast<Collider*>(child.get())) return collider;
-    }
-    auto* made = add_new_child<Collider>(ShapeDef::circle(static_cast<float>(radius)));
-    made->set_name("Shape");
-    return made;
+    return blast_circle(*this, radius);
 }
 
 void PropExplosion::_announce() {
-    announce_blast(*this, {.at = global_position(),
-                           .radius = radius,
-                           .team = team,
-                           .shake_intensity = shake_intensity,
-                           .shake_duration = shake_duration,
-                           .hit_stop_duration = hit_stop_duration,
-                           .sound_key = sound_key});
+    announce_area_blast(*this);
 }
 
 void PropExplosion::_physics_process(double delta) {
@@ -130,13 +113,7 @@ void PropExplosion::_physics_process(double delta) {
 void PropExplosion::_draw(Canvas& canvas) {
     if (!draw_placeholder || _ended) return;
     const double t = std::clamp(_age / std::max(lifetime, 0.001), 0.0, 1.0);
-    Color outer = outer_color;
-    outer.a *= static_cast<float>(1.0 - t);
-    canvas.draw_circle(Vector2(), static_cast<float>(radius * (GROW_FROM + GROW_BY * t)), outer);
-    if (t < CORE_END) {
-        canvas.draw_circle(
-            Vector2(), static_cast<float>(radius * CORE_SHARE * (1.0 - t / CORE_END)), core_color);
-    }
+    draw_blast_discs(canvas, DISCS, radius, t, outer_color, core_color);
 }
 
 }  // namespace tarvik

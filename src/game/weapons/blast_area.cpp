@@ -4,20 +4,15 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/shape_def.h"
-#include "engine/render/canvas.h"
 #include "game/core/layers.h"
-#include "game/fx/blast_announcement.h"
+#include "game/fx/area_blast.h"
 #include "game/services/pools.h"
 
 namespace tarvik {
 
 namespace {
 
-constexpr double GROW_FROM = 0.55;
-constexpr double GROW_BY = 0.45;
-constexpr double CORE_SHARE = 0.5;
-/// Share of the lifetime after which the core disc has shrunk away.
-constexpr double CORE_END = 0.6;
+constexpr BlastDiscs DISCS{.grow_from = 0.55, .grow_by = 0.45, .core_share = 0.5, .core_end = 0.6};
 
 }  // namespace
 
@@ -72,23 +67,12 @@ void BlastArea::on_pool_spawn() {
 }
 
 Collider* BlastArea::_shape() {
-    for (const auto& child : children()) {
-        if (auto* collider = dynamic_cast<Collider*>(child.get())) return collider;
-    }
     // Every blast needs its own circle; a scene without one gets it here.
-    auto* made = add_new_child<Collider>(ShapeDef::circle(static_cast<float>(radius)));
-    made->set_name("Shape");
-    return made;
+    return blast_circle(*this, radius);
 }
 
 void BlastArea::_announce() {
-    announce_blast(*this, {.at = global_position(),
-                           .radius = radius,
-                           .team = team,
-                           .shake_intensity = shake_intensity,
-                           .shake_duration = shake_duration,
-                           .hit_stop_duration = hit_stop_duration,
-                           .sound_key = sound_key});
+    announce_area_blast(*this);
 }
 
 void BlastArea::_physics_process(double delta) {
@@ -108,13 +92,7 @@ void BlastArea::_end() {
 void BlastArea::_draw(Canvas& canvas) {
     if (!draw_placeholder) return;
     const double t = std::clamp(lifetime > 0.0 ? _age / lifetime : 1.0, 0.0, 1.0);
-    Color outer = outer_color;
-    outer.a *= static_cast<float>(1.0 - t);
-    canvas.draw_circle(Vector2(), static_cast<float>(radius * (GROW_FROM + GROW_BY * t)), outer);
-    if (t < CORE_END) {
-        canvas.draw_circle(
-            Vector2(), static_cast<float>(radius * CORE_SHARE * (1.0 - t / CORE_END)), core_color);
-    }
+    draw_blast_discs(canvas, DISCS, radius, t, outer_color, core_color);
 }
 
 }  // namespace tarvik

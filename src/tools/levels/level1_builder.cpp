@@ -3,13 +3,10 @@
 #include <map>
 
 #include "engine/core/log.h"
-#include "engine/render/tile_layer.h"
 #include "engine/render/transformable.h"
 #include "engine/resource/resource_loader.h"
 #include "engine/resource/scene_packer.h"
 #include "game/data/level_data.h"
-#include "game/data/weapon_data.h"
-#include "game/level/forward_camera.h"
 #include "game/level/level.h"
 #include "tools/levels/level23_builder.h"
 #include "tools/levels/level_scene_kit.h"
@@ -19,16 +16,7 @@ namespace tarvik {
 
 namespace {
 
-constexpr const char* TIPS_LAYER = "GroundTips";
-constexpr const char* MAIN_LAYER = "Tiles";
-constexpr const char* DETAILS_LAYER = "GroundDetails";
-constexpr int DETAILS_Z = 3;
-
-constexpr const char* HOSTAGE = "scenes/hostages/hostage";
 constexpr const char* VEHICLE_SPAWN = "scenes/vehicles/vehicle_spawn";
-constexpr const char* WEAPON_PICKUP = "scenes/pickups/weapon_pickup";
-constexpr const char* ARMOR_PICKUP = "scenes/pickups/armor_pickup";
-constexpr const char* GRENADE_PICKUP = "scenes/pickups/grenade_pickup";
 constexpr const char* CHECKPOINT = "scenes/level_objects/checkpoint";
 constexpr const char* BOSS_ARENA = "scenes/level/boss_arena";
 constexpr const char* SWAMP_WATER = "scenes/level/swamp_water";
@@ -95,23 +83,9 @@ bool Level1Builder::build_scene() {
 
 bool Level1Builder::build_tiles() {
     draw_map();
-    std::shared_ptr<TileSet> tile_set = LevelTiles::load_tile_set(TILESET_PATH);
-    if (!tile_set) return false;
-    auto tiles = std::make_unique<TileLayer>();
-    tiles->set_tile_set(tile_set);
-    auto tips = LevelTiles::make_layer(TIPS_LAYER, tile_set, 0);
-    auto details = LevelTiles::make_layer(DETAILS_LAYER, tile_set, DETAILS_Z);
-    LevelTiles::paint(*tiles, *tips, *details, _map.rows(), tile_recipe());
-    bool ok = !_drawing_failed;
-    const std::pair<const char*, TileLayer*> layers[] = {
-        {MAIN_LAYER, tiles.get()}, {TIPS_LAYER, tips.get()}, {DETAILS_LAYER, details.get()}};
-    for (const auto& [name, layer] : layers) {
-        const FileStatus written =
-            LevelTiles::write_tile_data(SCENE_PATH, name, layer->tile_data());
-        Log::print("%s: %s", name, written.ok() ? "OK" : written.error.c_str());
-        ok = ok && written.ok();
-    }
-    return ok;
+    const bool written =
+        LevelTiles::rewrite_layers(TILESET_PATH, SCENE_PATH, _map.rows(), tile_recipe());
+    return written && !_drawing_failed;
 }
 
 std::unique_ptr<Node> Level1Builder::assemble() {
@@ -137,15 +111,7 @@ std::unique_ptr<Node> Level1Builder::assemble() {
 
     Level23Builder::add_parallax(kit, sky_colors(), background_layers());
 
-    std::shared_ptr<TileSet> tile_set = LevelTiles::load_tile_set(TILESET_PATH);
-    if (!tile_set) kit.fail(std::string("scene: cannot load the tile set ") + TILESET_PATH);
-    auto* tips = level->add_child(LevelTiles::make_layer(TIPS_LAYER, tile_set, 0));
-    tips->set_owner(level.get());
-    auto* tiles = kit.add<TileLayer>(*level, MAIN_LAYER);
-    tiles->set_tile_set(tile_set);
-    auto* details = level->add_child(LevelTiles::make_layer(DETAILS_LAYER, tile_set, DETAILS_Z));
-    details->set_owner(level.get());
-    LevelTiles::paint(*tiles, *tips, *details, _map.rows(), tile_recipe());
+    LevelTiles::add_layers(kit, *level, TILESET_PATH, _map.rows(), tile_recipe());
 
     auto* decor = kit.add<Transformable>(*level, "Decor");
     decor->set_z_index(-2);
@@ -154,13 +120,7 @@ std::unique_ptr<Node> Level1Builder::assemble() {
     auto* water = kit.add<Transformable>(*level, "Water");
     _place_water(kit, *water);
 
-    kit.add<Transformable>(*level, "PlayerSpawn")->set_position({48.0f, GROUND_Y});
-    auto* camera = kit.add<ForwardCamera>(*level, "ForwardCamera");
-    camera->set_position({240.0f, 136.0f});
-    camera->limit_left = 0;
-    camera->limit_top = TOP_ROW * TILE;
-    camera->limit_right = WIDTH * TILE;
-    camera->limit_bottom = 272;
+    kit.place_start(*level, WIDTH);
 
     auto* entities = kit.add<Transformable>(*level, "Entities");
     _place_entities(kit, *entities);
@@ -201,42 +161,15 @@ void Level1Builder::_place_entities(LevelSceneKit& kit, Node& entities) {
         if (row.extra.empty()) _support.check(name, {row.x, row.y});
     }
 
-    auto* hostages_node = kit.add<Transformable>(entities, "Hostages");
+    // Level 1's tables name the weapon records themselves.
+    const auto record_path = [&kit](const std::string& weapon, const std::string& who) {
+        if (weapon.empty()) kit.fail("scene: " + who + " names no weapon record");
+        return weapon;
+    };
+    kit.place_hostages(entities, hostages(), _support, record_path);
+    kit.place_pickups(entities, pickups(), _support, record_path);
+
     int n = 0;
-    for (const HostageRow& row : hostages()) {
-        const std::string name = format("Hostage%d", ++n);
-        Node* hostage = kit.instance(*hostages_node, HOSTAGE, name, {row.x, row.y});
-        if (!hostage) continue;
-        kit.set(*hostage, "reward", row.reward);
-        if (!row.weapon.empty()) kit.set(*hostage, "reward_weapon_path", row.weapon);
-        _support.check(name, {row.x, row.y});
-    }
-
-    auto* pickups_node = kit.add<Transformable>(entities, "Pickups");
-    n = 0;
-    for (const PickupRow& row : pickups()) {
-        ++n;
-        std::string name;
-        Node* pickup = nullptr;
-        if (row.kind == "weapon") {
-            name = format("Weapon%d", n);
-            pickup = kit.instance(*pickups_node, WEAPON_PICKUP, name, {row.x, row.y});
-            auto record = ResourceLoader::load_record<WeaponData>(row.weapon);
-            if (!record) kit.fail("scene: cannot load the weapon record " + row.weapon);
-            if (pickup && record) kit.set(*pickup, "weapon", Variant(record.get()));
-        } else if (row.kind == "armor") {
-            name = format("Armor%d", n);
-            pickup = kit.instance(*pickups_node, ARMOR_PICKUP, name, {row.x, row.y});
-            if (pickup) kit.set(*pickup, "amount", row.amount);
-        } else {
-            name = format("Grenades%d", n);
-            pickup = kit.instance(*pickups_node, GRENADE_PICKUP, name, {row.x, row.y});
-            if (pickup) kit.set(*pickup, "amount", row.amount);
-        }
-        if (pickup) _support.check(name, {row.x, row.y});
-    }
-
-    n = 0;
     for (const VehicleRow& row : vehicles()) {
         const std::string name = format("VehicleSpawn%d", ++n);
         // The spawned tank goes to the spawn point's own parent, Entities.

@@ -1,6 +1,7 @@
 // Level1Builder: the content tool of level 1, a jungle swamp 480 columns wide: its tile set and
 // its level scene. A standalone twin of Level23Builder with its own constants and tables; it
-// takes only the interface scenes and the parallax builder from it. One step per run:
+// takes only the interface scenes and the parallax builder from it, and places through
+// LevelSceneKit and LevelTiles as it does. One step per run:
 // "tileset", then "scene", then "tiles".
 #pragma once
 

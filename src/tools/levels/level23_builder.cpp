@@ -1,28 +1,16 @@
 #include "tools/levels/level23_builder.h"
 
 #include "engine/core/log.h"
-#include "engine/render/tile_layer.h"
 #include "engine/render/transformable.h"
 #include "engine/resource/resource_loader.h"
 #include "engine/resource/scene_asset.h"
 #include "engine/resource/scene_packer.h"
 #include "game/data/level_data.h"
-#include "game/level/forward_camera.h"
 #include "game/level/level.h"
 #include "tools/levels/level_scene_kit.h"
 #include "tools/levels/tile_legend.h"
 
 namespace tarvik {
-
-namespace {
-
-// The three tile layers in the order the scene holds them and the tiles step rewrites them.
-constexpr const char* TIPS_LAYER = "GroundTips";
-constexpr const char* MAIN_LAYER = "Tiles";
-constexpr const char* DETAILS_LAYER = "GroundDetails";
-constexpr int DETAILS_Z = 3;
-
-}  // namespace
 
 const std::vector<std::string>& Level23Builder::ui_scene_paths() {
     static const std::vector<std::string> paths = {"scenes/ui/touch_controls", "scenes/ui/hud/hud",
@@ -88,23 +76,9 @@ bool Level23Builder::build_scene() {
 
 bool Level23Builder::build_tiles() {
     draw_map();
-    std::shared_ptr<TileSet> tile_set = LevelTiles::load_tile_set(tileset_path());
-    if (!tile_set) return false;
-    auto tiles = std::make_unique<TileLayer>();
-    tiles->set_tile_set(tile_set);
-    auto tips = LevelTiles::make_layer(TIPS_LAYER, tile_set, 0);
-    auto details = LevelTiles::make_layer(DETAILS_LAYER, tile_set, DETAILS_Z);
-    LevelTiles::paint(*tiles, *tips, *details, _map.rows(), tile_recipe());
-    bool ok = !_drawing_failed;
-    const std::pair<const char*, TileLayer*> layers[] = {
-        {MAIN_LAYER, tiles.get()}, {TIPS_LAYER, tips.get()}, {DETAILS_LAYER, details.get()}};
-    for (const auto& [name, layer] : layers) {
-        const FileStatus written =
-            LevelTiles::write_tile_data(scene_path(), name, layer->tile_data());
-        Log::print("%s: %s", name, written.ok() ? "OK" : written.error.c_str());
-        ok = ok && written.ok();
-    }
-    return ok;
+    const bool written =
+        LevelTiles::rewrite_layers(tileset_path(), scene_path(), _map.rows(), tile_recipe());
+    return written && !_drawing_failed;
 }
 
 // --- Assembly -------------------------------------------------------------------------------
@@ -139,15 +113,7 @@ std::unique_ptr<Node> Level23Builder::assemble() {
     add_parallax(kit, sky_colors(), background_layers());
 
     // S4: the tile layers, painted from the map.
-    std::shared_ptr<TileSet> tile_set = LevelTiles::load_tile_set(tileset_path());
-    if (!tile_set) kit.fail("scene: cannot load the tile set " + tileset_path());
-    auto* tips = level->add_child(LevelTiles::make_layer(TIPS_LAYER, tile_set, 0));
-    tips->set_owner(level.get());
-    auto* tiles = kit.add<TileLayer>(*level, MAIN_LAYER);
-    tiles->set_tile_set(tile_set);
-    auto* details = level->add_child(LevelTiles::make_layer(DETAILS_LAYER, tile_set, DETAILS_Z));
-    details->set_owner(level.get());
-    LevelTiles::paint(*tiles, *tips, *details, _map.rows(), tile_recipe());
+    LevelTiles::add_layers(kit, *level, tileset_path(), _map.rows(), tile_recipe());
 
     // S5: the decor, its rectangles batched per chunk after its polygons and sprites.
     auto* decor = kit.add<Transformable>(*level, "Decor");
@@ -172,13 +138,7 @@ std::unique_ptr<Node> Level23Builder::assemble() {
     }
 
     // S7 and S8: where the players start, and the camera with the level's scroll limits.
-    kit.add<Transformable>(*level, "PlayerSpawn")->set_position({48.0f, GROUND_Y});
-    auto* camera = kit.add<ForwardCamera>(*level, "ForwardCamera");
-    camera->set_position({240.0f, 136.0f});
-    camera->limit_left = 0;
-    camera->limit_top = TOP_ROW * TILE;
-    camera->limit_right = width() * TILE;
-    camera->limit_bottom = 272;
+    kit.place_start(*level, width());
 
     // S9 and S10.
     auto* entities = kit.add<Transformable>(*level, "Entities");

@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/render/transformable.h"
 #include "engine/resource/resource_loader.h"
-#include "game/data/weapon_data.h"
 #include "tools/levels/level23_builder.h"
 #include "tools/levels/level_scene_kit.h"
 
@@ -27,11 +26,7 @@ const std::map<std::string, std::string>& weapons_table() {
 
 constexpr const char* CHECKPOINT = "scenes/level_objects/checkpoint";
 constexpr const char* BOSS_ARENA = "scenes/level/boss_arena";
-constexpr const char* HOSTAGE = "scenes/hostages/hostage";
 constexpr const char* VEHICLE_SPAWN = "scenes/vehicles/vehicle_spawn";
-constexpr const char* WEAPON_PICKUP = "scenes/pickups/weapon_pickup";
-constexpr const char* ARMOR_PICKUP = "scenes/pickups/armor_pickup";
-constexpr const char* GRENADE_PICKUP = "scenes/pickups/grenade_pickup";
 
 int whole(float v) {
     return static_cast<int>(v < 0.0f ? v - 0.5f : v + 0.5f);
@@ -64,52 +59,18 @@ void Level23Builder::_place_entities(Node& entities) {
         }
     }
 
-    auto* hostages_node = kit.add<Transformable>(entities, "Hostages");
-    int n = 0;
-    for (const HostageRow& row : hostages()) {
-        const std::string name = format("Hostage%d", ++n);
-        Node* hostage = kit.instance(*hostages_node, HOSTAGE, name, {row.x, row.y});
-        if (!hostage) continue;
-        kit.set(*hostage, "reward", row.reward);
-        if (!row.weapon.empty()) {
-            const std::string path = weapon_path(kit, row.weapon, name);
-            if (!path.empty()) kit.set(*hostage, "reward_weapon_path", path);
-        }
-        _support.check(name, {row.x, row.y});
-    }
-
-    auto* pickups_node = kit.add<Transformable>(entities, "Pickups");
-    n = 0;
-    for (const PickupRow& row : pickups()) {
-        ++n;
-        Node* pickup = nullptr;
-        std::string name;
-        if (row.kind == "weapon") {
-            name = format("Weapon%d", n);
-            pickup = kit.instance(*pickups_node, WEAPON_PICKUP, name, {row.x, row.y});
-            const std::string path = pickup ? weapon_path(kit, row.weapon, name) : std::string();
-            if (!path.empty()) {
-                auto record = ResourceLoader::load_record<WeaponData>(path);
-                if (!record) kit.fail("scene: cannot load the weapon record " + path);
-                kit.set(*pickup, "weapon", Variant(record.get()));
-            }
-        } else if (row.kind == "armor") {
-            name = format("Armor%d", n);
-            pickup = kit.instance(*pickups_node, ARMOR_PICKUP, name, {row.x, row.y});
-            if (pickup) kit.set(*pickup, "amount", row.amount);
-        } else {
-            name = format("Grenades%d", n);
-            pickup = kit.instance(*pickups_node, GRENADE_PICKUP, name, {row.x, row.y});
-            if (pickup) kit.set(*pickup, "amount", row.amount);
-        }
-        if (pickup) _support.check(name, {row.x, row.y});
-    }
+    // Levels 2 and 3 name weapons by key.
+    const auto key_path = [&kit](const std::string& weapon, const std::string& who) {
+        return weapon_path(kit, weapon, who);
+    };
+    kit.place_hostages(entities, hostages(), _support, key_path);
+    kit.place_pickups(entities, pickups(), _support, key_path);
 
     const std::vector<VehicleRow> vehicle_rows = vehicles();
     if (!vehicle_rows.empty() && !ResourceLoader::exists(VEHICLE_SPAWN)) {
         kit.left_out(std::string("vehicle: missing ") + VEHICLE_SPAWN);
     } else {
-        n = 0;
+        int n = 0;
         for (const VehicleRow& row : vehicle_rows) {
             const std::string name = format("VehicleSpawn%d", ++n);
             Node* spawn = kit.instance(entities, VEHICLE_SPAWN, name, {row.x, row.y});

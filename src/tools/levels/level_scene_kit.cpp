@@ -7,11 +7,19 @@
 #include "engine/render/transformable.h"
 #include "engine/resource/resource_loader.h"
 #include "engine/resource/scene_asset.h"
+#include "game/data/weapon_data.h"
+#include "game/level/forward_camera.h"
 #include "tools/levels/support_check.h"
+#include "tools/levels/text_map.h"
 
 namespace tarvik {
 
 namespace {
+
+constexpr const char* HOSTAGE = "scenes/hostages/hostage";
+constexpr const char* WEAPON_PICKUP = "scenes/pickups/weapon_pickup";
+constexpr const char* ARMOR_PICKUP = "scenes/pickups/armor_pickup";
+constexpr const char* GRENADE_PICKUP = "scenes/pickups/grenade_pickup";
 
 bool flies(const std::string& enemy_id) {
     return enemy_id == "drone" || enemy_id == "helicopter";
@@ -129,6 +137,63 @@ std::string LevelSceneKit::pascal_case(const std::string& id) {
         word_start = false;
     }
     return out;
+}
+
+void LevelSceneKit::place_hostages(Node& entities, const std::vector<HostageRow>& rows,
+                                   SupportCheck& support, const WeaponPath& weapon_path) {
+    auto* hostages_node = add<Transformable>(entities, "Hostages");
+    int n = 0;
+    for (const HostageRow& row : rows) {
+        const std::string name = format("Hostage%d", ++n);
+        Node* hostage = instance(*hostages_node, HOSTAGE, name, {row.x, row.y});
+        if (!hostage) continue;
+        set(*hostage, "reward", row.reward);
+        if (!row.weapon.empty()) {
+            const std::string path = weapon_path(row.weapon, name);
+            if (!path.empty()) set(*hostage, "reward_weapon_path", path);
+        }
+        support.check(name, {row.x, row.y});
+    }
+}
+
+void LevelSceneKit::place_pickups(Node& entities, const std::vector<PickupRow>& rows,
+                                  SupportCheck& support, const WeaponPath& weapon_path) {
+    auto* pickups_node = add<Transformable>(entities, "Pickups");
+    int n = 0;
+    for (const PickupRow& row : rows) {
+        ++n;
+        Node* pickup = nullptr;
+        std::string name;
+        if (row.kind == "weapon") {
+            name = format("Weapon%d", n);
+            pickup = instance(*pickups_node, WEAPON_PICKUP, name, {row.x, row.y});
+            const std::string path = pickup ? weapon_path(row.weapon, name) : std::string();
+            if (!path.empty()) {
+                auto record = ResourceLoader::load_record<WeaponData>(path);
+                if (!record) fail("scene: cannot load the weapon record " + path);
+                if (record) set(*pickup, "weapon", Variant(record.get()));
+            }
+        } else if (row.kind == "armor") {
+            name = format("Armor%d", n);
+            pickup = instance(*pickups_node, ARMOR_PICKUP, name, {row.x, row.y});
+            if (pickup) set(*pickup, "amount", row.amount);
+        } else {
+            name = format("Grenades%d", n);
+            pickup = instance(*pickups_node, GRENADE_PICKUP, name, {row.x, row.y});
+            if (pickup) set(*pickup, "amount", row.amount);
+        }
+        if (pickup) support.check(name, {row.x, row.y});
+    }
+}
+
+void LevelSceneKit::place_start(Node& level, int width_columns) {
+    add<Transformable>(level, "PlayerSpawn")->set_position({48.0f, GROUND_Y});
+    auto* camera = add<ForwardCamera>(level, "ForwardCamera");
+    camera->set_position({240.0f, 136.0f});
+    camera->limit_left = 0;
+    camera->limit_top = TextMap::TOP_ROW * TextMap::TILE;
+    camera->limit_right = width_columns * TextMap::TILE;
+    camera->limit_bottom = 272;
 }
 
 }  // namespace tarvik

@@ -1,9 +1,11 @@
 // LevelSceneKit: the placing work both level builders share while they assemble a level scene:
 // nodes and scene instances added under the root with the root as their owner (so they are
-// saved with it), the spawn zones and go zones of the tables, and the record of whether a
-// required file was missing, which makes the step fail.
+// saved with it), the spawn zones, go zones, hostages and pickups of the tables, where the
+// players start, and the record of whether a required file was missing, which makes the step
+// fail.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +50,21 @@ public:
                            SupportCheck& support);
     /// The go zones of the table under `triggers` ("GoZone%d") on the ground line.
     void place_go_zones(Node& triggers, const std::vector<GoZoneRow>& rows);
+
+    /// The weapon record path a table's weapon names for the placed node `who`, or empty
+    /// (after a failed step) when it names none.
+    using WeaponPath =
+        std::function<std::string(const std::string& weapon, const std::string& who)>;
+    /// "Hostages" under `entities`, one "Hostage%d" per row, each checked for support.
+    void place_hostages(Node& entities, const std::vector<HostageRow>& rows, SupportCheck& support,
+                        const WeaponPath& weapon_path);
+    /// "Pickups" under `entities`: "Weapon%d", "Armor%d" or "Grenades%d" by the row's kind,
+    /// numbered across the table, each checked for support.
+    void place_pickups(Node& entities, const std::vector<PickupRow>& rows, SupportCheck& support,
+                       const WeaponPath& weapon_path);
+    /// Where the players start and the forward camera, its scroll limits over a level
+    /// `width_columns` tiles wide.
+    void place_start(Node& level, int width_columns);
 
     /// A required file or setting is missing: prints the line; the scene is not saved, so a
     /// good scene on disk is never replaced by a broken one, and the step fails.

@@ -14,6 +14,8 @@
 
 namespace tarvik {
 
+class LevelSceneKit;
+class Node;
 class TileLayer;
 class TileLegend;
 class TileSet;
@@ -52,6 +54,15 @@ public:
     /// Replaces the cells of the layer at `node_path` inside the saved scene at `scene_path`.
     static FileStatus write_tile_data(const std::string& scene_path, const std::string& node_path,
                                       const Bytes& data);
+
+    /// The three tile layers of a level scene ("GroundTips", "Tiles", "GroundDetails") under
+    /// `level`, painted from the map's rows; a tile set that cannot be loaded fails the step.
+    static void add_layers(LevelSceneKit& kit, Node& level, const std::string& tileset_path,
+                           const std::vector<std::string>& rows, const LevelTileRecipe& recipe);
+    /// The tiles step: the three layers painted again and spliced into the saved scene at
+    /// `scene_path`, a line for each. False when any of them could not be written.
+    static bool rewrite_layers(const std::string& tileset_path, const std::string& scene_path,
+                               const std::vector<std::string>& rows, const LevelTileRecipe& recipe);
 };
 
 }  // namespace tarvik

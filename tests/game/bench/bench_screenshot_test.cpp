@@ -7,13 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "../../engine/render/gl/offscreen_display.h"
+#include "../support/screenshot_stage.h"
 #include "bench_rig.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
@@ -35,19 +33,10 @@ namespace {
 
 using testing::BenchPanelRig;
 
-std::filesystem::path screenshot_dir() {
-    const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR");
-    const std::filesystem::path path =
-        dir ? std::filesystem::path(dir)
-            : std::filesystem::temp_directory_path() / "tarvik_bench_screens";
-    std::filesystem::create_directories(path);
-    return path;
-}
-
 Image shoot(OffscreenDisplay& display, BenchPanelRig& rig, const std::string& name) {
     const Image picture = display.draw(rig.graph.extension<Viewport>().collect_draw_list());
     EXPECT_EQ(picture.width(), 480);
-    EXPECT_TRUE(picture.save_png_file((screenshot_dir() / (name + ".png")).string()));
+    EXPECT_TRUE(testing::save_screenshot(picture, name, "tarvik_bench_screens"));
     return picture;
 }
 

@@ -4,15 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
-#include "../../engine/render/gl/offscreen_display.h"
+#include "../support/screenshot_stage.h"
 #include "boss_rig.h"
-#include "engine/render/camera.h"
-#include "engine/render/color_rect.h"
 #include "engine/render/image.h"
-#include "engine/render/screen_layer.h"
 #include "engine/render/viewport.h"
 #include "game/bosses/arena_boss.h"
 
@@ -21,13 +17,9 @@ namespace {
 
 constexpr int WIDTH = 480;
 constexpr int HEIGHT = 270;
-constexpr int BACK_R = 158, BACK_G = 179, BACK_B = 158;  // (0.62, 0.7, 0.62)
 
 using Box = PixelBox;
-
-Box silhouette(const Image& picture, int x0, int y0, int x1, int y1) {
-    return silhouette_box(picture, x0, y0, x1, y1, BACK_R, BACK_G, BACK_B);
-}
+using testing::silhouette;
 
 TEST(BossScreenshot, EachBossFillsTheViewMidAttackWithItsShotsInTheAir) {
     struct Case {
@@ -48,15 +40,7 @@ TEST(BossScreenshot, EachBossFillsTheViewMidAttackWithItsShotsInTheAir) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::BossRig rig;
-        rig.graph.extension<Viewport>().set_view_size({WIDTH, HEIGHT});
-        auto* back = rig.level->add_new_child<ScreenLayer>();
-        back->layer = -10;
-        auto* sky = back->add_new_child<ColorRect>();
-        sky->fill_view = true;
-        sky->color = Color(0.62f, 0.7f, 0.62f, 1.0f);
-        auto* camera = rig.level->add_new_child<Camera>();
-        camera->set_position({0.0f, -120.0f});
-        camera->make_current();
+        Camera* camera = testing::stage_flat_backdrop(rig.graph, *rig.level, WIDTH, HEIGHT);
         // The camera shows x -240..240 and y -255..15; the soldier stands at the left.
         rig.add_player({-200.0f, 0.0f});
         auto* boss = rig.spawn<ArenaBoss>(c.scene, {150.0f, 0.0f});
@@ -69,9 +53,7 @@ TEST(BossScreenshot, EachBossFillsTheViewMidAttackWithItsShotsInTheAir) {
 
         const Image picture = display.draw(rig.graph.extension<Viewport>().collect_draw_list());
         ASSERT_EQ(picture.width(), WIDTH);
-        if (const char* keep = std::getenv("TARVIK_KEEP_SCREENSHOTS")) {
-            picture.save_png_file(std::string(keep) + "/" + c.name + ".png");
-        }
+        testing::keep_screenshot(picture, c.name);
         const Vector2 view = camera->view_rect().position;
         const int bx = static_cast<int>(150.0f - view.x);
         const int floor_y = static_cast<int>(-view.y);

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
-#include "../../engine/render/gl/offscreen_display.h"
 #include "../level/sandbox_rig.h"
+#include "../support/screenshot_stage.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/viewport.h"
@@ -70,9 +69,7 @@ TEST(ScrapCrawlerScreenshot, ShowsTheCrawlerMidSlam) {
 
     const Image picture = display.draw(rig.graph.extension<Viewport>().collect_draw_list());
     ASSERT_EQ(picture.width(), WIDTH);
-    if (const char* keep = std::getenv("TARVIK_KEEP_SCREENSHOTS")) {
-        picture.save_png_file(std::string(keep) + "/scrap_crawler.png");
-    }
+    testing::keep_screenshot(picture, "scrap_crawler");
     const CameraFrame* frame = CameraFrame::find(rig.graph);
     ASSERT_NE(frame, nullptr);
     const auto* camera = level->get_node_as<Camera>("ForwardCamera");

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
-#include "../../engine/render/gl/offscreen_display.h"
+#include "../support/screenshot_stage.h"
 #include "engine/render/camera.h"
 #include "engine/render/color_rect.h"
 #include "engine/render/image.h"
@@ -65,9 +64,7 @@ TEST(StormGunshipScreenshot, MidBeamTheHullPartsAndBeamAreDrawn) {
 
     const Image picture = display.draw(rig.graph.extension<Viewport>().collect_draw_list());
     ASSERT_EQ(picture.width(), WIDTH);
-    if (const char* keep = std::getenv("TARVIK_KEEP_SCREENSHOTS")) {
-        picture.save_png_file(std::string(keep) + "/storm_gunship.png");
-    }
+    testing::keep_screenshot(picture, "storm_gunship");
     const Vector2 view = camera->view_rect().position;
     const int bx = static_cast<int>(boss->global_position().x - view.x);
     const int by = static_cast<int>(boss->global_position().y - view.y);

@@ -4,15 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
-#include "../../engine/render/gl/offscreen_display.h"
+#include "../support/screenshot_stage.h"
 #include "enemy_rig.h"
-#include "engine/render/camera.h"
-#include "engine/render/color_rect.h"
 #include "engine/render/image.h"
-#include "engine/render/screen_layer.h"
 #include "engine/render/viewport.h"
 #include "game/enemies/enemy.h"
 
@@ -21,13 +17,12 @@ namespace {
 
 constexpr int WIDTH = 480;
 constexpr int HEIGHT = 270;
-constexpr int BACK_R = 158, BACK_G = 179, BACK_B = 158;  // (0.62, 0.7, 0.62)
 
 using Box = PixelBox;
-
-Box silhouette(const Image& picture, int x0, int y0, int x1, int y1) {
-    return silhouette_box(picture, x0, y0, x1, y1, BACK_R, BACK_G, BACK_B);
-}
+using testing::BACK_B;
+using testing::BACK_G;
+using testing::BACK_R;
+using testing::silhouette;
 
 TEST(EnemyScreenshot, EveryKindStandsApartAndADeathIsDrawn) {
     struct Case {
@@ -44,15 +39,7 @@ TEST(EnemyScreenshot, EveryKindStandsApartAndADeathIsDrawn) {
     OffscreenDisplay display;
     if (!display.open(WIDTH, HEIGHT)) GTEST_SKIP() << OffscreenDisplay::NO_GL;
     testing::EnemyRig rig;
-    rig.graph.extension<Viewport>().set_view_size({WIDTH, HEIGHT});
-    auto* back = rig.level->add_new_child<ScreenLayer>();
-    back->layer = -10;
-    auto* sky = back->add_new_child<ColorRect>();
-    sky->fill_view = true;
-    sky->color = Color(0.62f, 0.7f, 0.62f, 1.0f);
-    auto* camera = rig.level->add_new_child<Camera>();
-    camera->set_position({0.0f, -120.0f});
-    camera->make_current();
+    Camera* camera = testing::stage_flat_backdrop(rig.graph, *rig.level, WIDTH, HEIGHT);
     for (const Case& c : cases) {
         Enemy* e = rig.spawn("scenes/enemies/" + std::string(c.id) + "/" + c.id, c.at, 1);
         ASSERT_NE(e, nullptr) << c.id;
@@ -67,9 +54,7 @@ TEST(EnemyScreenshot, EveryKindStandsApartAndADeathIsDrawn) {
 
     const Image picture = display.draw(rig.graph.extension<Viewport>().collect_draw_list());
     ASSERT_EQ(picture.width(), WIDTH);
-    if (const char* keep = std::getenv("TARVIK_KEEP_SCREENSHOTS")) {
-        picture.save_png_file(std::string(keep) + "/enemies.png");
-    }
+    testing::keep_screenshot(picture, "enemies");
     EXPECT_TRUE(pixel_near(picture, 240, 4, BACK_R, BACK_G, BACK_B, 3))
         << rgba_text(picture, 240, 4);
     const Vector2 view = camera->view_rect().position;

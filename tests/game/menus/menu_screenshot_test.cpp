@@ -4,11 +4,9 @@
 // "tarvik_menu_screens") for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "../../engine/render/gl/offscreen_display.h"
+#include "../support/screenshot_stage.h"
 #include "../support/temp_user_dir.h"
 #include "engine/render/image.h"
 #include "engine/render/viewport.h"
@@ -27,15 +25,6 @@ namespace {
 using testing::MenuRig;
 using testing::TempUserDir;
 
-std::filesystem::path screenshot_dir() {
-    const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR");
-    const std::filesystem::path path =
-        dir ? std::filesystem::path(dir)
-            : std::filesystem::temp_directory_path() / "tarvik_menu_screens";
-    std::filesystem::create_directories(path);
-    return path;
-}
-
 /// Draws the rig's frame, keeps it as `<name>_<locale>.png`, and checks that something other
 /// than the clear colour covers the view.
 void shoot(OffscreenDisplay& display, MenuRig& rig, const std::string& name,
@@ -44,8 +33,7 @@ void shoot(OffscreenDisplay& display, MenuRig& rig, const std::string& name,
     ASSERT_EQ(picture.width(), 480);
     ASSERT_EQ(picture.height(), 270);
     EXPECT_FALSE(pixel_near(picture, 240, 135, 10, 20, 30)) << name;
-    EXPECT_TRUE(
-        picture.save_png_file((screenshot_dir() / (name + "_" + locale + ".png")).string()));
+    EXPECT_TRUE(testing::save_screenshot(picture, name + "_" + locale));
 }
 
 std::string shown(const Node* root, const char* name) {

@@ -3,12 +3,10 @@
 // (default: the temporary folder's "tarvik_menu_screens") for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "../../engine/render/gl/offscreen_display.h"
+#include "../support/screenshot_stage.h"
 #include "../support/temp_user_dir.h"
 #include "engine/render/image.h"
 #include "engine/render/viewport.h"
@@ -31,21 +29,11 @@ namespace {
 using testing::MenuRig;
 using testing::TempUserDir;
 
-std::filesystem::path screenshot_dir() {
-    const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR");
-    const std::filesystem::path path =
-        dir ? std::filesystem::path(dir)
-            : std::filesystem::temp_directory_path() / "tarvik_menu_screens";
-    std::filesystem::create_directories(path);
-    return path;
-}
-
 void shoot(OffscreenDisplay& display, MenuRig& rig, const std::string& name,
            const std::string& locale) {
     const Image picture = display.draw(rig.graph.extension<Viewport>().collect_draw_list());
     ASSERT_EQ(picture.width(), 480);
-    EXPECT_TRUE(
-        picture.save_png_file((screenshot_dir() / (name + "_" + locale + ".png")).string()));
+    EXPECT_TRUE(testing::save_screenshot(picture, name + "_" + locale));
 }
 
 struct Texts {

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/string_hash.h"
 #include "engine/render/image.h"
+#include "tools/sprites/drawers/backdrop_band.h"
 #include "tools/sprites/level_palette.h"
 #include "tools/sprites/scenery_painter.h"
-#include "tools/sprites/sprite_sheet_builder.h"
 
 namespace tarvik {
 
@@ -187,43 +186,28 @@ void draw_wall(SceneryPainter& p) {
     p.haze(AIR, 0.22f);
 }
 
+BackdropBand band_of(BaseBackdropDrawer::Band band) {
+    switch (band) {
+        case BaseBackdropDrawer::Band::FAR:
+            return {"backgrounds/legacy_tesvarin/level3_far", 480, 270, draw_far};
+        case BaseBackdropDrawer::Band::MID:
+            return {"backgrounds/legacy_tesvarin/level3_mid", 512, 270, draw_mid};
+        case BaseBackdropDrawer::Band::BARRACKS:
+            return {"backgrounds/legacy_tesvarin/level3_near", 512, 270, draw_barracks};
+        case BaseBackdropDrawer::Band::WALL:
+            return {"backgrounds/war_backgrounds_plexmoor/level3_wall", 512, 270, draw_wall};
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string BaseBackdropDrawer::name() const {
-    switch (_band) {
-        case Band::FAR:
-            return "backgrounds/legacy_tesvarin/level3_far";
-        case Band::MID:
-            return "backgrounds/legacy_tesvarin/level3_mid";
-        case Band::BARRACKS:
-            return "backgrounds/legacy_tesvarin/level3_near";
-        case Band::WALL:
-            return "backgrounds/war_backgrounds_plexmoor/level3_wall";
-    }
-    return "";
+    return band_of(_band).name;
 }
 
 void BaseBackdropDrawer::draw(SpriteSheetBuilder& sheet) const {
-    const int w = _band == Band::FAR ? 480 : 512;
-    const int h = 270;
-    Image band(w, h);
-    SceneryPainter painter(band, fnv1a_64(name()));
-    switch (_band) {
-        case Band::FAR:
-            draw_far(painter);
-            break;
-        case Band::MID:
-            draw_mid(painter);
-            break;
-        case Band::BARRACKS:
-            draw_barracks(painter);
-            break;
-        case Band::WALL:
-            draw_wall(painter);
-            break;
-    }
-    sheet.set_cell_size(w, h);
-    sheet.add_frame(band);
+    draw_backdrop_band(sheet, band_of(_band));
 }
 
 }  // namespace tarvik

@@ -25,41 +25,41 @@ constexpr Color CORE{1.0f, 0.35f, 0.1f, 0.9f};
 
 using Frames = std::vector<Image>;
 
-Frames acid_glob() {
+/// `count` frames of `w` x `h` pixels, frame `f` painted by `paint(p, f)`.
+template <class Paint>
+Frames frames_of(int count, int w, int h, Paint paint) {
     Frames frames;
-    for (int f = 0; f < 2; ++f) {
-        Image image(12, 12);
+    for (int f = 0; f < count; ++f) {
+        Image image(w, h);
         PixelPainter p(image);
+        paint(p, f);
+        frames.push_back(image);
+    }
+    return frames;
+}
+
+Frames acid_glob() {
+    return frames_of(2, 12, 12, [](PixelPainter& p, int f) {
         p.ellipse({6.0f, 6.0f},
                   {4.5f - static_cast<float>(f) * 0.5f, 4.0f + static_cast<float>(f) * 0.5f},
                   ACID_DEEP);
         p.disc({5.0f, 5.0f}, 2.5f, ACID);
         p.pixel(4, 4, P::WHITE);
         p.outline(P::OUTLINE);
-        frames.push_back(image);
-    }
-    return frames;
+    });
 }
 
 Frames acid_glow() {
-    Frames frames;
-    for (int f = 0; f < 2; ++f) {
-        Image image(24, 20);
-        PixelPainter p(image);
+    return frames_of(2, 24, 20, [](PixelPainter& p, int f) {
         p.ellipse({12.0f, 10.0f},
                   {11.0f - static_cast<float>(f) * 2.0f, 9.0f - static_cast<float>(f)}, ACID_GLOW);
         p.ellipse({12.0f, 10.0f}, {6.0f, 5.0f}, ACID);
         p.disc({12.0f, 10.0f}, 2.5f, P::WHITE);
-        frames.push_back(image);
-    }
-    return frames;
+    });
 }
 
 Frames bubbles() {
-    Frames frames;
-    for (int f = 0; f < 3; ++f) {
-        Image image(48, 16);
-        PixelPainter p(image);
+    return frames_of(3, 48, 16, [](PixelPainter& p, int f) {
         p.ellipse({24.0f, 13.0f}, {22.0f, 3.0f}, SWAMP_FOAM);
         for (int b = 0; b < 5; ++b) {
             const float x = 6.0f + static_cast<float>(b) * 9.0f;
@@ -67,9 +67,7 @@ Frames bubbles() {
             p.disc({x, y}, 2.0f + static_cast<float>((b + f) % 2), BUBBLE);
             p.pixel(static_cast<int>(x) - 1, static_cast<int>(y) - 1, P::WHITE);
         }
-        frames.push_back(image);
-    }
-    return frames;
+    });
 }
 
 Frames gatling_round() {
@@ -82,39 +80,26 @@ Frames gatling_round() {
 }
 
 Frames mortar_shell() {
-    Frames frames;
-    for (int f = 0; f < 2; ++f) {
-        Image image(12, 12);
-        PixelPainter p(image);
+    return frames_of(2, 12, 12, [](PixelPainter& p, int f) {
         p.disc({6.0f, 6.0f}, 4.0f, SHELL);
         p.rect(4, 4, 2, 2, P::GUN_LIGHT);
         p.pixel(f == 0 ? 9 : 2, 6, P::FLAME_ORANGE);
         p.outline(P::OUTLINE);
-        frames.push_back(image);
-    }
-    return frames;
+    });
 }
 
 Frames shockwave() {
-    Frames frames;
-    for (int f = 0; f < 2; ++f) {
-        Image image(24, 16);
-        PixelPainter p(image);
+    return frames_of(2, 24, 16, [](PixelPainter& p, int f) {
         const float h = 6.0f + static_cast<float>(f) * 2.0f;
         const Vector2 wave[4] = {
             {1.0f, 16.0f}, {8.0f, 16.0f - h}, {16.0f, 16.0f - h + 2.0f}, {23.0f, 16.0f}};
         p.polygon(wave, WAVE_EDGE);
         p.ellipse({12.0f, 14.0f}, {8.0f, h * 0.5f}, WAVE);
-        frames.push_back(image);
-    }
-    return frames;
+    });
 }
 
 Frames blast() {
-    Frames frames;
-    for (int f = 0; f < 5; ++f) {
-        Image image(40, 40);
-        PixelPainter p(image);
+    return frames_of(5, 40, 40, [](PixelPainter& p, int f) {
         const float r = 6.0f + static_cast<float>(f) * 3.5f;
         if (f < 4) {
             p.disc({20.0f, 20.0f}, r, P::FLAME_RED);
@@ -124,16 +109,11 @@ Frames blast() {
             p.disc({20.0f, 18.0f}, r * 0.8f, P::SMOKE);
             p.fade(0.6f);
         }
-        frames.push_back(image);
-    }
-    return frames;
+    });
 }
 
 Frames warning_light() {
-    Frames frames;
-    for (int f = 0; f < 2; ++f) {
-        Image image(12, 12);
-        PixelPainter p(image);
+    return frames_of(2, 12, 12, [](PixelPainter& p, int f) {
         if (f == 0) {
             p.disc({6.0f, 6.0f}, 5.5f, Color(1.0f, 0.3f, 0.15f, 0.5f));
             p.disc({6.0f, 6.0f}, 3.0f, WARNING);
@@ -142,114 +122,74 @@ Frames warning_light() {
             p.disc({6.0f, 6.0f}, 3.0f, Color(0.5f, 0.1f, 0.05f));
         }
         p.outline(P::OUTLINE);
-        frames.push_back(image);
-    }
-    return frames;
+    });
 }
 
 Frames steam() {
-    Frames frames;
-    for (int f = 0; f < 3; ++f) {
-        Image image(40, 32);
-        PixelPainter p(image);
+    return frames_of(3, 40, 32, [](PixelPainter& p, int f) {
         for (int puff = 0; puff < 4; ++puff) {
             const float y = 28.0f - static_cast<float>((puff + f) % 4) * 7.0f;
             const float x = 14.0f + static_cast<float>(puff % 2) * 12.0f;
             p.disc({x, y}, 4.0f + static_cast<float>((puff + f) % 4), STEAM);
         }
-        frames.push_back(image);
-    }
-    return frames;
+    });
 }
 
 Frames core_light() {
-    Frames frames;
-    for (int f = 0; f < 2; ++f) {
-        Image image(32, 32);
-        PixelPainter p(image);
+    return frames_of(2, 32, 32, [](PixelPainter& p, int f) {
         p.disc({16.0f, 16.0f}, 12.0f - static_cast<float>(f) * 1.5f, CORE);
         p.disc({16.0f, 16.0f}, 7.0f, P::FLAME_YELLOW);
         p.disc({16.0f, 16.0f}, 3.0f, P::HOT_WHITE);
-        frames.push_back(image);
+    });
+}
+
+/// A kind's sprite name, its frames and how they play.
+struct Effect {
+    const char* name = "bosses/unknown";
+    Frames (*frames)() = nullptr;
+    float fps = 10.0f;
+    bool loop = true;
+};
+
+Effect effect_of(BossEffectDrawer::Kind kind) {
+    using Kind = BossEffectDrawer::Kind;
+    switch (kind) {
+        case Kind::ACID_GLOB:
+            return {"bosses/acid_glob", acid_glob};
+        case Kind::ACID_GLOW:
+            return {"bosses/acid_glow", acid_glow, 12.0f};
+        case Kind::BUBBLES:
+            return {"bosses/swamp_bubbles", bubbles, 6.0f};
+        case Kind::GATLING_ROUND:
+            return {"bosses/gatling_round", gatling_round};
+        case Kind::MORTAR_SHELL:
+            return {"bosses/mortar_shell", mortar_shell, 12.0f};
+        case Kind::SHOCKWAVE:
+            return {"bosses/shockwave", shockwave, 14.0f};
+        case Kind::BLAST:
+            return {"bosses/boss_blast", blast, 12.0f, false};
+        case Kind::WARNING_LIGHT:
+            return {"bosses/warning_light", warning_light, 8.0f};
+        case Kind::STEAM:
+            return {"bosses/boss_steam", steam, 8.0f};
+        case Kind::CORE_LIGHT:
+            return {"bosses/core_light", core_light, 6.0f};
     }
-    return frames;
+    return {};
 }
 
 }  // namespace
 
 std::string BossEffectDrawer::name() const {
-    switch (_kind) {
-        case Kind::ACID_GLOB:
-            return "bosses/acid_glob";
-        case Kind::ACID_GLOW:
-            return "bosses/acid_glow";
-        case Kind::BUBBLES:
-            return "bosses/swamp_bubbles";
-        case Kind::GATLING_ROUND:
-            return "bosses/gatling_round";
-        case Kind::MORTAR_SHELL:
-            return "bosses/mortar_shell";
-        case Kind::SHOCKWAVE:
-            return "bosses/shockwave";
-        case Kind::BLAST:
-            return "bosses/boss_blast";
-        case Kind::WARNING_LIGHT:
-            return "bosses/warning_light";
-        case Kind::STEAM:
-            return "bosses/boss_steam";
-        case Kind::CORE_LIGHT:
-            return "bosses/core_light";
-    }
-    return "bosses/unknown";
+    return effect_of(_kind).name;
 }
 
 void BossEffectDrawer::draw(SpriteSheetBuilder& sheet) const {
-    Frames frames;
-    float fps = 10.0f;
-    bool loop = true;
-    switch (_kind) {
-        case Kind::ACID_GLOB:
-            frames = acid_glob();
-            break;
-        case Kind::ACID_GLOW:
-            frames = acid_glow();
-            fps = 12.0f;
-            break;
-        case Kind::BUBBLES:
-            frames = bubbles();
-            fps = 6.0f;
-            break;
-        case Kind::GATLING_ROUND:
-            frames = gatling_round();
-            break;
-        case Kind::MORTAR_SHELL:
-            frames = mortar_shell();
-            fps = 12.0f;
-            break;
-        case Kind::SHOCKWAVE:
-            frames = shockwave();
-            fps = 14.0f;
-            break;
-        case Kind::BLAST:
-            frames = blast();
-            fps = 12.0f;
-            loop = false;
-            break;
-        case Kind::WARNING_LIGHT:
-            frames = warning_light();
-            fps = 8.0f;
-            break;
-        case Kind::STEAM:
-            frames = steam();
-            fps = 8.0f;
-            break;
-        case Kind::CORE_LIGHT:
-            frames = core_light();
-            fps = 6.0f;
-            break;
-    }
+    const Effect effect = effect_of(_kind);
+    if (!effect.frames) return;
+    const Frames frames = effect.frames();
     sheet.set_cell_size(frames.front().width(), frames.front().height());
-    sheet.add_animation_frames("default", frames, fps, loop);
+    sheet.add_animation_frames("default", frames, effect.fps, effect.loop);
 }
 
 }  // namespace tarvik

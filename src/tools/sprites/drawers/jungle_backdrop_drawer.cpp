@@ -4,11 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/string_hash.h"
 #include "engine/render/image.h"
+#include "tools/sprites/drawers/backdrop_band.h"
 #include "tools/sprites/level_palette.h"
 #include "tools/sprites/scenery_painter.h"
-#include "tools/sprites/sprite_sheet_builder.h"
 
 namespace tarvik {
 
@@ -188,38 +187,26 @@ void draw_pier(SceneryPainter& p) {
     p.haze(air, 0.3f);
 }
 
+BackdropBand band_of(JungleBackdropDrawer::Band band) {
+    switch (band) {
+        case JungleBackdropDrawer::Band::SKY:
+            return {"backgrounds/jungle_tile_scene_velloc/level1_sky", 480, 200, draw_sky};
+        case JungleBackdropDrawer::Band::FAR:
+            return {"backgrounds/jungle_tile_scene_velloc/level1_far", 480, 270, draw_far};
+        case JungleBackdropDrawer::Band::PIER:
+            return {"backgrounds/swamp_pier_sorrin/level1_pier", 512, 270, draw_pier};
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string JungleBackdropDrawer::name() const {
-    switch (_band) {
-        case Band::SKY:
-            return "backgrounds/jungle_tile_scene_velloc/level1_sky";
-        case Band::FAR:
-            return "backgrounds/jungle_tile_scene_velloc/level1_far";
-        case Band::PIER:
-            return "backgrounds/swamp_pier_sorrin/level1_pier";
-    }
-    return "";
+    return band_of(_band).name;
 }
 
 void JungleBackdropDrawer::draw(SpriteSheetBuilder& sheet) const {
-    const int w = _band == Band::PIER ? 512 : 480;
-    const int h = _band == Band::SKY ? 200 : 270;
-    Image band(w, h);
-    SceneryPainter painter(band, fnv1a_64(name()));
-    switch (_band) {
-        case Band::SKY:
-            draw_sky(painter);
-            break;
-        case Band::FAR:
-            draw_far(painter);
-            break;
-        case Band::PIER:
-            draw_pier(painter);
-            break;
-    }
-    sheet.set_cell_size(w, h);
-    sheet.add_frame(band);
+    draw_backdrop_band(sheet, band_of(_band));
 }
 
 }  // namespace tarvik

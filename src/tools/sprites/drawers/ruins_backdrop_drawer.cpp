@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/string_hash.h"
 #include "engine/render/image.h"
+#include "tools/sprites/drawers/backdrop_band.h"
 #include "tools/sprites/level_palette.h"
 #include "tools/sprites/scenery_painter.h"
-#include "tools/sprites/sprite_sheet_builder.h"
 
 namespace tarvik {
 
@@ -167,44 +166,28 @@ void draw_near(SceneryPainter& p) {
     p.haze(AIR, 0.2f);
 }
 
+BackdropBand band_of(RuinsBackdropDrawer::Band band) {
+    switch (band) {
+        case RuinsBackdropDrawer::Band::SKY:
+            return {"backgrounds/war_backgrounds_plexmoor/level2_sky", 480, 200, draw_sky};
+        case RuinsBackdropDrawer::Band::FAR:
+            return {"backgrounds/war_backgrounds_plexmoor/level2_far", 480, 270, draw_far};
+        case RuinsBackdropDrawer::Band::MID:
+            return {"backgrounds/war_backgrounds_plexmoor/level2_mid", 512, 270, draw_mid};
+        case RuinsBackdropDrawer::Band::NEAR:
+            return {"backgrounds/war_backgrounds_plexmoor/level2_near", 512, 270, draw_near};
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string RuinsBackdropDrawer::name() const {
-    switch (_band) {
-        case Band::SKY:
-            return "backgrounds/war_backgrounds_plexmoor/level2_sky";
-        case Band::FAR:
-            return "backgrounds/war_backgrounds_plexmoor/level2_far";
-        case Band::MID:
-            return "backgrounds/war_backgrounds_plexmoor/level2_mid";
-        case Band::NEAR:
-            return "backgrounds/war_backgrounds_plexmoor/level2_near";
-    }
-    return "";
+    return band_of(_band).name;
 }
 
 void RuinsBackdropDrawer::draw(SpriteSheetBuilder& sheet) const {
-    const bool wide = _band == Band::MID || _band == Band::NEAR;
-    const int w = wide ? 512 : 480;
-    const int h = _band == Band::SKY ? 200 : 270;
-    Image band(w, h);
-    SceneryPainter painter(band, fnv1a_64(name()));
-    switch (_band) {
-        case Band::SKY:
-            draw_sky(painter);
-            break;
-        case Band::FAR:
-            draw_far(painter);
-            break;
-        case Band::MID:
-            draw_mid(painter);
-            break;
-        case Band::NEAR:
-            draw_near(painter);
-            break;
-    }
-    sheet.set_cell_size(w, h);
-    sheet.add_frame(band);
+    draw_backdrop_band(sheet, band_of(_band));
 }
 
 }  // namespace tarvik

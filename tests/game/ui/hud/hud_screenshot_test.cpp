@@ -3,12 +3,10 @@
 // $TARVIK_SCREENSHOT_DIR (default: the temporary folder's "tarvik_menu_screens").
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "../../../engine/render/gl/offscreen_display.h"
+#include "../../support/screenshot_stage.h"
 #include "../../support/service_rig.h"
 #include "engine/register_engine_classes.h"
 #include "engine/render/image.h"
@@ -22,15 +20,6 @@
 
 namespace tarvik {
 namespace {
-
-std::filesystem::path screenshot_dir() {
-    const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR");
-    const std::filesystem::path path =
-        dir ? std::filesystem::path(dir)
-            : std::filesystem::temp_directory_path() / "tarvik_menu_screens";
-    std::filesystem::create_directories(path);
-    return path;
-}
 
 struct Texts {
     const char* locale;
@@ -83,8 +72,7 @@ TEST(HudScreenshot, BossAndVehicleBarsInEachLanguage) {
 
         const Image picture = display.draw(rig.graph.extension<Viewport>().collect_draw_list());
         ASSERT_EQ(picture.width(), 480);
-        EXPECT_TRUE(picture.save_png_file(
-            (screenshot_dir() / ("hud_" + std::string(t.locale) + ".png")).string()));
+        EXPECT_TRUE(testing::save_screenshot(picture, "hud_" + std::string(t.locale)));
     }
 }
 
