@@ -187,7 +187,9 @@ TEST(Net, StartUpRoleFollowsTheCommandLine) {
         EXPECT_EQ(net->local_slot(), c.local_slot);
         EXPECT_EQ(graph.current_scene()->name(), "Main") << "the switch waits for the next frame";
         graph.step_physics(1);
-        EXPECT_EQ(graph.current_scene()->name(), c.scene_after_one_frame);
+        // The test client's root stays below the root as a node of its own, no longer the
+        // current scene.
+        EXPECT_NE(graph.root()->find_child(c.scene_after_one_frame, false), nullptr);
     }
 }
 
