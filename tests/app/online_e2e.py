@@ -10,7 +10,7 @@ With --proxy the players reach the gateway through our delaying proxy (80 ms +- 
 printed and checked: the own soldier is corrected by more than half a pixel on few acks only.
 
 With --windowed the two players have windows (SDL's offscreen driver), play --level for
---seconds in real time and each writes a screenshot into --shots at the end.
+--seconds in real time and each writes a screenshot of the same last moment into --shots.
 
 usage: online_e2e.py --gateway=PATH --game=PATH [--room-program=PATH] [--seconds=N]
                      [--proxy=PATH] [--level=ID] [--windowed --shots=DIR]
@@ -151,10 +151,9 @@ def main():
     def player_args(name):
         if not args.windowed:
             return common
-        # The whole run, in real time, then the last frame's picture.
-        frames = int((args.seconds + 40) * 60)
+        # Frames in real time until the end of the run, then the last frame's picture.
         shot = os.path.join(args.shots, f'{name}.png')
-        return common + [f'--frames={frames}', '--realtime', '--screenshot=' + shot]
+        return common + ['--frames=100000000', '--realtime', '--screenshot=' + shot]
 
     def player_env(name):
         own = dict(env)
@@ -190,20 +189,15 @@ def main():
         time.sleep(0.1)
     else:
         fail('the guest did not come back into slot 1', processes)
-    if args.windowed:
-        # Each player ends by itself after its frames and writes its picture.
-        for who in (host, guest):
-            try:
-                exit_code = who.proc.wait(timeout=args.seconds + 90)
-            except subprocess.TimeoutExpired:
-                fail(f'{who.name} did not finish its frames', processes)
-            if exit_code != 0 or not who.has(r'wrote .*\.png'):
-                fail(f'{who.name} wrote no screenshot', processes)
-    else:
-        time.sleep(args.seconds)
+    time.sleep(args.seconds)
+    # Both at once, so their last pictures show the same moment.
+    for who in (host, guest):
+        who.proc.send_signal(signal.SIGTERM)
     for who in (host, guest):
         if who.stop() != 0:
             fail(f'{who.name} did not end cleanly', processes)
+        if args.windowed and not who.has(r'wrote .*\.png'):
+            fail(f'{who.name} wrote no screenshot', processes)
     gateway_exit = gateway.stop(15)
     if gateway_exit != 0:
         fail(f'the gateway exited with {gateway_exit}', processes)
