@@ -157,8 +157,8 @@ void NetServer::close_all(const std::string& reason) {
         if (connection) connection->close(reason);
     }
     // The frame loop may not run again: the close frames leave now, within a bound.
-    const uint64_t deadline_usec = static_cast<uint64_t>(CLOSE_FLUSH_SECONDS * 1e6);
-    uint64_t waited_usec = 0;
+    const uint64_t deadline_usec =
+        Clock::ticks_usec() + static_cast<uint64_t>(CLOSE_FLUSH_SECONDS * 1e6);
     const auto all_closed = [this] {
         for (const Login& login : _logins) {
             if (login.connection && !login.connection->is_closed()) return false;
@@ -168,10 +168,7 @@ void NetServer::close_all(const std::string& reason) {
         }
         return true;
     };
-    while (!all_closed() && waited_usec < deadline_usec) {
-        NetPoll::wait(0.01);
-        waited_usec += 10000;
-    }
+    while (!all_closed() && Clock::ticks_usec() < deadline_usec) NetPoll::wait(0.01);
     _logins.clear();
     _pending.clear();
     if (NetSession* session = this->session()) {

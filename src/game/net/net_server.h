@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,7 +52,6 @@ public:
     static constexpr double MAX_SLOT_WIDTH = 4096.0;
     /// Tick durations kept for the percentiles (one minute of ticks).
     static constexpr size_t TICK_SAMPLES = 3600;
-    static constexpr const char* CLOSE_REFUSED = "login refused";
     static constexpr const char* CLOSE_LOGIN_TIMEOUT = "login timed out";
     static constexpr const char* CLOSE_REPLACED = "replaced by a newer connection";
 
@@ -260,7 +258,6 @@ private:
     std::vector<std::string> _names;
     std::unordered_map<std::string, int> _name_index;
     WorldState _world;
-    Bytes _scratch;
 
     // Statistics.
     std::vector<float> _tick_ms;

@@ -86,6 +86,9 @@ TEST(NetServerHostile, TheRoomKeepsServingItsGoodClientWhateverTheOthersSend) {
 
     // The good client was served all along: snapshots, and its own frames acknowledged.
     EXPECT_TRUE(room.slot(0).connected);
+    ASSERT_TRUE(room.settle([&] {
+        return static_cast<int64_t>(good.snapshots().size()) == room.slot(0).snapshots_sent;
+    }));
     const auto snaps = good.snapshots();
     ASSERT_GT(snaps.size(), 60u);
     EXPECT_GT(snaps.back()->ack_tick, static_cast<int32_t>(good_tick) - 20);

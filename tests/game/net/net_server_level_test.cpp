@@ -68,6 +68,13 @@ TEST(NetServerLevel, TheHostStartsALevelOfTheCatalogueAndEachClientIsToldInOrder
 
     ASSERT_TRUE(room.run_until([&] { return room.server->level() != nullptr; }, 20000));
     EXPECT_TRUE(room.log.contains("level scanned: "));
+    ASSERT_TRUE(room.settle([&] {
+        for (TestPeer* p : {&host, &guest}) {
+            const auto lobbies = p->controls(Ctrl::LOBBY);
+            if (lobbies.empty() || !NetControl::read_lobby(lobbies.back())->playing) return false;
+        }
+        return true;
+    }));
     for (TestPeer* p : {&host, &guest}) {
         const auto loads = p->controls(Ctrl::LOAD_LEVEL);
         ASSERT_EQ(loads.size(), 1u);
@@ -83,7 +90,8 @@ TEST(NetServerLevel, TheHostStartsALevelOfTheCatalogueAndEachClientIsToldInOrder
     guest.control(NetControl::level_ready());
     ASSERT_TRUE(room.run_until([&] { return room.server->phase() == NetServer::Phase::PLAYING; }));
     EXPECT_TRUE(room.log.contains("level started"));
-    ASSERT_TRUE(room.run_until([&] { return guest.snapshots().size() >= 2; }));
+    ASSERT_TRUE(room.run_until(
+        [&] { return guest.snapshots().size() >= 2 && host.snapshots().size() >= 2; }));
     // Resync list, then START, then the snapshots.
     for (TestPeer* p : {&host, &guest}) {
         const int events = p->first(Received::EVENTS);
@@ -209,6 +217,9 @@ TEST(NetServerLevel, SnapshotsCarryOnlyWhatChangedAndAcksTheLastFedFrame) {
     };
     const size_t before = p.snapshots().size();
     feed(30);
+    ASSERT_TRUE(run.room.settle([&] {
+        return static_cast<int64_t>(p.snapshots().size()) == run.room.slot(0).snapshots_sent;
+    }));
     const auto later = p.snapshots();
     const NetSnapshot* acked = nullptr;
     for (size_t i = before; i < later.size(); ++i) {
