@@ -23,7 +23,7 @@ foreach(program_entry IN LISTS room_server_programs)
     add_test(NAME RoomServer.${prefix}.${name}
       COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/app/room_server.sh" "$<TARGET_FILE:${target}>"
               ${mode} "${expected}" ${program_fields} ${fields})
-    set_tests_properties(RoomServer.${prefix}.${name} PROPERTIES TIMEOUT 30 SKIP_RETURN_CODE 77
+    set_tests_properties(RoomServer.${prefix}.${name} PROPERTIES TIMEOUT 30
       ENVIRONMENT "TARVIK_DATA_DIR=${TARVIK_DATA_DIR};TARVIK_USER_DIR=${CMAKE_BINARY_DIR}/test_user")
   endforeach()
 endforeach()

@@ -9,7 +9,7 @@
 #       <text> on standard error (then the process is stopped)
 #   room_server.sh <program> ready <first line> [options...]
 #       the first line on standard output, then "heartbeat"; on SIGTERM a "net_stats " line
-#       and exit code 0 within 5 s. Skipped (77) while this build's room cannot listen at all.
+#       and exit code 0 within 5 s.
 # In <text> and <first line>, PORT stands for the port given to the room.
 program="$1"
 mode="$2"
@@ -82,10 +82,6 @@ case "$mode" in
       kill -0 $pid 2>/dev/null || break
       sleep 0.1
     done
-    if ! kill -0 $pid 2>/dev/null && grep -qE "cannot listen on $port \(not available\)" "$err"; then
-      echo "skipped: this build's room server cannot listen"
-      exit 77
-    fi
     first=$(head -n 1 "$out")
     [ "$first" = "$expected" ] || fail "first line \"$first\", not \"$expected\""
     wait_for 3 "$out" '^heartbeat$' || fail "no heartbeat line"

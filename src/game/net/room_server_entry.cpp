@@ -70,6 +70,8 @@ void RoomServerEntry::_ready() {
         _fail();
         return;
     }
+    // --stats: the room's statistics after every heartbeat too.
+    if (NetServer* server = net->server()) server->print_stats = Net::has_flag(*this, "stats");
     const std::string level = Net::arg(*this, "level");
     if (!level.empty()) {
         NetServer* server = net->server();

@@ -67,6 +67,10 @@ public:
                 self->_refuse();
                 return;
             }
+            // The tunnel passes small game messages on as they come: no coalescing (Nagle).
+            boost::system::error_code ignored;
+            self->_player.set_option(tcp::no_delay(true), ignored);
+            self->_server.set_option(tcp::no_delay(true), ignored);
             asio::async_write(self->_server, asio::buffer(self->_head),
                               [self](boost::system::error_code write_ec, size_t) {
                                   if (write_ec) return self->_end();

@@ -61,6 +61,9 @@ BeastWebSocketSession::BeastWebSocketSession(const WebSocketLimits& limits)
       _expiry(NetReactor::context()) {}
 
 void BeastWebSocketSession::_configure() {
+    // Game messages are small and due now: no waiting to coalesce them (Nagle) on either end.
+    beast::error_code ignored;
+    beast::get_lowest_layer(_ws).socket().set_option(tcp::no_delay(true), ignored);
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout = seconds_of(_limits.handshake_timeout_seconds);
     // Idle peers are the game's business (its own login and heartbeat rules), not the socket's.
