@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/net/beast/net_reactor.h"
+#include "engine/net/exchange_http_request.h"
 #include "engine/net/http_client.h"
 #include "engine/net/net_url.h"
 
@@ -114,21 +115,6 @@ private:
     std::optional<http::response_parser<http::string_body>> _parser;
 };
 
-class BeastHttpRequest final : public HttpRequest {
-public:
-    explicit BeastHttpRequest(std::shared_ptr<HttpExchange> exchange)
-        : _exchange(std::move(exchange)) {}
-    ~BeastHttpRequest() override { cancel(); }
-
-    State state() const override { return _exchange->state; }
-    int status() const override { return _exchange->status; }
-    const std::string& body() const override { return _exchange->body; }
-    const std::string& error() const override { return _exchange->error; }
-    void cancel() override { _exchange->fail("cancelled"); }
-
-private:
-    std::shared_ptr<HttpExchange> _exchange;
-};
 
 }  // namespace
 
@@ -143,7 +129,7 @@ std::shared_ptr<HttpRequest> HttpClient::request(const std::string& method, cons
     } else {
         exchange->start(method, parsed, headers, body, timeout_seconds);
     }
-    return std::make_shared<BeastHttpRequest>(std::move(exchange));
+    return std::make_shared<ExchangeHttpRequest<HttpExchange>>(std::move(exchange));
 }
 
 }  // namespace tarvik

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/net/exchange_http_request.h"
 #include "engine/net/http_client.h"
 #include "engine/net/net_url.h"
 #include "engine/net/web/web_address.h"
@@ -171,21 +172,6 @@ void WebHttpExchange::_progressed(emscripten_fetch_t* fetch) {
     WebNetReactor::post([exchange] { exchange->fail("answer too large"); });
 }
 
-class WebHttpRequest final : public HttpRequest {
-public:
-    explicit WebHttpRequest(std::shared_ptr<WebHttpExchange> exchange)
-        : _exchange(std::move(exchange)) {}
-    ~WebHttpRequest() override { cancel(); }
-
-    State state() const override { return _exchange->state; }
-    int status() const override { return _exchange->status; }
-    const std::string& body() const override { return _exchange->body; }
-    const std::string& error() const override { return _exchange->error; }
-    void cancel() override { _exchange->fail("cancelled"); }
-
-private:
-    std::shared_ptr<WebHttpExchange> _exchange;
-};
 
 }  // namespace
 
@@ -204,7 +190,7 @@ std::shared_ptr<HttpRequest> HttpClient::request(const std::string& method, cons
                         "http://" + parsed.host + ":" + std::to_string(parsed.port) + parsed.target,
                         headers, body, timeout_seconds);
     }
-    return std::make_shared<WebHttpRequest>(std::move(exchange));
+    return std::make_shared<ExchangeHttpRequest<WebHttpExchange>>(std::move(exchange));
 }
 
 }  // namespace tarvik
