@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/net/net_url.h"
+#include "engine/net/session_websocket_connection.h"
 #include "engine/net/web/web_address.h"
 #include "engine/net/web/web_net_reactor.h"
 #include "engine/net/websocket.h"
@@ -61,6 +62,8 @@ public:
         _state = WebSocketState::CLOSED;
     }
 
+    /// A client's one peer is the server.
+    uint32_t peer_id() const { return 1; }
     WebSocketState state() const { return _state; }
     bool send(const uint8_t* data, size_t size);
     bool receive(Bytes& message);
@@ -277,31 +280,6 @@ uint64_t WebWebSocketSession::bytes_sent() const {
 }
 
 /// What the game holds: closes the session when released.
-class WebWebSocketConnection final : public WebSocketConnection {
-public:
-    explicit WebWebSocketConnection(std::shared_ptr<WebWebSocketSession> session)
-        : _session(std::move(session)) {}
-    ~WebWebSocketConnection() override { _session->close("connection released"); }
-
-    uint32_t peer_id() const override { return 1; }
-    WebSocketState state() const override { return _session->state(); }
-    bool send(const uint8_t* data, size_t size) override { return _session->send(data, size); }
-    bool receive(Bytes& message) override { return _session->receive(message); }
-    void close(const std::string& reason) override { _session->close(reason); }
-    const std::string& close_reason() const override { return _session->close_reason(); }
-    void expire_after(double seconds, const std::string& reason) override {
-        _session->expire_after(seconds, reason);
-    }
-    void cancel_expiry() override { _session->cancel_expiry(); }
-    size_t queued_out_bytes() const override { return _session->queued_out_bytes(); }
-    uint64_t bytes_sent() const override { return _session->bytes_sent(); }
-    uint64_t bytes_received() const override { return _session->bytes_received(); }
-    const std::string& remote_address() const override { return _session->remote_address(); }
-    const std::string& request_target() const override { return _session->request_target(); }
-
-private:
-    std::shared_ptr<WebWebSocketSession> _session;
-};
 
 }  // namespace
 
@@ -322,7 +300,7 @@ std::shared_ptr<WebSocketConnection> WebSocketClient::connect(const std::string&
     } else {
         session->start(parsed, timeout_seconds);
     }
-    return std::make_shared<WebWebSocketConnection>(std::move(session));
+    return std::make_shared<SessionWebSocketConnection<WebWebSocketSession>>(std::move(session));
 }
 
 }  // namespace tarvik
