@@ -267,7 +267,7 @@ TEST(NetServerLevel, RunTimeEntitiesAreSpawnedAndRemovedOnceAndResyncedForALateC
     room.frame();
     gone->queue_free();
     room.frame();
-    EXPECT_EQ(room.server->id_of(gone), 0);
+    EXPECT_EQ(room.server->node_of(gone_id), nullptr) << "its id is no longer registered";
 
     const auto messages = [](const TestPeer& p, std::string_view kind) {
         std::vector<Array> out;
