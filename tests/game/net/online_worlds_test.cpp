@@ -90,15 +90,29 @@ TEST(OnlineWorlds, TwoPlayersSeeBothSoldiersWhereTheServerHasThemAcrossADrop) {
     // The soldiers really went somewhere, so agreeing is not agreeing on the spawn point.
     EXPECT_GT(server_x(rig, 0) - start[0], 40.0f);
     EXPECT_GT(server_x(rig, 1) - start[1], 40.0f);
+    std::printf("the soldiers ran %.1f and %.1f px\n", server_x(rig, 0) - start[0],
+                server_x(rig, 1) - start[1]);
     expect_worlds_agree(rig, "after driving");
 
-    // The second player loses the connection and comes back into the same slot.
+    // The second player loses the connection and comes back into the same slot, while the
+    // first keeps running: the drop pauses nothing on the server.
     NetClient* dropped = rig.client(1);
+    const float running_from = server_x(rig, 0);
+    rig.player(0).input().action_press("move_right");
     dropped->simulate_drop();
     ASSERT_TRUE(rig.run_until([&] { return dropped->phase != Phase::PLAYING; }, 60));
     EXPECT_EQ(dropped->phase, Phase::RECONNECTING);
-    ASSERT_TRUE(rig.run_until(
-        [&] { return dropped->phase == Phase::PLAYING && rig.server->slots[1].connected; }));
+    bool server_saw_the_loss = false;
+    ASSERT_TRUE(rig.run_until([&] {
+        server_saw_the_loss = server_saw_the_loss || !rig.server->slots[1].connected;
+        return dropped->phase == Phase::PLAYING && rig.server->slots[1].connected;
+    }));
+    rig.player(0).input().action_release("move_right");
+    EXPECT_TRUE(server_saw_the_loss);
+    EXPECT_EQ(rig.server->phase(), NetServer::Phase::PLAYING);
+    EXPECT_GT(server_x(rig, 0) - running_from, 10.0f) << "the first player ran on meanwhile";
+    std::printf("the first player ran %.1f px while the second reconnected\n",
+                server_x(rig, 0) - running_from);
     EXPECT_EQ(dropped->slot, 1);
     EXPECT_EQ(rig.client(1), dropped) << "the same client reconnects";
     EXPECT_TRUE(rig.server->slots[0].connected);
