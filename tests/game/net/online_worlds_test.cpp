@@ -64,7 +64,12 @@ float expect_worlds_agree(OnlineWorlds& rig, const char* when) {
         }
     }
     for (int p = 0; p < 2; ++p) {
-        EXPECT_FALSE(rig.client(p)->stats().get("level_mismatch").to_bool()) << "player " << p;
+        const Dictionary stats = rig.client(p)->stats();
+        EXPECT_FALSE(stats.get("level_mismatch").to_bool()) << "player " << p;
+        std::printf("%s: player %d acks %s, corrections %s, largest %.2f px\n", when, p,
+                    stats.get("acks").to_string().c_str(),
+                    stats.get("corrections").to_string().c_str(),
+                    stats.get("max_correction_px").to_float());
     }
     return worst;
 }
