@@ -5,7 +5,6 @@
 // its slot, and the worlds agree again.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -40,10 +39,9 @@ void drive_right_and_settle(OnlineWorlds& rig, int frames) {
     rig.run(SETTLE_FRAMES);
 }
 
-/// Every soldier in every player's world against the server's; returns the largest gap.
-float expect_worlds_agree(OnlineWorlds& rig, const char* when) {
+/// Every soldier in every player's world against the server's.
+void expect_worlds_agree(OnlineWorlds& rig, const char* when) {
     SCOPED_TRACE(when);
-    float worst = 0.0f;
     for (int slot = 0; slot < 2; ++slot) {
         const Transformable* truth = rig.server_world->soldier(slot);
         if (truth == nullptr) {
@@ -57,7 +55,6 @@ float expect_worlds_agree(OnlineWorlds& rig, const char* when) {
                 continue;
             }
             const float gap = (seen->global_position() - truth->global_position()).length();
-            worst = std::max(worst, gap);
             std::printf("%s: player %d sees slot %d (%s) %.2f px from the server\n", when, p, slot,
                         slot == p ? "own, predicted" : "partner, puppet", gap);
             EXPECT_LT(gap, AGREE_PX) << "player " << p << ", slot " << slot;
@@ -71,7 +68,6 @@ float expect_worlds_agree(OnlineWorlds& rig, const char* when) {
                     stats.get("corrections").to_string().c_str(),
                     stats.get("max_correction_px").to_float());
     }
-    return worst;
 }
 
 TEST(OnlineWorlds, TwoPlayersSeeBothSoldiersWhereTheServerHasThemAcrossADrop) {
