@@ -70,11 +70,13 @@ web: web-deps
 # Opens the page, served by the gateway on loopback (built in the debug tree), in headless
 # chromium: the title screen, keys into the main menu, an option kept across a reload, then a
 # phone's touch screen in both orientations (about 15 s); then the browser transport's probe
-# against a loopback HTTP and WebSocket server (a few seconds).
+# against a loopback HTTP and WebSocket server (a few seconds); then the page and a native
+# test client playing one room through the gateway.
 web-test: web configure-debug
-	cmake --build --preset debug -j $(JOBS) --target tarvik-gateway
+	cmake --build --preset debug -j $(JOBS) --target tarvik-gateway tarvik-server tarvik
 	python3 scripts/web_test.py --server=gateway
 	python3 scripts/web_net_test.py
+	python3 scripts/web_online_test.py
 
 deps:
 	@./scripts/install-deps

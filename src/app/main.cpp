@@ -46,8 +46,13 @@ int run_game(const tarvik::CommandLine& args) {
     using namespace tarvik;
 #ifdef __EMSCRIPTEN__
     // The page runs the frames after the browser has unwound this stack: the graph lives on
-    // the heap for as long as the page.
+    // the heap until the frames stop (--frames, or the game's quit), and then ends as it would
+    // on the desktop, with the online figures and the sound device closed after it.
     SceneGraph& graph = *new SceneGraph;
+    MainLoop::at_browser_stop([&graph] {
+        delete &graph;
+        AudioDevice::instance().close();
+    });
 #else
     SceneGraph graph;
 #endif

@@ -1,8 +1,10 @@
 // The web build's Deflate: Debian ships no zlib that emscripten can link, and emscripten's own
-// port downloads its sources at build time, so this build sends payloads undeflated and
-// refuses deflated ones with a reason.
+// port downloads its sources at build time, so this build sends payloads undeflated (every
+// peer reads a plain payload) and inflates what the room server deflates with our own
+// inflater (zlib_inflate).
 #include "engine/core/log.h"
 #include "engine/net/deflate.h"
+#include "engine/net/zlib_inflate.h"
 
 namespace tarvik {
 
@@ -15,10 +17,9 @@ Bytes Deflate::compress(const uint8_t*, size_t size) {
     return {};
 }
 
-bool Deflate::inflate(const uint8_t*, size_t, size_t, Bytes& out, std::string* error) {
-    out.clear();
-    if (error) *error = "this build has no deflate";
-    return false;
+bool Deflate::inflate(const uint8_t* data, size_t size, size_t expected_size, Bytes& out,
+                      std::string* error) {
+    return ZlibInflate::inflate(data, size, expected_size, out, error);
 }
 
 }  // namespace tarvik

@@ -108,6 +108,15 @@ bool MainLoop::_should_stop() const {
 }
 
 #ifdef __EMSCRIPTEN__
+namespace {
+
+std::function<void()>& browser_stop_work() {
+    static std::function<void()> work;
+    return work;
+}
+
+}  // namespace
+
 // The browser calls each frame from its animation frame; run() never returns to its caller.
 void MainLoop::_browser_frame(void* loop) {
     MainLoop& self = *static_cast<MainLoop*>(loop);
@@ -121,6 +130,14 @@ void MainLoop::_browser_frame(void* loop) {
     emscripten_cancel_main_loop();
     if (!self._options.screenshot_path.empty()) self._write_screenshot();
     Log::info("MainLoop: stopped after %lld frames", self._frames_run);
+    // As on the desktop: the display closes before the graph ends, so no event reaches a
+    // graph that is gone.
+    self._backend.close();
+    if (std::function<void()> work = std::move(browser_stop_work())) work();
+}
+
+void MainLoop::at_browser_stop(std::function<void()> work) {
+    browser_stop_work() = std::move(work);
 }
 
 int MainLoop::run() {

@@ -7,6 +7,7 @@
 // The program's entry point is MainLoop::run_program(graph, command line).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/platform/display_backend.h"
@@ -68,6 +69,12 @@ public:
     /// command line, 1 when no display could be opened).
     static int run_program(SceneGraph& graph, const CommandLine& args,
                            const DisplayOptions& display = {});
+#ifdef __EMSCRIPTEN__
+    /// In the browser the program outlives main(): what main() does after the loop on the
+    /// desktop (ending the graph, so that its services say their last word) is handed here
+    /// and runs once the frames stop, after the display has closed.
+    static void at_browser_stop(std::function<void()> work);
+#endif
 
 private:
 #ifdef __EMSCRIPTEN__
