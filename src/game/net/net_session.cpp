@@ -42,10 +42,6 @@ void NetSession::detach_peer(uint32_t peer) {
     _peers.erase(peer);
 }
 
-void NetSession::clear_peers() {
-    _peers.clear();
-}
-
 WebSocketConnection* NetSession::peer(uint32_t peer) const {
     auto it = _peers.find(peer);
     return it == _peers.end() ? nullptr : it->second.get();

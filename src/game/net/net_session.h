@@ -64,7 +64,6 @@ public:
     /// a client. Replaces an earlier connection of the same id.
     void attach_peer(uint32_t peer, std::shared_ptr<WebSocketConnection> connection);
     void detach_peer(uint32_t peer);
-    void clear_peers();
     /// The peer's connection while attached, else null.
     WebSocketConnection* peer(uint32_t peer) const;
     /// Attached and its socket open.
