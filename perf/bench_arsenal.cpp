@@ -19,10 +19,10 @@
 #include "game/core/layers.h"
 #include "game/core/player_input.h"
 #include "game/data/weapon_data.h"
+#include "game/net/net.h"
 #include "game/player/player.h"
 #include "game/register_game_classes.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
 #include "game/services/pools.h"
 #include "game/weapons/weapon_handler.h"
 

@@ -23,9 +23,9 @@
 #include "game/enemies/drone_data.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_kinds.h"
+#include "game/net/net.h"
 #include "game/register_game_classes.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
 #include "game/services/pools.h"
 
 namespace tarvik {

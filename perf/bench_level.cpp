@@ -13,12 +13,13 @@
 #include "engine/resource/install_scene_loader.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/player_input.h"
+#include "game/game_services.h"
 #include "game/level/level.h"
 #include "game/level_objects/level_spawn_zone.h"
+#include "game/net/net.h"
 #include "game/player/player.h"
 #include "game/register_game_classes.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -31,7 +32,7 @@ void BM_LevelStep(benchmark::State& state) {
     DefaultInputMap::install(Input::of(graph));
     install_scene_loader(graph);
     install_game_services(graph, CommandLine());
-    Net* net = Services::of(graph).net();
+    Net* net = Net::of(graph);
     net->set_mode(Net::Mode::SERVER);
     net->configure_room(2, 480.0f);
     Services::of(graph).game_state()->new_game();

@@ -19,6 +19,8 @@
 #include "engine/resource/install_scene_loader.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/player_input.h"
+#include "game/game_services.h"
+#include "game/net/net.h"
 #include "game/net/net_control.h"
 #include "game/net/net_input_packet.h"
 #include "game/net/net_login.h"
@@ -26,7 +28,6 @@
 #include "game/net/net_session.h"
 #include "game/register_game_classes.h"
 #include "game/services/audio_manager.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -61,7 +62,7 @@ void BM_RoomTick(benchmark::State& state) {
     install_scene_loader(graph);
     install_game_services(graph, CommandLine());
     if (AudioManager* audio = Services::of(graph).audio_manager()) audio->set_silent(true);
-    Net* net = Services::of(graph).net();
+    Net* net = Net::of(graph);
     std::string error;
     if (!net->host(0, "BENCH", 2, &error)) {
         state.SkipWithError(("cannot listen: " + error).c_str());

@@ -12,6 +12,7 @@
 #include "engine/resource/install_scene_loader.h"
 #include "engine/runtime/main_loop.h"
 #include "engine/scene/scene_graph.h"
+#include "game/game_services.h"
 #include "game/register_game_classes.h"
 #include "game/services/services.h"
 #include "game/ui/menu_paths.h"

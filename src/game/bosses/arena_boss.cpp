@@ -18,7 +18,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -167,7 +167,7 @@ void ArenaBoss::set_contact_active(bool value) {
 }
 
 int ArenaBoss::scaled_max_health() const {
-    const Net* net = Services::of(this).net();
+    const NetService* net = Services::of(this).net();
     double health = max_health;
     if (net && net->slot_count() > 1) health *= coop_health_multiplier;
     // A record may carry nonsense; a boss always has at least one hit point to lose.

@@ -18,7 +18,7 @@
 #include "game/services/events.h"
 #include "game/services/game_feel.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -144,7 +144,7 @@ void MachineBoss::_collect_parts(Node* node) {
 void MachineBoss::_reset_health() {
     HealthComponent* health = _health.get();
     if (health == nullptr) return;
-    const Net* net = Services::of(this).net();
+    const NetService* net = Services::of(this).net();
     double points = std::max(max_health, 1);
     if (net != nullptr && net->slot_count() > 1 && std::isfinite(coop_health_multiplier)) {
         points = std::round(points * std::max(coop_health_multiplier, 0.0));

@@ -12,7 +12,7 @@
 #include "game/enemies/enemy.h"
 #include "game/projectiles/projectile.h"
 #include "game/services/audio_manager.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/pools.h"
 #include "game/services/services.h"
 
@@ -42,7 +42,7 @@ Vector2 MachineBoss::target_position() {
 }
 
 double MachineBoss::arena_width() const {
-    const Net* net = Services::of(this).net();
+    const NetService* net = Services::of(this).net();
     return net != nullptr ? net->frame_width() : FALLBACK_ARENA_WIDTH;
 }
 

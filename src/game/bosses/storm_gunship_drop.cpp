@@ -8,7 +8,7 @@
 #include "game/bosses/storm_gunship.h"
 #include "game/level_objects/enemy_scene_catalog.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -65,7 +65,7 @@ bool StormGunshipDrop::_drop_one() {
     MachineBoss* gunship = boss();
     if (gunship == nullptr) return false;
     Node* parent = gunship->parent();
-    Net* net = Services::of(this).net();
+    NetService* net = Services::of(this).net();
     const std::shared_ptr<SceneAsset> scene = EnemySceneCatalog::resolve(minion_id);
     if (!scene || parent == nullptr || net == nullptr) {
         Log::error("StormGunshipDrop: cannot drop \"%s\" (%s); no minion dropped",

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_graph.h"
 #include "game/components/health_component.h"
 #include "game/components/hurtbox_component.h"
+#include "game/core/net_tick.h"
 #include "game/core/player_body.h"
 #include "game/core/players.h"
 #include "game/core/state_machine.h"
@@ -15,7 +16,7 @@
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_records.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/services.h"
 #include "game/weapons/weapon_handler.h"
 
@@ -99,7 +100,7 @@ void Enemy::apply_gravity(double delta) {
 }
 
 int64_t Enemy::_tick() const {
-    if (Net* net = Services::of(this).net()) return net->tick;
+    if (Services::of(this).net() != nullptr) return NetTick::of(this);
     const SceneGraph* tree = graph();
     return tree != nullptr ? static_cast<int64_t>(tree->physics_tick_count()) : 0;
 }

@@ -14,7 +14,7 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_kinds.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -216,7 +216,7 @@ Vector2 EnemySpawnZone::_next_position() {
 
 void EnemySpawnZone::_release_one() {
     const std::string scene = _next_scene();
-    Net* net = Services::of(this).net();
+    NetService* net = Services::of(this).net();
     Node* into = _spawn_parent.get() != nullptr ? _spawn_parent.get() : parent();
     if (scene.empty() || net == nullptr || into == nullptr) {
         remaining = 0;

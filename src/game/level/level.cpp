@@ -16,7 +16,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/pools.h"
 #include "game/services/save_manager.h"
 #include "game/services/services.h"
@@ -30,7 +30,7 @@ constexpr const char* CAMERA_NAME = "ForwardCamera";
 constexpr const char* SPAWN_NAME = "PlayerSpawn";
 
 int slot_count_of(const Node& node) {
-    const Net* net = Services::of(node).net();
+    const NetService* net = Services::of(node).net();
     return net ? net->slot_count() : 1;
 }
 
@@ -74,7 +74,7 @@ void Level::_make_frame() {
         frame = add_child(std::move(made));
     }
     _frame = frame;
-    if (const Net* net = Services::of(this).net()) frame->frame_width = net->frame_width();
+    if (const NetService* net = Services::of(this).net()) frame->frame_width = net->frame_width();
     Events* events = Services::of(this).events();
     if (!events || _frame_linked) return;
     _frame_linked = true;

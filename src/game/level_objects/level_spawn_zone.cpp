@@ -7,7 +7,7 @@
 #include "game/core/layers.h"
 #include "game/core/players.h"
 #include "game/level_objects/enemy_scene_catalog.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -52,7 +52,7 @@ void LevelSpawnZone::spawn_enemy(std::string_view id, Vector2 world_position, No
 
 Node* LevelSpawnZone::_create(const std::shared_ptr<SceneAsset>& scene, Vector2 world_position,
                               Node* parent, int facing) {
-    Net* net = Services::of(parent).net();
+    NetService* net = Services::of(parent).net();
     if (net == nullptr) return nullptr;
     return net->spawn_entity(scene, parent, world_position, Dictionary{{"start_facing", facing}});
 }

@@ -5,7 +5,7 @@
 #include "engine/scene/scene_timer.h"
 #include "game/core/layers.h"
 #include "game/core/players.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -74,7 +74,7 @@ void SpawnTrigger::_spawn_next(const std::shared_ptr<Series>& series) {
         graph()->call_deferred(
             [this, series, scene, at] {
                 Node* parent_node = series->parent.get();
-                Net* net = Services::of(this).net();
+                NetService* net = Services::of(this).net();
                 if (parent_node != nullptr && net != nullptr) {
                     net->spawn_entity(scene, parent_node, at);
                 }

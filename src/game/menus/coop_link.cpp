@@ -5,21 +5,21 @@
 #include "engine/core/log.h"
 #include "game/core/role.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/scene_loader.h"
 #include "game/services/services.h"
 #include "game/ui/menu_paths.h"
 
 namespace tarvik {
 
-static_assert(CoopLink::CODE_ALPHABET == Net::ROOM_CODE_ALPHABET);
-static_assert(static_cast<size_t>(CoopLink::CODE_LENGTH) == Net::ROOM_CODE_LENGTH);
+static_assert(CoopLink::CODE_ALPHABET == NetService::ROOM_CODE_ALPHABET);
+static_assert(static_cast<size_t>(CoopLink::CODE_LENGTH) == NetService::ROOM_CODE_LENGTH);
 
 namespace {
 
 /// The world's network service, or null after a warning naming the operation that was asked.
-Net* net_for(const Node* context, const char* operation) {
-    Net* net = context != nullptr ? Services::of(context).net() : nullptr;
+NetService* net_for(const Node* context, const char* operation) {
+    NetService* net = context != nullptr ? Services::of(context).net() : nullptr;
     if (net == nullptr) Log::warning("CoopLink: Net.%s is not available", operation);
     return net;
 }
@@ -36,7 +36,7 @@ bool CoopLink::is_host(const Node* context) {
 }
 
 Dictionary CoopLink::lobby_state(const Node* context) {
-    if (const Net* net = context != nullptr ? Services::of(context).net() : nullptr) {
+    if (const NetService* net = context != nullptr ? Services::of(context).net() : nullptr) {
         return net->lobby_state();
     }
     return Dictionary{{KEY_PHASE, PHASE_IDLE}};
@@ -59,35 +59,35 @@ std::string CoopLink::phase_of(const Dictionary& state) {
 
 void CoopLink::connect_lobby_changed(const Node* context, ConnectionId& connection,
                                      std::function<void()> callback, const Object* owner) {
-    Net* net = context != nullptr ? Services::of(context).net() : nullptr;
+    NetService* net = context != nullptr ? Services::of(context).net() : nullptr;
     if (net == nullptr || (connection != 0 && net->lobby_changed.is_connected(connection))) return;
     connection = net->lobby_changed.connect(std::move(callback), owner);
 }
 
 void CoopLink::disconnect_lobby_changed(const Node* context, ConnectionId& connection) {
-    Net* net = context != nullptr ? Services::of(context).net() : nullptr;
+    NetService* net = context != nullptr ? Services::of(context).net() : nullptr;
     if (net != nullptr && connection != 0) net->lobby_changed.disconnect(connection);
     connection = 0;
 }
 
 void CoopLink::create_room(const Node* context) {
-    if (Net* net = net_for(context, "create_room")) net->create_room();
+    if (NetService* net = net_for(context, "create_room")) net->create_room();
 }
 
 void CoopLink::join_room(const Node* context, const std::string& code) {
-    if (Net* net = net_for(context, "join_room")) net->join_room(code);
+    if (NetService* net = net_for(context, "join_room")) net->join_room(code);
 }
 
 void CoopLink::leave_room(const Node* context) {
-    if (Net* net = net_for(context, "leave_room")) net->leave_room();
+    if (NetService* net = net_for(context, "leave_room")) net->leave_room();
 }
 
 void CoopLink::select_level(const Node* context, const std::string& level_id) {
-    if (Net* net = net_for(context, "select_level")) net->select_level(level_id);
+    if (NetService* net = net_for(context, "select_level")) net->select_level(level_id);
 }
 
 void CoopLink::host_start(const Node* context, const std::string& level_id, bool fresh_run) {
-    if (Net* net = net_for(context, "host_start")) net->host_start(level_id, fresh_run);
+    if (NetService* net = net_for(context, "host_start")) net->host_start(level_id, fresh_run);
 }
 
 void CoopLink::request_continue(const Node* context, int slot) {
@@ -95,7 +95,7 @@ void CoopLink::request_continue(const Node* context, int slot) {
         if (GameState* state = Services::of(context).game_state()) state->use_continue(slot);
         return;
     }
-    if (Net* net = net_for(context, "request_continue")) net->request_continue(slot);
+    if (NetService* net = net_for(context, "request_continue")) net->request_continue(slot);
 }
 
 bool CoopLink::quit_to_menu(const Node* context) {

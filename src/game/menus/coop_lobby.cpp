@@ -11,7 +11,7 @@
 #include "game/menus/coop_link.h"
 #include "game/menus/level_catalog.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/services.h"
 #include "game/ui/ui_strings.h"
 
@@ -160,7 +160,7 @@ void CoopLobby::_build_room(VBoxContainer* room) {
     _slots->set_name("Slots");
     _slots->set_separation(4);
     _slots->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-    for (int i = 0; i < Net::MAX_SLOTS; ++i) {
+    for (int i = 0; i < NetService::MAX_SLOTS; ++i) {
         Label* line = _slots->add_child(MenuUi::value_label("", 0, waiting_color, HALIGN_LEFT));
         line->set_name("Slot" + std::to_string(i));
     }
@@ -264,14 +264,14 @@ void CoopLobby::refresh() {
 void CoopLobby::_fill_room(const Dictionary& state, bool loading) {
     std::string code = CoopLink::text_of(state, CoopLink::KEY_CODE);
     if (code.empty()) {
-        if (const Net* net = Services::of(this).net()) code = net->room_code;
+        if (const NetService* net = Services::of(this).net()) code = net->current_room_code();
     }
     _room_code->set_text(code.empty() ? NO_CODE : code);
 
     const Array slots = state.get(CoopLink::KEY_SLOTS).to_array();
     const int local = Role::of(this).local_slot;
     int connected_count = 0;
-    for (int i = 0; i < Net::MAX_SLOTS; ++i) {
+    for (int i = 0; i < NetService::MAX_SLOTS; ++i) {
         const bool connected =
             i < static_cast<int>(slots.size()) && slots[static_cast<size_t>(i)].to_bool();
         connected_count += connected ? 1 : 0;
@@ -290,7 +290,7 @@ void CoopLobby::_fill_room(const Dictionary& state, bool loading) {
     _next->set_visible(host);
     _start->set_visible(host);
     _host_chooses->set_visible(!host);
-    _start->set_disabled(loading || connected_count < Net::MAX_SLOTS || _missions.empty());
+    _start->set_disabled(loading || connected_count < NetService::MAX_SLOTS || _missions.empty());
 
     if (host) {
         _mission->set_text(mission_name(_selected_level()));

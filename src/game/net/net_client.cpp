@@ -9,12 +9,12 @@
 #include "engine/render/viewport.h"
 #include "engine/scene/scene_graph.h"
 #include "game/level/level.h"
+#include "game/net/net.h"
 #include "game/net/net_control.h"
 #include "game/net/net_login.h"
 #include "game/net/net_protocol.h"
 #include "game/net/net_session.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
 #include "game/services/save_manager.h"
 #include "game/services/services.h"
 
@@ -170,7 +170,7 @@ void NetClient::_on_login_reply(const Bytes& payload) {
     _socket->cancel_expiry();
     slot = reply.slot;
     token = reply.token;
-    if (Net* net = Services::of(this).net()) net->set_local_slot(slot);
+    if (Net* net = Net::of(this)) net->set_local_slot(slot);
     _names.clear();
     _logged_in = true;
     if (NetSession* s = session()) s->attach_peer(NetSession::SERVER_PEER, _socket);
@@ -228,7 +228,7 @@ void NetClient::_emit_status(const std::string& key) {
 }
 
 void NetClient::_emit_lobby_changed() {
-    if (Net* net = Services::of(this).net()) net->lobby_changed.emit();
+    if (Net* net = Net::of(this)) net->lobby_changed.emit();
 }
 
 // --- per frame -------------------------------------------------------------------------------

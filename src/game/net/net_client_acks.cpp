@@ -10,13 +10,13 @@
 #include "engine/render/transformable.h"
 #include "game/components/prediction_component.h"
 #include "game/core/player_input.h"
+#include "game/net/net.h"
 #include "game/net/net_client.h"
 #include "game/net/net_input_packet.h"
 #include "game/net/net_protocol.h"
 #include "game/net/net_session.h"
 #include "game/net/net_snapshot.h"
 #include "game/player/player.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -28,7 +28,7 @@ void NetClient::_read_acks(const NetSnapshot& snapshot) {
     if (snapshot.ack_tick < 0) return;
     const int64_t ack_tick = snapshot.ack_tick;
     const int64_t own = NetProtocol::PLAYER_ID_BASE + slot;
-    Net* net = Services::of(this).net();
+    Net* net = Net::of(this);
     for (const Variant& item : snapshot.acks) {
         if (!item.is(VariantType::ARRAY)) continue;
         const Array& pair = item.as_array();

@@ -11,6 +11,7 @@
 #include "game/data/weapon_records.h"
 #include "game/level/level.h"
 #include "game/net/event_relay.h"
+#include "game/net/net.h"
 #include "game/net/net_allow_list.h"
 #include "game/net/net_client.h"
 #include "game/net/net_level_adapter.h"
@@ -19,7 +20,6 @@
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 #include "game/weapons/shot_def.h"
 #include "game/weapons/weapon_handler.h"
@@ -124,7 +124,7 @@ void NetClient::_apply_custom(const Variant& message) {
     if (!event) return;
     Array args;
     if (!decode_event(*event, registry, args)) return;
-    if (Net* net = Services::of(this).net()) net->net_event.emit(event->name, args);
+    if (Net* net = Net::of(this)) net->net_event.emit(event->name, args);
 }
 
 // --- run-time entities -----------------------------------------------------------------------

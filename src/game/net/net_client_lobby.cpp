@@ -8,6 +8,7 @@
 #include "engine/scene/scene_graph.h"
 #include "game/core/players.h"
 #include "game/level/level.h"
+#include "game/net/net.h"
 #include "game/net/net_allow_list.h"
 #include "game/net/net_client.h"
 #include "game/net/net_control.h"
@@ -15,7 +16,6 @@
 #include "game/net/net_protocol.h"
 #include "game/player/player.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
 #include "game/services/scene_loader.h"
 #include "game/services/services.h"
 
@@ -88,7 +88,7 @@ void NetClient::_on_load_level(const Array& message) {
         _fail(ERROR_LEVEL);
         return;
     }
-    Net* net = Services::of(this).net();
+    Net* net = Net::of(this);
     if (net != nullptr)
         net->configure_room(load->slot_count, static_cast<float>(load->frame_width));
     if (GameState* state = Services::of(this).game_state()) {
@@ -202,7 +202,7 @@ void NetClient::_on_pong(const Array& message) {
     if (!pong || phase != Phase::PLAYING || pong->value < _ping_floor) return;
     const double sample = static_cast<double>(now_usec() - pong->value) / 1'000'000.0;
     if (Platform::has_env(NetRegistry::DEBUG_ENV)) {
-        const Net* net = Services::of(this).net();
+        const Net* net = Net::of(this);
         Log::print("pong tick=%d rtt=%.1f ms", net ? static_cast<int>(net->tick) : 0,
                    sample * 1000.0);
     }

@@ -11,6 +11,7 @@
 #include "game/data/level_data.h"
 #include "game/level/level.h"
 #include "game/menus/level_catalog.h"
+#include "game/net/net.h"
 #include "game/net/net_control.h"
 #include "game/net/net_input_packet.h"
 #include "game/net/net_protocol.h"
@@ -18,7 +19,6 @@
 #include "game/net/net_session.h"
 #include "game/player/player.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
 #include "game/services/scene_loader.h"
 #include "game/services/services.h"
 
@@ -120,7 +120,7 @@ void NetServer::start_level(const std::string& id, bool fresh_run) {
             width = slot.width;
         }
     }
-    Net* net = Services::of(this).net();
+    Net* net = Net::of(this);
     if (net != nullptr) net->configure_room(slot_count, static_cast<float>(width));
     GameState* state = Services::of(this).game_state();
     if (state != nullptr && (fresh_run || static_cast<int>(state->players.size()) != slot_count)) {

@@ -7,13 +7,13 @@
 #include "engine/core/crypto_random.h"
 #include "engine/core/log.h"
 #include "engine/net/websocket.h"
+#include "game/net/net.h"
 #include "game/net/net_control.h"
 #include "game/net/net_login.h"
 #include "game/net/net_protocol.h"
 #include "game/net/net_server.h"
 #include "game/net/net_session.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -173,7 +173,7 @@ void NetServer::_join(uint32_t peer) {
     _send_lobby_to_all();
     if (_phase != Phase::LOBBY && !_level_path.empty()) {
         if (NetSession* session = this->session()) {
-            const Net* net = Services::of(this).net();
+            const Net* net = Net::of(this);
             NetControl::LoadLevel load;
             load.scene = _level_path;
             load.slot_count = net != nullptr ? net->slot_count() : 1;

@@ -15,6 +15,7 @@
 #include "game/core/predicted_body.h"
 #include "game/data/weapon_data.h"
 #include "game/net/event_relay.h"
+#include "game/net/net.h"
 #include "game/net/net_codec.h"
 #include "game/net/net_control.h"
 #include "game/net/net_event_list.h"
@@ -25,7 +26,6 @@
 #include "game/player/player.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
 #include "game/services/scene_loader.h"
 #include "game/services/services.h"
 #include "game/vehicles/mini_tank.h"
@@ -85,7 +85,7 @@ void NetServer::_install_relays() {
     // One relay for the process: each shot finds the room server of its own world.
     WeaponHandler::shot_relay = [](WeaponHandler& handler, WeaponData* weapon, Vector2 origin,
                                    Vector2 direction, int64_t index, double pass_x) {
-        const Net* net = Services::of(&handler).net();
+        const Net* net = Net::of(&handler);
         NetServer* server = net != nullptr ? net->server() : nullptr;
         if (server == nullptr || server->_phase != Phase::PLAYING || weapon == nullptr ||
             weapon->path().empty()) {

@@ -7,8 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/command_line.h"
 #include "engine/scene/scene_graph.h"
+#include "game/net/net.h"
 #include "game/net/net_server.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -24,7 +24,7 @@ std::optional<long long> RoomServerEntry::whole_number(std::string_view text) {
 }
 
 void RoomServerEntry::_ready() {
-    Net* net = Services::of(this).net();
+    Net* net = Net::of(this);
     if (net == nullptr) {
         Log::error("RoomServerEntry: no Net service to host the room");
         _fail();

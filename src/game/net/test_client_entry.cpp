@@ -8,9 +8,9 @@
 #include "engine/platform/command_line.h"
 #include "engine/scene/scene_graph.h"
 #include "engine/scene/scene_timer.h"
+#include "game/net/net.h"
 #include "game/net/net_autopilot.h"
 #include "game/net/net_client.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -18,7 +18,7 @@ namespace tarvik {
 TestClientEntry::TestClientEntry() : Node("ClientMain") {}
 
 void TestClientEntry::_ready() {
-    Net* net = Services::of(this).net();
+    Net* net = Net::of(this);
     SceneGraph* graph = this->graph();
     if (net == nullptr || graph == nullptr) {
         Log::error("TestClientEntry: no Net service to join a room with");
@@ -53,7 +53,7 @@ void TestClientEntry::_ready() {
 }
 
 bool TestClientEntry::should_start(const Dictionary& lobby) const {
-    const Net* net = Services::of(this).net();
+    const Net* net = Net::of(this);
     if (start_level.empty() || started || net == nullptr || net->local_slot() != 0) return false;
     if (lobby.get("phase").to_string() != "room") return false;
     const Variant slots = lobby.get("slots");
@@ -65,7 +65,7 @@ bool TestClientEntry::should_start(const Dictionary& lobby) const {
 }
 
 void TestClientEntry::_on_lobby_changed() {
-    Net* net = Services::of(this).net();
+    Net* net = Net::of(this);
     if (net == nullptr) return;
     const Dictionary lobby = net->lobby_state();
     Log::print("lobby %s", to_json(Variant(lobby)).c_str());
@@ -75,7 +75,7 @@ void TestClientEntry::_on_lobby_changed() {
 }
 
 void TestClientEntry::_drop_connection() {
-    const Net* net = Services::of(this).net();
+    const Net* net = Net::of(this);
     if (NetClient* client = net != nullptr ? net->client() : nullptr) client->simulate_drop();
 }
 

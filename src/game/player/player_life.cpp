@@ -21,7 +21,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/pools.h"
 #include "game/services/services.h"
 #include "game/weapons/weapon_handler.h"
@@ -224,7 +224,7 @@ void Player::respawn(Vector2 at) {
 
     if (!Role::of(this).is_authority()) return;
     if (Events* events = Services::of(this).events()) events->player_respawned.emit(this);
-    const Net* net = Services::of(this).net();
+    const NetService* net = Services::of(this).net();
     if (net && net->slot_option(slot, SCREEN_BOMB_OPTION) == Variant(true)) _screen_bomb();
 }
 

@@ -22,7 +22,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/pools.h"
 #include "game/services/services.h"
 
@@ -170,7 +170,7 @@ void DestructibleProp::_drop() {
     const Vector2 at = global_position() - Vector2(0.0f, DROP_RISE);
     graph()->call_deferred(
         [scene, parent_node, at, props] {
-            if (Net* net = Services::of(parent_node).net()) {
+            if (NetService* net = Services::of(parent_node).net()) {
                 net->spawn_entity(scene, parent_node, at, props);
             }
         },

@@ -12,7 +12,7 @@
 #include "engine/scene/scene_graph.h"
 #include "engine/scene/tween.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/save_manager.h"
 #include "game/services/services.h"
 
@@ -112,7 +112,7 @@ void AudioManager::set_bus_volume(const std::string& bus, double linear) {
 // --- requests -----------------------------------------------------------------------------------
 
 void AudioManager::_relay(const char* method, const Array& args) const {
-    Net* net = Services::of(this).net();
+    NetService* net = Services::of(this).net();
     // Only the room server relays: it is online and decides, but has no one to play to.
     if (net != nullptr && net->is_online() && net->is_authority()) net->relay_audio(method, args);
 }
@@ -179,14 +179,14 @@ void AudioManager::play_sfx(const std::string& key, double volume_db, double pit
 
 void AudioManager::play_owned_sfx(int slot, const std::string& key, double volume_db,
                                   double pitch_variation) {
-    Net* net = Services::of(this).net();
+    NetService* net = Services::of(this).net();
     if (net == nullptr) {
         play_sfx(key, volume_db, pitch_variation);
         return;
     }
-    net->audio_slot = slot;
+    net->set_audio_slot(slot);
     play_sfx(key, volume_db, pitch_variation);
-    net->audio_slot = -1;
+    net->set_audio_slot(-1);
 }
 
 void AudioManager::play_voice(const std::string& key) {

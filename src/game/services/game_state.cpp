@@ -10,7 +10,7 @@
 #include "game/core/role.h"
 #include "game/data/level_data.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/save_manager.h"
 #include "game/services/services.h"
 
@@ -33,7 +33,7 @@ void emit(const Node& from, Signal<A...> Events::*signal, V&&... values) {
 
 // Without a Net service the process plays alone.
 int net_slot_count(const Node& from) {
-    const Net* net = Services::of(from).net();
+    const NetService* net = Services::of(from).net();
     return net ? net->slot_count() : 1;
 }
 bool net_is_online(const Node& from) {

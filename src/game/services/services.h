@@ -13,12 +13,11 @@
 namespace tarvik {
 
 class AudioManager;
-class CommandLine;
 class Events;
 class GameFeel;
 class GameState;
 class HapticManager;
-class Net;
+class NetService;
 class Node;
 class Pools;
 class SaveManager;
@@ -37,7 +36,7 @@ public:
 
     Events* events() const { return get<Events>(); }
     SaveManager* save_manager() const { return get<SaveManager>(); }
-    Net* net() const { return get<Net>(); }
+    NetService* net() const { return get<NetService>(); }
     GameState* game_state() const { return get<GameState>(); }
     AudioManager* audio_manager() const { return get<AudioManager>(); }
     Pools* pools() const { return get<Pools>(); }
@@ -62,13 +61,9 @@ public:
     }
 
 private:
-    std::tuple<Events*, SaveManager*, Net*, GameState*, AudioManager*, Pools*, SceneLoader*,
+    std::tuple<Events*, SaveManager*, NetService*, GameState*, AudioManager*, Pools*, SceneLoader*,
                GameFeel*, HapticManager*>
         _services{};
 };
-
-/// Adds every singleton service under the graph root (before the first scene) in registration
-/// order, then starts them in that same order.
-void install_game_services(SceneGraph& graph, const CommandLine& args);
 
 }  // namespace tarvik

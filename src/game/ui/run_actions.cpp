@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "game/core/role.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/scene_loader.h"
 #include "game/services/services.h"
 #include "game/ui/menu_paths.h"
@@ -32,7 +32,7 @@ void RunActions::request_continue(const Node* context, int slot) {
         return;
     }
     // An online client asks the room server, which alone grants continues.
-    if (Net* net = Services::of(context).net()) net->request_continue(slot);
+    if (NetService* net = Services::of(context).net()) net->request_continue(slot);
 }
 
 bool RunActions::quit_to_menu(const Node* context) {
@@ -40,7 +40,7 @@ bool RunActions::quit_to_menu(const Node* context) {
     if (loader == nullptr || loader->is_busy()) return false;
     // Still in the room, the menu would run as a client of a level no longer shown.
     if (Role::of(context).is_online()) {
-        if (Net* net = Services::of(context).net()) net->leave_room();
+        if (NetService* net = Services::of(context).net()) net->leave_room();
     }
     loader->change_scene(MenuPaths::MAIN_MENU);
     return true;

@@ -18,7 +18,7 @@
 #include "game/enemies/enemy.h"
 #include "game/player/player.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/services.h"
 #include "game/vehicles/mini_tank.h"
 #include "game/weapons/weapon_handler.h"
@@ -51,7 +51,7 @@ void MiniTank::check_boarding() {
     SceneGraph* tree = graph();
     if (!tree) return;
     const std::vector<Node*> touching = boarding_area->overlapping_bodies();
-    const Net* net = Services::of(this).net();
+    const NetService* net = Services::of(this).net();
     const int slots = net ? net->slot_count() : 1;
     const float landing_line =
         global_position().y - static_cast<float>(data->board_landing_min_height);

@@ -7,7 +7,7 @@
 #include "engine/scene/scene_graph.h"
 #include "game/core/players.h"
 #include "game/core/role.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/services.h"
 
 namespace tarvik {
@@ -63,7 +63,7 @@ void VehicleSpawn::_physics_process(double /*delta*/) {
 
 void VehicleSpawn::_spawn() {
     if (_spawned || !vehicle_scene) return;
-    Net* net = Services::of(this).net();
+    NetService* net = Services::of(this).net();
     if (!net) {
         Log::error("VehicleSpawn: %s cannot spawn without the network service", path().c_str());
         return;

@@ -17,7 +17,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/pools.h"
 #include "game/services/services.h"
 #include "game/weapons/ejectable.h"
@@ -169,7 +169,7 @@ bool WeaponHandler::try_fire(Vector2 origin, Vector2 direction, bool just_presse
                 for (int i = 0; i < std::max(w->pellets, 1); ++i) state->register_shot(owner_slot);
             }
         }
-        const Net* net = Services::of(this).net();
+        const NetService* net = Services::of(this).net();
         if (net != nullptr && net->is_online() && net->is_authority() && shot_relay) {
             shot_relay(*this, w.get(), origin, unit, index, pass_x);
         }
@@ -260,10 +260,10 @@ void WeaponHandler::_feedback(Vector2 origin, Vector2 direction) {
     }
     if (AudioManager* audio = Services::of(this).audio_manager();
         audio != nullptr && !w->fire_sound_key.empty()) {
-        Net* net = Services::of(this).net();
-        if (net != nullptr) net->audio_slot = owner_slot;
+        NetService* net = Services::of(this).net();
+        if (net != nullptr) net->set_audio_slot(owner_slot);
         audio->play_sfx(w->fire_sound_key);
-        if (net != nullptr) net->audio_slot = -1;
+        if (net != nullptr) net->set_audio_slot(-1);
     }
     fired.emit(w.get(), origin, direction);
     if (!_emits_global()) return;

@@ -21,6 +21,7 @@
 #include "engine/ui/gui_router.h"
 #include "game/bench/bench.h"
 #include "game/bench/bench_panel.h"
+#include "game/game_services.h"
 #include "game/register_game_classes.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"

@@ -12,7 +12,7 @@
 #include "engine/scene/scene_graph.h"
 #include "game/components/hurtbox_component.h"
 #include "game/core/layers.h"
-#include "game/services/net.h"
+#include "game/net/net.h"
 
 namespace tarvik {
 namespace {

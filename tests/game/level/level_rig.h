@@ -25,6 +25,7 @@
 #include "game/core/camera_frame.h"
 #include "game/core/layers.h"
 #include "game/data/level_data.h"
+#include "game/game_services.h"
 #include "game/level/forward_camera.h"
 #include "game/level/level.h"
 #include "game/player/player.h"

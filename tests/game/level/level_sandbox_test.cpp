@@ -31,6 +31,7 @@
 #include "game/core/camera_frame.h"
 #include "game/core/player_input.h"
 #include "game/enemies/enemy.h"
+#include "game/game_services.h"
 #include "game/hostages/hostage.h"
 #include "game/level/boss_arena.h"
 #include "game/level/go_zone.h"

@@ -26,6 +26,7 @@
 #include "game/core/camera_frame.h"
 #include "game/core/player_input.h"
 #include "game/enemies/enemy.h"
+#include "game/game_services.h"
 #include "game/level/level.h"
 #include "game/player/player.h"
 #include "game/register_game_classes.h"

@@ -17,7 +17,7 @@
 #include "game/level/boss_arena.h"
 #include "game/level/level_records.h"
 #include "game/level/level_stats_check.h"
-#include "game/services/net.h"
+#include "game/net/net.h"
 #include "game/services/save_manager.h"
 #include "level_rig.h"
 
@@ -64,7 +64,7 @@ TEST(Level, StartsWithTheFrameTheRunStateAndOneLiveSoldierAtTheSpawn) {
 
 TEST(Level, OnTheRoomServerTwoFrameFedSoldiersStartOneBehindTheOther) {
     LevelRig rig;
-    Net* net = Services::of(rig.graph).net();
+    Net* net = Net::of(rig.graph);
     net->set_mode(Net::Mode::SERVER);
     net->configure_room(2, 480.0f);
     rig.level->ui_scenes = {"scenes/fx/fx_director"};

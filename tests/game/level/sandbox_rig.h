@@ -19,6 +19,7 @@
 #include "engine/register_engine_classes.h"
 #include "engine/resource/install_scene_loader.h"
 #include "engine/scene/scene_graph.h"
+#include "game/game_services.h"
 #include "game/level/player_sandbox.h"
 #include "game/register_game_classes.h"
 #include "game/services/events.h"

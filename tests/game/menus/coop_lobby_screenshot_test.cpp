@@ -16,9 +16,9 @@
 #include "engine/render/viewport.h"
 #include "game/menus/coop_lobby.h"
 #include "game/menus/main_menu.h"
+#include "game/net/net.h"
 #include "game/net/net_client.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
 #include "game/services/save_manager.h"
 #include "game/ui/menu_paths.h"
 #include "menu_rig.h"
@@ -77,7 +77,7 @@ TEST(CoopLobbyScreenshot, HomeAndRoomInEachLanguage) {
         rig.frames(2);
         shoot(display, rig, "coop_home_" + std::string(t.locale));
 
-        Net* net = Services::of(rig.graph).net();
+        Net* net = Net::of(rig.graph);
         net->set_mode(Net::Mode::CLIENT);
         net->set_local_slot(0);
         NetClient* client = net->adopt_client(std::make_unique<testing::StandInClient>());

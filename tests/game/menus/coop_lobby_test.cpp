@@ -17,10 +17,10 @@
 #include "engine/ui/line_edit.h"
 #include "game/menus/coop_link.h"
 #include "game/menus/main_menu.h"
+#include "game/net/net.h"
 #include "game/net/net_client.h"
 #include "game/net/net_control.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
 #include "game/services/save_manager.h"
 #include "game/ui/menu_paths.h"
 #include "menu_rig.h"
@@ -81,7 +81,7 @@ protected:
     /// The main menu with missions 1 and 2 open, the co-op page opened from its button.
     void open_page(const char* locale = "en") {
         rig.emplace(MenuPaths::MAIN_MENU, locale);
-        net = Services::of(rig->graph).net();
+        net = Net::of(rig->graph);
         Services::of(rig->graph).save_manager()->unlock_level(1);
         rig->frames(1);
         auto* menu = rig->scene<MainMenu>();

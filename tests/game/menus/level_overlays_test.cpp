@@ -18,10 +18,10 @@
 #include "game/menus/level_complete_screen.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/pause_menu.h"
+#include "game/net/net.h"
 #include "game/net/net_control.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
 #include "game/services/save_manager.h"
 #include "game/ui/touch/touch_controls.h"
 #include "menu_rig.h"
@@ -245,7 +245,7 @@ TEST_F(LevelOverlaysTest, TheTouchLayerStepsAsideWhileAnOverlayStands) {
 // Online the room server decides: a continue, the next mission and a retry are asked of it, and
 // quitting leaves the room before the menu comes.
 TEST_F(LevelOverlaysTest, OnlineTheHostsChoicesGoToTheRoomAndQuittingLeavesIt) {
-    Net* net = Services::of(rig->graph).net();
+    Net* net = Net::of(rig->graph);
     net->set_mode(Net::Mode::CLIENT);
     net->set_local_slot(0);
     net->configure_room(2, 0.0f);

@@ -20,6 +20,7 @@
 #include "engine/scene/scene_graph.h"
 #include "engine/ui/button.h"
 #include "engine/ui/gui_router.h"
+#include "game/game_services.h"
 #include "game/register_game_classes.h"
 #include "game/services/scene_loader.h"
 #include "game/services/services.h"

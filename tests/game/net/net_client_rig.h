@@ -22,7 +22,9 @@
 #include "engine/register_engine_classes.h"
 #include "engine/resource/install_scene_loader.h"
 #include "engine/scene/scene_graph.h"
+#include "game/game_services.h"
 #include "game/level/level.h"
+#include "game/net/net.h"
 #include "game/net/net_client.h"
 #include "game/net/net_control.h"
 #include "game/net/net_event_list.h"
@@ -35,7 +37,6 @@
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 
 namespace tarvik::testing {
@@ -146,7 +147,7 @@ public:
         usec = 1'000'000;  // the clock starts past 0, as a program's does
         install_game_services(graph, CommandLine());
         if (AudioManager* audio = Services::of(graph).audio_manager()) audio->set_silent(true);
-        net = Services::of(graph).net();
+        net = Net::of(graph);
         state = Services::of(graph).game_state();
         log.emplace(*Services::of(graph).events());
         Services::of(graph).events()->net_status.connect(

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/net/net.h"
 #include "game/net/net_allow_list.h"
 #include "game/net/net_control.h"
 #include "game/net/net_event_list.h"
@@ -11,7 +12,6 @@
 #include "game/net/net_login.h"
 #include "game/net/net_protocol.h"
 #include "game/register_game_classes.h"
-#include "game/services/net.h"
 #include "net_samples.h"
 
 namespace tarvik {

@@ -23,11 +23,12 @@
 #include "engine/resource/install_scene_loader.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/players.h"
+#include "game/game_services.h"
+#include "game/net/net.h"
 #include "game/net/net_client.h"
 #include "game/net/net_server.h"
 #include "game/register_game_classes.h"
 #include "game/services/audio_manager.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 
 namespace tarvik::testing {
@@ -41,7 +42,7 @@ public:
         install_scene_loader(graph);
         install_game_services(graph, CommandLine());
         if (AudioManager* audio = Services::of(graph).audio_manager()) audio->set_silent(true);
-        net = Services::of(graph).net();
+        net = Net::of(graph);
     }
 
     Input& input() { return Input::of(graph); }

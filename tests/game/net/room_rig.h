@@ -23,6 +23,8 @@
 #include "engine/register_engine_classes.h"
 #include "engine/resource/install_scene_loader.h"
 #include "engine/scene/scene_graph.h"
+#include "game/game_services.h"
+#include "game/net/net.h"
 #include "game/net/net_control.h"
 #include "game/net/net_event_list.h"
 #include "game/net/net_input_packet.h"
@@ -32,7 +34,6 @@
 #include "game/net/net_snapshot.h"
 #include "game/register_game_classes.h"
 #include "game/services/audio_manager.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 
 namespace tarvik::testing {
@@ -150,7 +151,7 @@ public:
         install_scene_loader(graph);
         install_game_services(graph, CommandLine());
         if (AudioManager* audio = Services::of(graph).audio_manager()) audio->set_silent(true);
-        net = Services::of(graph).net();
+        net = Net::of(graph);
         std::string error;
         EXPECT_TRUE(net->host(0, "test", max_players, &error)) << error;
         server = net->server();

@@ -12,10 +12,10 @@
 #include "engine/render/texture.h"
 #include "engine/ui/label.h"
 #include "game/data/weapon_data.h"
+#include "game/net/net.h"
 #include "game/pickups/armor_pickup.h"
 #include "game/pickups/grenade_pickup.h"
 #include "game/pickups/weapon_pickup.h"
-#include "game/services/net.h"
 #include "pickup_rig.h"
 
 namespace tarvik {

@@ -21,6 +21,7 @@
 #include "engine/register_engine_classes.h"
 #include "engine/resource/resource_loader.h"
 #include "engine/resource/resource_path.h"
+#include "game/game_services.h"
 #include "game/net/net_server.h"
 #include "game/services/services.h"
 

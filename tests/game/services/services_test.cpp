@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "../support/temp_user_dir.h"
@@ -12,13 +13,14 @@
 #include "engine/register_engine_classes.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/role.h"
+#include "game/game_services.h"
+#include "game/net/net.h"
 #include "game/register_game_classes.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_feel.h"
 #include "game/services/game_state.h"
 #include "game/services/haptic_manager.h"
-#include "game/services/net.h"
 #include "game/services/pools.h"
 #include "game/services/save_manager.h"
 #include "game/services/scene_loader.h"
@@ -33,13 +35,23 @@ struct World {
     std::vector<int> points_heard;
 };
 
+/// The world's service of type T; the network service is registered by its face.
+template <class T>
+T* service_of(World& world) {
+    if constexpr (std::is_same_v<T, Net>) {
+        return Net::of(world.graph);
+    } else {
+        return world.services().get<T>();
+    }
+}
+
 template <class T>
 void expect_own(World& a, World& b) {
     SCOPED_TRACE(T::static_class_name());
-    ASSERT_NE(a.services().get<T>(), nullptr);
-    ASSERT_NE(b.services().get<T>(), nullptr);
-    EXPECT_NE(a.services().get<T>(), b.services().get<T>());
-    EXPECT_EQ(a.services().get<T>()->graph(), &a.graph);
+    ASSERT_NE(service_of<T>(a), nullptr);
+    ASSERT_NE(service_of<T>(b), nullptr);
+    EXPECT_NE(service_of<T>(a), service_of<T>(b));
+    EXPECT_EQ(service_of<T>(a)->graph(), &a.graph);
 }
 
 TEST(Services, TwoWorldsInOneProcessKeepTheirOwnServicesRoleAndEvents) {
@@ -48,8 +60,8 @@ TEST(Services, TwoWorldsInOneProcessKeepTheirOwnServicesRoleAndEvents) {
     register_game_classes();
     World server;
     World alone;
-    server.services().net()->set_mode(Net::Mode::SERVER);
-    server.services().net()->set_local_slot(-1);
+    Net::of(server.graph)->set_mode(Net::Mode::SERVER);
+    Net::of(server.graph)->set_local_slot(-1);
 
     expect_own<Events>(server, alone);
     expect_own<SaveManager>(server, alone);
@@ -89,7 +101,7 @@ TEST(Services, TwoWorldsInOneProcessKeepTheirOwnServicesRoleAndEvents) {
 TEST(Services, ANodeOutsideAnyGraphFindsNoServiceAndPlaysAlone) {
     Node loose;
     EXPECT_EQ(Services::of(loose).events(), nullptr);
-    EXPECT_EQ(Services::of(loose).net(), nullptr);
+    EXPECT_EQ(Net::of(loose), nullptr);
     EXPECT_TRUE(Role::of(&loose).is_authority());
     EXPECT_TRUE(Role::of(&loose).renders());
 }

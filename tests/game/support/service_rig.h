@@ -8,10 +8,10 @@
 #include "engine/platform/command_line.h"
 #include "engine/scene/scene_graph.h"
 #include "event_log.h"
+#include "game/net/net.h"
 #include "game/register_game_classes.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
 #include "game/services/save_manager.h"
 #include "temp_user_dir.h"
 

@@ -12,8 +12,8 @@
 #include "game/components/health_component.h"
 #include "game/components/hurtbox_component.h"
 #include "game/core/state_machine.h"
+#include "game/net/net.h"
 #include "game/services/events.h"
-#include "game/services/net.h"
 #include "game/vehicles/mini_tank.h"
 #include "tank_rig.h"
 

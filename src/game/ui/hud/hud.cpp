@@ -18,7 +18,7 @@
 #include "game/fx/shaker.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
+#include "game/services/net_service.h"
 #include "game/services/services.h"
 #include "game/ui/hud/hud_health_bar.h"
 #include "game/ui/menu_theme.h"
@@ -95,7 +95,7 @@ void Hud::_ready() {
     if (auto* button = element<Button>("PauseButton")) {
         button->pressed.connect(
             [this] {
-                if (Net* net = Services::of(this).net()) net->request_pause();
+                if (NetService* net = Services::of(this).net()) net->request_pause();
             },
             this);
         button->set_icon(pause_icon);

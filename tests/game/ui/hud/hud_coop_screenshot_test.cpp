@@ -24,13 +24,14 @@
 #include "engine/resource/scene_asset.h"
 #include "engine/resource/translation_server.h"
 #include "engine/scene/scene_graph.h"
+#include "game/game_services.h"
 #include "game/level/level.h"
+#include "game/net/net.h"
 #include "game/net/net_client.h"
 #include "game/register_game_classes.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 #include "game/ui/hud/hud.h"
 #include "game/ui/hud/hud_partner.h"
@@ -74,7 +75,7 @@ TEST(HudCoopScreenshot, LevelOneWithThePartnerBandsAndStatus) {
         services.audio_manager()->set_silent(true);
         // An online client of a room whose client connects nowhere: the level is the one the
         // room would load, and the frame the one both players share.
-        Net* net = services.net();
+        Net* net = Net::of(graph);
         net->set_mode(Net::Mode::CLIENT);
         net->configure_room(2, FRAME_WIDTH);
         net->set_local_slot(0);

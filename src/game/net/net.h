@@ -4,9 +4,11 @@
 // tick, knows the room's slots and shared frame width, spawns the entities that the room server
 // replicates, and relays sound requests and custom events to the clients.
 //
-// Its room operations (net_rooms.cpp) are the face the online co-op layer shows to the menus and
-// the entry scenes: asking the gateway for a room, joining one by code, the lobby state, the
-// host's level choice, and hosting a room on the room server.
+// Gameplay, the menus and the other services see it only as its `NetService` face; the room
+// server, the client and the entry programs, which sit beside it in game/net, reach the whole
+// service through `Net::of`. Its room operations (net_rooms.cpp) ask the gateway for a room,
+// join one by code, report the lobby state and the host's level choice, and host a room on the
+// room server.
 #pragma once
 
 #include <array>
@@ -22,6 +24,7 @@
 #include "engine/signal/signal.h"
 #include "game/core/players.h"
 #include "game/core/role.h"
+#include "game/services/net_service.h"
 #include "game/services/service.h"
 
 namespace tarvik {
@@ -32,14 +35,12 @@ class NetServer;
 class NetSession;
 class SceneAsset;
 
-class Net : public Service {
+class Net : public Service, public NetService {
     TARVIK_CLASS(Net, Service)
 
 public:
     using Mode = Role::Kind;
 
-    /// Most player slots in a room; the upper bound of slot_count().
-    static constexpr int MAX_SLOTS = Players::MAX_SLOTS;
     /// Metadata under which a node spawned on the room server keeps its spawn properties.
     static constexpr const char* PROPS_META = "_net_props";
     /// The player options that travel from each client to the room server at login.
@@ -55,9 +56,6 @@ public:
     /// The gateway when neither --net-url nor a hosting web page names one: the gateway
     /// program's own default address (tarvik-gateway).
     static constexpr const char* DEFAULT_SERVER_URL = "http://127.0.0.1:8080";
-    /// The characters of a room code, which is ROOM_CODE_LENGTH of them.
-    static constexpr std::string_view ROOM_CODE_ALPHABET = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
-    static constexpr size_t ROOM_CODE_LENGTH = 4;
     /// Seconds the gateway has to answer a room creation.
     static constexpr double CREATE_TIMEOUT = 10.0;
     /// Narrowest shared frame a room takes, half the design view: a player's report below it
@@ -69,6 +67,11 @@ public:
     Net();
     ~Net() override;
     static void bind(ClassBuilder<Net>& b);
+
+    /// The network service of the world `node` runs in (or of `graph`), or null.
+    static Net* of(const Node* node);
+    static Net* of(const Node& node) { return of(&node); }
+    static Net* of(SceneGraph& graph);
 
     /// Keeps the program's options for arg(), then makes the start-up role switch.
     void start(const CommandLine& args) override;
@@ -87,14 +90,14 @@ public:
 
     // --- queries (cheap; called every frame by many nodes) ---------------------------------
     /// False only on an online client: alone and on the room server the real game logic runs.
-    bool is_authority() const { return _role.is_authority(); }
-    bool is_online() const { return _role.is_online(); }
+    bool is_authority() const override { return _role.is_authority(); }
+    bool is_online() const override { return _role.is_online(); }
     /// False only on the room server, which draws and plays nothing.
     bool renders() const { return _role.renders(); }
     /// The room's slot count when online, else 1.
-    int slot_count() const { return is_online() ? _slot_count : 1; }
+    int slot_count() const override { return is_online() ? _slot_count : 1; }
     /// The room's shared frame width when online and set, else the local view's width.
-    float frame_width() const;
+    float frame_width() const override;
 
     // --- the nodes this service drives -----------------------------------------------------
     NetSession* session() const;
@@ -113,21 +116,21 @@ public:
     // --- room operations (net_rooms.cpp) -------------------------------------------------------
     /// Asks the gateway for a new room, then joins it; with --connect joins the --room room
     /// directly. One creation waits at a time.
-    void create_room();
+    void create_room() override;
     /// Joins the room with this code through the gateway, or through the --connect URL. A
     /// code that is not a room code fails at once with NET_ERROR_ROOM_NOT_FOUND, either way.
-    void join_room(const std::string& code);
+    void join_room(const std::string& code) override;
     /// Leaves any room, becomes a client and connects to `url`; false when the socket could
     /// not even be opened (the client then shows the error).
     bool join(const std::string& url, const std::string& code);
     /// Closes the client (and cancels a creation still waiting) and plays alone again.
-    void leave_room();
+    void leave_room() override;
     /// "phase" (idle, connecting, room, loading, error), "code", "slots", "level_id", "error".
-    Dictionary lobby_state() const;
-    void select_level(const std::string& level_id);
-    void host_start(const std::string& level_id, bool fresh_run);
+    Dictionary lobby_state() const override;
+    void select_level(const std::string& level_id) override;
+    void host_start(const std::string& level_id, bool fresh_run) override;
     /// Online asks the server to spend a continue; alone spends it at once.
-    void request_continue(int slot);
+    void request_continue(int slot) override;
     /// Becomes the room server and listens on 127.0.0.1:`port`; false with the reason.
     bool host(int port, const std::string& code, int max_players, std::string* error);
     /// --net-url, else the hosting page's origin on the web, else DEFAULT_SERVER_URL; without
@@ -145,17 +148,19 @@ public:
     /// Names the class cannot take are ignored, with one warning per scene and name.
     /// Null, with an error line, when the scene cannot be made or there is no parent.
     Node* spawn_entity(std::string_view scene, Node* parent, Vector2 at,
-                       const Dictionary& props = {});
+                       const Dictionary& props = {}) override;
     Node* spawn_entity(const std::shared_ptr<SceneAsset>& scene, Node* parent, Vector2 at,
-                       const Dictionary& props = {});
+                       const Dictionary& props = {}) override;
+    void set_audio_slot(int slot) override { audio_slot = slot; }
+    const std::string& current_room_code() const override { return room_code; }
     /// On the room server, queues a sound request for the clients tagged with audio_slot.
-    void relay_audio(const std::string& method, const Array& args);
+    void relay_audio(const std::string& method, const Array& args) override;
     /// On the room server, queues a custom event for every client (re-emitted as net_event).
     void send_event(const std::string& kind, const Array& args);
     /// Toggles the pause of GameState.
-    void request_pause();
+    void request_pause() override;
     /// The option as the slot's client sent it at login, else the local option.
-    Variant slot_option(int slot, const std::string& key) const;
+    Variant slot_option(int slot, const std::string& key) const override;
     int64_t net_id_of(const Node* node) const;
     Node* node_of_net_id(int64_t id) const;
     /// The room server's or the client's counters; empty alone.
@@ -169,7 +174,6 @@ public:
     /// Whether the program's options hold exactly "--<name>", asked as arg() is.
     static bool has_flag(const Node& context, std::string_view name);
 
-    Signal<> lobby_changed;
     Signal<int64_t, const Dictionary&> prediction_ack;   ///< tick, state
     Signal<const std::string&, const Array&> net_event;  ///< kind, args
 

@@ -1,4 +1,4 @@
-#include "game/services/net.h"
+#include "game/net/net.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +35,14 @@ void Net::bind(ClassBuilder<Net>& b) {
     b.property("local_slot", &Net::local_slot, &Net::set_local_slot, PROPERTY_NONE)
         .property("audio_slot", &Net::audio_slot, PROPERTY_NONE)
         .property("room_code", &Net::room_code, PROPERTY_NONE);
+}
+
+Net* Net::of(const Node* node) {
+    return dynamic_cast<Net*>(Services::of(node).net());
+}
+
+Net* Net::of(SceneGraph& graph) {
+    return dynamic_cast<Net*>(Services::of(graph).net());
 }
 
 void Net::start(const CommandLine& args) {
@@ -82,15 +90,15 @@ void Net::_publish_role() {
 }
 
 void Net::_enter_tree() {
-    Services::of(*graph()).attach(this);
+    Services::of(*graph()).attach<NetService>(this);
     _publish_role();
 }
 
 void Net::_exit_tree() {
     _print_exit_stats();
-    Services::of(*graph()).detach(this);
+    Services::of(*graph()).detach<NetService>(this);
     // Without its network service a world plays alone.
-    if (Services::of(*graph()).net() == nullptr) Role::set(*graph(), Role{});
+    if (Net::of(*graph()) == nullptr) Role::set(*graph(), Role{});
 }
 
 void Net::_physics_process(double /*delta*/) {
@@ -279,13 +287,13 @@ Dictionary Net::stats() const {
 }
 
 std::string Net::arg(const Node& context, std::string_view name, std::string_view fallback) {
-    const Net* net = Services::of(context).net();
+    const Net* net = Net::of(context);
     if (net == nullptr) return std::string(fallback);
     return net->_args.option(name, fallback);
 }
 
 bool Net::has_flag(const Node& context, std::string_view name) {
-    const Net* net = Services::of(context).net();
+    const Net* net = Net::of(context);
     return net != nullptr && net->_args.has_flag(name);
 }
 

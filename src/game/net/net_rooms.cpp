@@ -9,6 +9,7 @@
 #include "engine/core/variant_json.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
+#include "game/net/net.h"
 #include "game/net/net_client.h"
 #include "game/net/net_control.h"
 #include "game/net/net_protocol.h"
@@ -16,7 +17,6 @@
 #include "game/net/net_session.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/services/net.h"
 #include "game/services/services.h"
 
 namespace tarvik {
