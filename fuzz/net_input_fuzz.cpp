@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "game/net/net_input_packet.h"
+#include "game/wire/net_input_packet.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tarvik::fuzz::silence_log();

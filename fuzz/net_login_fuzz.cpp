@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "game/net/net_login.h"
-#include "game/net/net_protocol.h"
+#include "game/wire/net_login.h"
+#include "game/wire/net_protocol.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tarvik::fuzz::silence_log();

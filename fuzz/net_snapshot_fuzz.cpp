@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "game/net/net_snapshot.h"
+#include "game/wire/net_snapshot.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tarvik::fuzz::silence_log();

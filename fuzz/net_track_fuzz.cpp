@@ -5,7 +5,7 @@
 
 #include "engine/core/byte_reader.h"
 #include "fuzz_support.h"
-#include "game/net/net_codec.h"
+#include "game/wire/net_codec.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tarvik::fuzz::silence_log();

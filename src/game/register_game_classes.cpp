@@ -5,6 +5,7 @@
 #include "game/components/hitbox_component.h"
 #include "game/components/hurtbox_component.h"
 #include "game/components/prediction_component.h"
+#include "game/core/area_classes.h"
 #include "game/core/camera_frame.h"
 #include "game/core/state.h"
 #include "game/core/state_machine.h"

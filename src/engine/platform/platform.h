@@ -51,14 +51,10 @@ public:
         return false;
 #endif
     }
-    /// True in the room-server build (compiled with TARVIK_DEDICATED_SERVER).
-    static constexpr bool is_dedicated_server() {
-#ifdef TARVIK_DEDICATED_SERVER
-        return true;
-#else
-        return false;
-#endif
-    }
+    /// True in the dedicated room server (tarvik-server). A fact of the link, not of the file
+    /// that asks: the frame loop's module defines it, and only its room-server variant answers
+    /// true, so every caller in a program gets the same answer.
+    static bool is_dedicated_server();
 
     /// The system language as "ll" or "ll_RR" from LC_ALL, LC_MESSAGES or LANG, in that order
     /// ("fr_FR.UTF-8" gives "fr_FR"). "en" when none is set, for the C locale, and for a value

@@ -3,7 +3,7 @@
 #include "game/bench/bench_decor.h"
 #include "game/bench/bench_hitbox_overlay.h"
 #include "game/bench/bench_panel.h"
-#include "game/register_game_classes.h"
+#include "game/core/area_classes.h"
 
 namespace tarvik {
 

@@ -19,7 +19,7 @@
 #include "game/bosses/swamp_creature_lunge.h"
 #include "game/bosses/swamp_creature_spit.h"
 #include "game/bosses/swamp_creature_state.h"
-#include "game/register_game_classes.h"
+#include "game/core/area_classes.h"
 
 namespace tarvik {
 

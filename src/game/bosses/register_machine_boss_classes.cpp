@@ -17,7 +17,7 @@
 #include "game/bosses/scrap_crawler.h"
 #include "game/bosses/scrap_crawler_ram.h"
 #include "game/bosses/scrap_crawler_slam.h"
-#include "game/register_game_classes.h"
+#include "game/core/area_classes.h"
 
 namespace tarvik {
 

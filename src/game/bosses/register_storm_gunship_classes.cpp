@@ -3,7 +3,7 @@
 #include "game/bosses/storm_gunship_beam.h"
 #include "game/bosses/storm_gunship_bombing.h"
 #include "game/bosses/storm_gunship_drop.h"
-#include "game/register_game_classes.h"
+#include "game/core/area_classes.h"
 
 namespace tarvik {
 

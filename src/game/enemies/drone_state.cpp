@@ -6,6 +6,7 @@
 #include "engine/render/transformable.h"
 #include "game/enemies/drone_data.h"
 #include "game/enemies/enemy.h"
+#include "game/explosives/explosion_config.h"
 
 namespace tarvik {
 
@@ -40,7 +41,7 @@ void DroneState::detonate() const {
     const DroneData* d = drone_data();
     if (e == nullptr || e->is_dead) return;
     if (d != nullptr) {
-        Enemy::spawn_explosion(e, d->explosion_scene, e->global_position() + BLAST_OFFSET,
+        ExplosionConfig::spawn(e, d->explosion_scene, e->global_position() + BLAST_OFFSET,
                                d->explosion_radius, d->explosion_damage, Damage::Team::ENEMY, true);
     }
     e->self_destruct(Damage::Type::EXPLOSION);

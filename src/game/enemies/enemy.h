@@ -141,12 +141,6 @@ public:
     /// The same for callers that are no enemy (the world of `context`).
     static Node* launch_projectile(const Node* context, const WeaponData* weapon, Vector2 origin,
                                    Vector2 direction);
-    /// Takes `scene` from the pools of the world `context` runs in at `position` and, when it
-    /// takes a configuration, gives it radius, damage, team and harmful. Null without a scene
-    /// or pools.
-    static Node* spawn_explosion(const Node* context, const std::shared_ptr<SceneAsset>& scene,
-                                 Vector2 position, double radius, int damage, Damage::Team team,
-                                 bool harmful);
 
     /// Kills at once whatever the health, with a made-up hit of `type` credited to
     /// `owner_slot`; nothing when already dead.

@@ -1,4 +1,4 @@
-// Enemy: the warning sign, the shots and the explosions.
+// Enemy: the warning sign and the shots.
 #include <cmath>
 
 #include "engine/render/transformable.h"
@@ -71,18 +71,6 @@ Node* Enemy::launch_projectile(const Node* context, const WeaponData* weapon, Ve
     if (AudioManager* audio = Services::of(context).audio_manager();
         audio != nullptr && !weapon->fire_sound_key.empty()) {
         audio->play_sfx(weapon->fire_sound_key);
-    }
-    return node;
-}
-
-Node* Enemy::spawn_explosion(const Node* context, const std::shared_ptr<SceneAsset>& scene,
-                             Vector2 position, double radius, int damage, Damage::Team team,
-                             bool harmful) {
-    Pools* pools = Services::of(context).pools();
-    if (scene == nullptr || pools == nullptr) return nullptr;
-    Node* node = pools->spawn(scene, position);
-    if (auto* blast = dynamic_cast<ExplosionConfig*>(node)) {
-        blast->configure(radius, damage, team, harmful);
     }
     return node;
 }

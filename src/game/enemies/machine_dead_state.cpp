@@ -9,6 +9,7 @@
 #include "engine/scene/tween.h"
 #include "game/core/layers.h"
 #include "game/enemies/enemy.h"
+#include "game/explosives/explosion_config.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/services.h"
@@ -133,7 +134,7 @@ void MachineDeadState::_chain_step(double delta) {
     Enemy* e = enemy();
     const Vector2 offset{chain_area.position.x + _rng.randf() * chain_area.size.x,
                          chain_area.position.y + _rng.randf() * chain_area.size.y};
-    Enemy::spawn_explosion(e, explosion_scene, e->global_position() + offset, small_radius, 0,
+    ExplosionConfig::spawn(e, explosion_scene, e->global_position() + offset, small_radius, 0,
                            Damage::Team::NEUTRAL, false);
     if (!fire) e->flash();
 }
@@ -141,7 +142,7 @@ void MachineDeadState::_chain_step(double delta) {
 void MachineDeadState::_final_blast() {
     _final_done = true;
     Enemy* e = enemy();
-    Enemy::spawn_explosion(e, explosion_scene, e->global_position() + chain_area.center(),
+    ExplosionConfig::spawn(e, explosion_scene, e->global_position() + chain_area.center(),
                            final_radius, 0, Damage::Team::NEUTRAL, false);
     if (Events* events = Services::of(this).events()) {
         events->screen_shake.emit(static_cast<float>(final_shake),

@@ -1,4 +1,5 @@
 #include "engine/object/class_db.h"
+#include "game/core/area_classes.h"
 #include "game/enemies/dog_charge.h"
 #include "game/enemies/dog_data.h"
 #include "game/enemies/dog_growl.h"
@@ -39,7 +40,6 @@
 #include "game/enemies/turret_state.h"
 #include "game/enemies/turret_sweep.h"
 #include "game/enemies/turret_telegraph.h"
-#include "game/register_game_classes.h"
 
 namespace tarvik {
 

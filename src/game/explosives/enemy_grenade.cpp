@@ -10,7 +10,7 @@
 #include "game/components/hurtbox_component.h"
 #include "game/core/layers.h"
 #include "game/data/weapon_data.h"
-#include "game/enemies/enemy.h"
+#include "game/explosives/explosion_config.h"
 #include "game/services/pools.h"
 
 namespace tarvik {
@@ -109,7 +109,7 @@ void EnemyGrenade::_update_blink() {
 void EnemyGrenade::detonate() {
     if (!_armed) return;
     _armed = false;
-    Enemy::spawn_explosion(this, explosion_scene, global_position(), explosion_radius, damage, team,
+    ExplosionConfig::spawn(this, explosion_scene, global_position(), explosion_radius, damage, team,
                            true);
     _release_self();
 }

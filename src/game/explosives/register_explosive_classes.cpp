@@ -1,7 +1,7 @@
 #include "engine/object/class_db.h"
+#include "game/core/area_classes.h"
 #include "game/explosives/enemy_explosion.h"
 #include "game/explosives/enemy_grenade.h"
-#include "game/register_game_classes.h"
 #include "game/weapons/blast_area.h"
 #include "game/weapons/grenade_projectile.h"
 #include "game/weapons/grenade_thrower.h"

@@ -1,6 +1,6 @@
 #include "engine/object/class_db.h"
+#include "game/core/area_classes.h"
 #include "game/hostages/hostage.h"
-#include "game/register_game_classes.h"
 
 namespace tarvik {
 

@@ -1,4 +1,5 @@
 #include "engine/object/class_db.h"
+#include "game/core/area_classes.h"
 #include "game/level/boss_arena.h"
 #include "game/level/checkpoint.h"
 #include "game/level/decor_rects.h"
@@ -11,7 +12,6 @@
 #include "game/level/sandbox_boss.h"
 #include "game/level/sandbox_mortar.h"
 #include "game/level/screen_rect_enabler.h"
-#include "game/register_game_classes.h"
 
 namespace tarvik {
 

@@ -1,9 +1,9 @@
 #include "engine/object/class_db.h"
+#include "game/core/area_classes.h"
 #include "game/level_objects/kill_zone.h"
 #include "game/level_objects/level_spawn_zone.h"
 #include "game/level_objects/spawn_trigger.h"
 #include "game/level_objects/swamp_water.h"
-#include "game/register_game_classes.h"
 
 namespace tarvik {
 

@@ -1,4 +1,5 @@
 #include "engine/object/class_db.h"
+#include "game/core/area_classes.h"
 #include "game/menus/coop_lobby.h"
 #include "game/menus/credits_page.h"
 #include "game/menus/game_over_screen.h"
@@ -11,7 +12,6 @@
 #include "game/menus/options_menu.h"
 #include "game/menus/pause_menu.h"
 #include "game/menus/title_screen.h"
-#include "game/register_game_classes.h"
 #include "game/ui/hud/frame_bands.h"
 #include "game/ui/hud/hud.h"
 #include "game/ui/hud/hud_health_bar.h"

@@ -10,7 +10,7 @@
 #include "game/data/level_data.h"
 #include "game/data/weapon_records.h"
 #include "game/level/level_records.h"
-#include "game/net/net_protocol.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 

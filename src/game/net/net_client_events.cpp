@@ -15,7 +15,7 @@
 #include "game/net/net_allow_list.h"
 #include "game/net/net_client.h"
 #include "game/net/net_level_adapter.h"
-#include "game/net/net_protocol.h"
+#include "game/wire/net_protocol.h"
 #include "game/player/player.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/variant.h"
-#include "game/net/net_protocol.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 

@@ -5,7 +5,7 @@
 #include "game/core/damage.h"
 #include "game/core/players.h"
 #include "game/net/net_allow_list.h"
-#include "game/net/net_protocol.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 

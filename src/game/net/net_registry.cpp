@@ -10,7 +10,7 @@
 #include "engine/render/transformable.h"
 #include "engine/scene/node.h"
 #include "game/net/net_entity.h"
-#include "game/net/net_protocol.h"
+#include "game/wire/net_protocol.h"
 #include "game/player/player.h"
 
 namespace tarvik {

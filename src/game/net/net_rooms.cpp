@@ -12,7 +12,7 @@
 #include "game/net/net.h"
 #include "game/net/net_client.h"
 #include "game/net/net_control.h"
-#include "game/net/net_protocol.h"
+#include "game/wire/net_protocol.h"
 #include "game/net/net_server.h"
 #include "game/net/net_session.h"
 #include "game/services/events.h"

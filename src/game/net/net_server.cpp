@@ -12,7 +12,7 @@
 #include "engine/scene/scene_graph.h"
 #include "game/core/players.h"
 #include "game/net/net_control.h"
-#include "game/net/net_protocol.h"
+#include "game/wire/net_protocol.h"
 #include "game/net/net_session.h"
 
 namespace tarvik {

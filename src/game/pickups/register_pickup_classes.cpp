@@ -1,9 +1,9 @@
 #include "engine/object/class_db.h"
+#include "game/core/area_classes.h"
 #include "game/pickups/armor_pickup.h"
 #include "game/pickups/arms_pickup.h"
 #include "game/pickups/grenade_pickup.h"
 #include "game/pickups/weapon_pickup.h"
-#include "game/register_game_classes.h"
 
 namespace tarvik {
 

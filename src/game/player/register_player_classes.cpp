@@ -1,4 +1,5 @@
 #include "engine/object/class_db.h"
+#include "game/core/area_classes.h"
 #include "game/player/armor_shield.h"
 #include "game/player/player.h"
 #include "game/player/states/player_crouch_walk.h"
@@ -9,7 +10,6 @@
 #include "game/player/states/player_prone.h"
 #include "game/player/states/player_run.h"
 #include "game/player/states/player_state.h"
-#include "game/register_game_classes.h"
 
 namespace tarvik {
 

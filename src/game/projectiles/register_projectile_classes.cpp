@@ -1,9 +1,9 @@
 #include "engine/object/class_db.h"
+#include "game/core/area_classes.h"
 #include "game/projectiles/disc_projectile.h"
 #include "game/projectiles/flame_projectile.h"
 #include "game/projectiles/laser_beam.h"
 #include "game/projectiles/projectile.h"
-#include "game/register_game_classes.h"
 
 namespace tarvik {
 

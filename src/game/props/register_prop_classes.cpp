@@ -1,9 +1,9 @@
 #include "engine/object/class_db.h"
+#include "game/core/area_classes.h"
 #include "game/props/destructible_prop.h"
 #include "game/props/prop_debris.h"
 #include "game/props/prop_explosion.h"
 #include "game/props/score_bonus.h"
-#include "game/register_game_classes.h"
 
 namespace tarvik {
 

@@ -1,6 +1,6 @@
 #include "engine/object/class_db.h"
+#include "game/core/area_classes.h"
 #include "game/data/vehicle_data.h"
-#include "game/register_game_classes.h"
 #include "game/vehicles/mini_tank.h"
 #include "game/vehicles/tank_shell.h"
 #include "game/vehicles/vehicle_destroyed.h"

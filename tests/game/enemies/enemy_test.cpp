@@ -23,6 +23,7 @@
 #include "game/data/weapon_data.h"
 #include "game/explosives/enemy_explosion.h"
 #include "game/explosives/enemy_grenade.h"
+#include "game/explosives/explosion_config.h"
 #include "game/fx/hit_flash.h"
 #include "game/services/pools.h"
 
@@ -182,10 +183,10 @@ std::shared_ptr<SceneAsset> scene(const char* path) {
 TEST(Enemy, SpawnExplosionConfiguresWhatTakesAConfiguration) {
     EnemyRig rig;
     EXPECT_EQ(
-        Enemy::spawn_explosion(rig.graph.root(), nullptr, {}, 30, 2, Damage::Team::NEUTRAL, false),
+        ExplosionConfig::spawn(rig.graph.root(), nullptr, {}, 30, 2, Damage::Team::NEUTRAL, false),
         nullptr);
     auto* blast = dynamic_cast<EnemyExplosion*>(
-        Enemy::spawn_explosion(rig.graph.root(), scene("scenes/explosives/enemy_explosion"),
+        ExplosionConfig::spawn(rig.graph.root(), scene("scenes/explosives/enemy_explosion"),
                                {12, 34}, 30.0, 5, Damage::Team::NEUTRAL, false));
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->position(), Vector2(12, 34));
@@ -194,7 +195,7 @@ TEST(Enemy, SpawnExplosionConfiguresWhatTakesAConfiguration) {
     EXPECT_EQ(blast->team, Damage::Team::NEUTRAL);
     EXPECT_FALSE(blast->harmful);
     // A scene without a configuration is spawned as it is.
-    EXPECT_NE(Enemy::spawn_explosion(rig.graph.root(), scene("scenes/fx/smoke"), {}, 30, 2,
+    EXPECT_NE(ExplosionConfig::spawn(rig.graph.root(), scene("scenes/fx/smoke"), {}, 30, 2,
                                      Damage::Team::ENEMY, true),
               nullptr);
 }

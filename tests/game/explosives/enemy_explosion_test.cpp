@@ -18,6 +18,7 @@
 #include "game/components/hurtbox_component.h"
 #include "game/core/layers.h"
 #include "game/enemies/enemy.h"
+#include "game/explosives/explosion_config.h"
 #include "game/services/pools.h"
 
 namespace tarvik {
@@ -64,7 +65,7 @@ struct BlastRig : ServiceRig {
     /// Spawned and attached (announced), before its first physics step.
     EnemyExplosion* blast(Vector2 at, double radius, int damage, Damage::Team team, bool harmful) {
         auto* node = dynamic_cast<EnemyExplosion*>(
-            Enemy::spawn_explosion(graph.root(), scene, at, radius, damage, team, harmful));
+            ExplosionConfig::spawn(graph.root(), scene, at, radius, damage, team, harmful));
         EXPECT_NE(node, nullptr);
         graph.step_physics(1);
         return node;

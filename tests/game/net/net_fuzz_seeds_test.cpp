@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/net/net_input_packet.h"
-#include "game/net/net_login.h"
+#include "game/wire/net_input_packet.h"
+#include "game/wire/net_login.h"
 #include "net_samples.h"
 
 namespace tarvik {

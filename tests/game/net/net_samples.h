@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/core/variant.h"
-#include "game/net/net_codec.h"
+#include "game/wire/net_codec.h"
 #include "game/net/net_control.h"
 #include "game/net/net_event_list.h"
-#include "game/net/net_protocol.h"
-#include "game/net/net_snapshot.h"
+#include "game/wire/net_protocol.h"
+#include "game/wire/net_snapshot.h"
 
 namespace tarvik::testing {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/net/net_control.h"
-#include "game/net/net_protocol.h"
+#include "game/wire/net_protocol.h"
 #include "room_rig.h"
 
 namespace tarvik::testing {

@@ -9,7 +9,7 @@
 #include "game/core/player_input.h"
 #include "game/core/players.h"
 #include "game/net/net_control.h"
-#include "game/net/net_protocol.h"
+#include "game/wire/net_protocol.h"
 #include "game/player/player.h"
 #include "game/services/scene_loader.h"
 #include "room_rig.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/net/net_control.h"
-#include "game/net/net_protocol.h"
+#include "game/wire/net_protocol.h"
 #include "room_rig.h"
 
 namespace tarvik::testing {

@@ -25,7 +25,7 @@
 #include "engine/net/net_poll.h"
 #include "game/net/net_client.h"
 #include "game/net/net_control.h"
-#include "game/net/net_protocol.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/net/net_input_packet.h"
+#include "game/wire/net_input_packet.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "game/net/net_login.h"
+#include "game/wire/net_login.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/core/players.h"
-#include "game/net/net_protocol.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "game/net/net_protocol.h"
+#include "game/wire/net_protocol.h"
 
 #include <bit>
 

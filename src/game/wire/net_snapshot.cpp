@@ -1,4 +1,4 @@
-#include "game/net/net_snapshot.h"
+#include "game/wire/net_snapshot.h"
 
 #include <bit>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/utf8.h"
 #include "game/core/players.h"
-#include "game/net/net_protocol.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 

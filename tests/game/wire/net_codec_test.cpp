@@ -1,4 +1,4 @@
-#include "game/net/net_codec.h"
+#include "game/wire/net_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/scene/scene_graph.h"
-#include "net_samples.h"
+#include "../net/net_samples.h"
 
 namespace tarvik {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/net/net_codec.h"
+#include "game/wire/net_codec.h"
 
 #include <cmath>
 

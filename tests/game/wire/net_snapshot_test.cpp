@@ -1,4 +1,4 @@
-#include "game/net/net_snapshot.h"
+#include "game/wire/net_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "engine/core/byte_reader.h"
-#include "game/net/net_protocol.h"
-#include "net_samples.h"
+#include "game/wire/net_protocol.h"
+#include "../net/net_samples.h"
 
 namespace tarvik {
 namespace {

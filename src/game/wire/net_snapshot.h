@@ -15,7 +15,7 @@
 
 #include "engine/core/math_types.h"
 #include "engine/core/variant.h"
-#include "game/net/net_codec.h"
+#include "game/wire/net_codec.h"
 
 namespace tarvik {
 
