@@ -22,13 +22,13 @@
 #include "game/game_services.h"
 #include "game/net/net.h"
 #include "game/net/net_control.h"
-#include "game/wire/net_input_packet.h"
-#include "game/wire/net_login.h"
 #include "game/net/net_server.h"
 #include "game/net/net_session.h"
 #include "game/register_game_classes.h"
 #include "game/services/audio_manager.h"
 #include "game/services/services.h"
+#include "game/wire/net_input_packet.h"
+#include "game/wire/net_login.h"
 
 namespace tarvik {
 namespace {

@@ -15,8 +15,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/scene/scene_graph.h"
-#include "game/wire/net_codec.h"
 #include "game/net/net_event_list.h"
+#include "game/wire/net_codec.h"
 #include "game/wire/net_protocol.h"
 #include "game/wire/net_snapshot.h"
 

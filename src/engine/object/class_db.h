@@ -101,9 +101,7 @@ public:
         p.name = name;
         p.type = variant_cast_t<M>::type;
         p.flags = flags;
-        p.get = [member](const Object& o) {
-            return to_variant(static_cast<const T&>(o).*member);
-        };
+        p.get = [member](const Object& o) { return to_variant(static_cast<const T&>(o).*member); };
         p.set = [member](Object& o, const Variant& v) {
             static_cast<T&>(o).*member = from_variant<M>(v);
         };
@@ -119,7 +117,9 @@ public:
         p.name = name;
         p.type = variant_cast_t<R>::type;
         p.flags = flags;
-        p.get = [getter](const Object& o) { return to_variant((static_cast<const T&>(o).*getter)()); };
+        p.get = [getter](const Object& o) {
+            return to_variant((static_cast<const T&>(o).*getter)());
+        };
         p.set = [setter](Object& o, const Variant& v) {
             (static_cast<T&>(o).*setter)(from_variant<A>(v));
         };
@@ -134,7 +134,9 @@ public:
         p.name = name;
         p.type = variant_cast_t<R>::type;
         p.flags = PROPERTY_NONE;
-        p.get = [getter](const Object& o) { return to_variant((static_cast<const T&>(o).*getter)()); };
+        p.get = [getter](const Object& o) {
+            return to_variant((static_cast<const T&>(o).*getter)());
+        };
         _info.properties.push_back(std::move(p));
         return *this;
     }
@@ -153,7 +155,7 @@ ClassInfo& ClassDB::make_info(const char* name) {
     }
     // A class without a bind of its own inherits its base's, which takes a ClassBuilder<Base>
     // and so does not match here: only the class's own properties are added to its info.
-    if constexpr (requires(ClassBuilder<T>& b) { T::bind(b); }) {
+    if constexpr (requires(ClassBuilder<T> & b) { T::bind(b); }) {
         ClassBuilder<T> builder(info);
         T::bind(builder);
     }

@@ -86,15 +86,20 @@ private:
 }  // namespace tarvik
 
 /// Declares a registered class: put it first in the class body.
-///   class Player : public Body { TARVIK_CLASS(Player, Body) ... static void bind(ClassBuilder<Player>&); };
-#define TARVIK_CLASS(Cls, Base)                                                    \
-public:                                                                            \
-    using Super = Base;                                                            \
-    static const char* static_class_name() { return #Cls; }                        \
-    static ::tarvik::ClassInfo& static_class_info() {                              \
+///   class Player : public Body { TARVIK_CLASS(Player, Body) ... static void
+///   bind(ClassBuilder<Player>&); };
+#define TARVIK_CLASS(Cls, Base)                                                           \
+public:                                                                                   \
+    using Super = Base;                                                                   \
+    static const char* static_class_name() {                                              \
+        return #Cls;                                                                      \
+    }                                                                                     \
+    static ::tarvik::ClassInfo& static_class_info() {                                     \
         static ::tarvik::ClassInfo& info = ::tarvik::ClassDB::make_info<Cls, Base>(#Cls); \
-        return info;                                                               \
-    }                                                                              \
-    const ::tarvik::ClassInfo& class_info() const override { return static_class_info(); } \
-                                                                                   \
+        return info;                                                                      \
+    }                                                                                     \
+    const ::tarvik::ClassInfo& class_info() const override {                              \
+        return static_class_info();                                                       \
+    }                                                                                     \
+                                                                                          \
 private:

@@ -14,7 +14,8 @@ class Material : public Object {
 public:
     Material() = default;
     static void bind(ClassBuilder<Material>& b) {
-        b.property("flash_color", &Material::flash_color).property("flash_amount", &Material::flash_amount);
+        b.property("flash_color", &Material::flash_color)
+            .property("flash_amount", &Material::flash_amount);
     }
 
     Color flash_color{1.0f, 1.0f, 1.0f, 1.0f};

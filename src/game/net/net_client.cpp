@@ -11,12 +11,12 @@
 #include "game/level/level.h"
 #include "game/net/net.h"
 #include "game/net/net_control.h"
-#include "game/wire/net_login.h"
-#include "game/wire/net_protocol.h"
 #include "game/net/net_session.h"
 #include "game/services/events.h"
 #include "game/services/save_manager.h"
 #include "game/services/services.h"
+#include "game/wire/net_login.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 

@@ -17,9 +17,9 @@
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
 #include "engine/scene/node.h"
-#include "game/wire/net_codec.h"
 #include "game/net/net_event_list.h"
 #include "game/net/net_registry.h"
+#include "game/wire/net_codec.h"
 
 namespace tarvik {
 

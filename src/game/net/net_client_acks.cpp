@@ -12,12 +12,12 @@
 #include "game/core/player_input.h"
 #include "game/net/net.h"
 #include "game/net/net_client.h"
-#include "game/wire/net_input_packet.h"
-#include "game/wire/net_protocol.h"
 #include "game/net/net_session.h"
-#include "game/wire/net_snapshot.h"
 #include "game/player/player.h"
 #include "game/services/services.h"
+#include "game/wire/net_input_packet.h"
+#include "game/wire/net_protocol.h"
+#include "game/wire/net_snapshot.h"
 
 namespace tarvik {
 

@@ -15,7 +15,6 @@
 #include "game/net/net_allow_list.h"
 #include "game/net/net_client.h"
 #include "game/net/net_level_adapter.h"
-#include "game/wire/net_protocol.h"
 #include "game/player/player.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
@@ -23,6 +22,7 @@
 #include "game/services/services.h"
 #include "game/weapons/shot_def.h"
 #include "game/weapons/weapon_handler.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 

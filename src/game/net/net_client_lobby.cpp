@@ -13,11 +13,11 @@
 #include "game/net/net_client.h"
 #include "game/net/net_control.h"
 #include "game/net/net_level_adapter.h"
-#include "game/wire/net_protocol.h"
 #include "game/player/player.h"
 #include "game/services/game_state.h"
 #include "game/services/scene_loader.h"
 #include "game/services/services.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 

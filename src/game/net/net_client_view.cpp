@@ -12,11 +12,11 @@
 #include "game/core/camera_frame.h"
 #include "game/level/level.h"
 #include "game/net/net_client.h"
-#include "game/wire/net_protocol.h"
-#include "game/wire/net_snapshot.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
 #include "game/services/services.h"
+#include "game/wire/net_protocol.h"
+#include "game/wire/net_snapshot.h"
 
 namespace tarvik {
 

@@ -10,8 +10,8 @@
 #include "engine/render/transformable.h"
 #include "engine/scene/node.h"
 #include "game/net/net_entity.h"
-#include "game/wire/net_protocol.h"
 #include "game/player/player.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 

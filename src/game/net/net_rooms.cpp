@@ -12,12 +12,12 @@
 #include "game/net/net.h"
 #include "game/net/net_client.h"
 #include "game/net/net_control.h"
-#include "game/wire/net_protocol.h"
 #include "game/net/net_server.h"
 #include "game/net/net_session.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
 #include "game/services/services.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 

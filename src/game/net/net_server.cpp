@@ -12,8 +12,8 @@
 #include "engine/scene/scene_graph.h"
 #include "game/core/players.h"
 #include "game/net/net_control.h"
-#include "game/wire/net_protocol.h"
 #include "game/net/net_session.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 

@@ -13,14 +13,14 @@
 #include "game/menus/level_catalog.h"
 #include "game/net/net.h"
 #include "game/net/net_control.h"
-#include "game/wire/net_input_packet.h"
-#include "game/wire/net_protocol.h"
 #include "game/net/net_server.h"
 #include "game/net/net_session.h"
 #include "game/player/player.h"
 #include "game/services/game_state.h"
 #include "game/services/scene_loader.h"
 #include "game/services/services.h"
+#include "game/wire/net_input_packet.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 

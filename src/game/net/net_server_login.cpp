@@ -9,12 +9,12 @@
 #include "engine/net/websocket.h"
 #include "game/net/net.h"
 #include "game/net/net_control.h"
-#include "game/wire/net_login.h"
-#include "game/wire/net_protocol.h"
 #include "game/net/net_server.h"
 #include "game/net/net_session.h"
 #include "game/services/events.h"
 #include "game/services/services.h"
+#include "game/wire/net_login.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 

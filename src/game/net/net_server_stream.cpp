@@ -16,13 +16,10 @@
 #include "game/data/weapon_data.h"
 #include "game/net/event_relay.h"
 #include "game/net/net.h"
-#include "game/wire/net_codec.h"
 #include "game/net/net_control.h"
 #include "game/net/net_event_list.h"
-#include "game/wire/net_protocol.h"
 #include "game/net/net_server.h"
 #include "game/net/net_session.h"
-#include "game/wire/net_snapshot.h"
 #include "game/player/player.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
@@ -30,6 +27,9 @@
 #include "game/services/services.h"
 #include "game/vehicles/mini_tank.h"
 #include "game/weapons/weapon_handler.h"
+#include "game/wire/net_codec.h"
+#include "game/wire/net_protocol.h"
+#include "game/wire/net_snapshot.h"
 
 namespace tarvik {
 

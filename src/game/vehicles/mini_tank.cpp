@@ -36,7 +36,6 @@ constexpr Color NO_TINT(1.0f, 1.0f, 1.0f);
 
 }  // namespace
 
-
 MiniTank::MiniTank() = default;
 MiniTank::~MiniTank() = default;
 

@@ -16,8 +16,8 @@
 #include "engine/signal/signal_table.h"
 #include "game/data/weapon_data.h"
 #include "game/data/weapon_records.h"
-#include "game/wire/net_protocol.h"
 #include "game/net/net_registry.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 namespace {

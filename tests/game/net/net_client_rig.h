@@ -28,16 +28,16 @@
 #include "game/net/net_client.h"
 #include "game/net/net_control.h"
 #include "game/net/net_event_list.h"
-#include "game/wire/net_input_packet.h"
-#include "game/wire/net_login.h"
-#include "game/wire/net_protocol.h"
 #include "game/net/net_session.h"
-#include "game/wire/net_snapshot.h"
 #include "game/register_game_classes.h"
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
 #include "game/services/services.h"
+#include "game/wire/net_input_packet.h"
+#include "game/wire/net_login.h"
+#include "game/wire/net_protocol.h"
+#include "game/wire/net_snapshot.h"
 
 namespace tarvik::testing {
 

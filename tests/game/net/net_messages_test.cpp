@@ -8,10 +8,10 @@
 #include "game/net/net_allow_list.h"
 #include "game/net/net_control.h"
 #include "game/net/net_event_list.h"
+#include "game/register_game_classes.h"
 #include "game/wire/net_input_packet.h"
 #include "game/wire/net_login.h"
 #include "game/wire/net_protocol.h"
-#include "game/register_game_classes.h"
 #include "net_samples.h"
 
 namespace tarvik {

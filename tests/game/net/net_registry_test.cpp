@@ -15,9 +15,9 @@
 #include "engine/scene/scene_graph.h"
 #include "game/components/health_component.h"
 #include "game/net/net_entity.h"
-#include "game/wire/net_protocol.h"
 #include "game/player/player.h"
 #include "game/register_game_classes.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/variant.h"
-#include "game/wire/net_codec.h"
 #include "game/net/net_control.h"
 #include "game/net/net_event_list.h"
+#include "game/wire/net_codec.h"
 #include "game/wire/net_protocol.h"
 #include "game/wire/net_snapshot.h"
 

@@ -9,9 +9,9 @@
 #include "game/core/player_input.h"
 #include "game/core/players.h"
 #include "game/net/net_control.h"
-#include "game/wire/net_protocol.h"
 #include "game/player/player.h"
 #include "game/services/scene_loader.h"
+#include "game/wire/net_protocol.h"
 #include "room_rig.h"
 
 namespace tarvik::testing {

@@ -27,14 +27,14 @@
 #include "game/net/net.h"
 #include "game/net/net_control.h"
 #include "game/net/net_event_list.h"
-#include "game/wire/net_input_packet.h"
-#include "game/wire/net_login.h"
 #include "game/net/net_server.h"
 #include "game/net/net_session.h"
-#include "game/wire/net_snapshot.h"
 #include "game/register_game_classes.h"
 #include "game/services/audio_manager.h"
 #include "game/services/services.h"
+#include "game/wire/net_input_packet.h"
+#include "game/wire/net_login.h"
+#include "game/wire/net_snapshot.h"
 
 namespace tarvik::testing {
 

@@ -8,8 +8,8 @@
 
 #include "../vehicles/tank_rig.h"
 #include "game/components/prediction_component.h"
-#include "game/weapons/weapon_handler.h"
 #include "game/player/player.h"
+#include "game/weapons/weapon_handler.h"
 #include "soldier_rig.h"
 
 namespace tarvik {

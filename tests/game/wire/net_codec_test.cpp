@@ -5,13 +5,13 @@
 #include <cmath>
 #include <memory>
 
+#include "../net/net_samples.h"
 #include "engine/core/byte_reader.h"
 #include "engine/core/math.h"
 #include "engine/render/animated_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/scene/scene_graph.h"
-#include "../net/net_samples.h"
 
 namespace tarvik {
 namespace {

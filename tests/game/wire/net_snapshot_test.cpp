@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "../net/net_samples.h"
 #include "engine/core/byte_reader.h"
 #include "game/wire/net_protocol.h"
-#include "../net/net_samples.h"
 
 namespace tarvik {
 namespace {

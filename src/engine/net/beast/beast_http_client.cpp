@@ -115,7 +115,6 @@ private:
     std::optional<http::response_parser<http::string_body>> _parser;
 };
 
-
 }  // namespace
 
 std::shared_ptr<HttpRequest> HttpClient::request(const std::string& method, const std::string& url,

@@ -172,7 +172,6 @@ void WebHttpExchange::_progressed(emscripten_fetch_t* fetch) {
     WebNetReactor::post([exchange] { exchange->fail("answer too large"); });
 }
 
-
 }  // namespace
 
 std::shared_ptr<HttpRequest> HttpClient::request(const std::string& method, const std::string& url,
