@@ -13,6 +13,7 @@
 #include "engine/resource/scene_asset.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/net_tick.h"
+#include "game/net/net_allow_list.h"
 #include "game/net/net_client.h"
 #include "game/net/net_server.h"
 #include "game/net/net_session.h"
@@ -216,6 +217,9 @@ void Net::_set_spawn_property(Node& node, const SceneAsset& scene, const Variant
     }
     const std::string& name = key.as_string();
     const PropertyInfo* property = node.class_info().find_property(name);
+    // The game sends its own spawn properties to whatever scene a list names (a crate's drops
+    // all hop out): a class without one simply has no such setting.
+    if (property == nullptr && NetAllowList::is_spawn_property(name)) return;
     if (property == nullptr || !property->set) {
         if (_first_unknown_spawn_property(scene, name)) {
             Log::warning("Net: %s has no property %s to spawn with", node.class_name().c_str(),

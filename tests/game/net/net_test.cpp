@@ -258,6 +258,17 @@ TEST(Net, SpawnedEntitiesGetTheirPropertiesBeforeTheyAreReady) {
     EXPECT_FALSE(grunt->has_meta(Net::PROPS_META)) << "alone, nothing is kept for clients";
 }
 
+// A crate sends every drop "hop_on_spawn"; a pickup has no such setting and simply takes none.
+TEST(Net, ASpawnPropertyTheGameSendsToAnyDropIsNoWarningWhereTheClassLacksIt) {
+    ServiceRig rig;
+    LogCapture log;
+    Node* node = rig.net->spawn_entity(grunt_scene(), rig.graph.root(), {},
+                                       Dictionary{{"hop_on_spawn", true}, {"no_such", 1}});
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(lines_with(log, "has no property hop_on_spawn"), 0u);
+    EXPECT_EQ(lines_with(log, "has no property no_such"), 1u) << "a name the game never sends";
+}
+
 TEST(Net, AnUnknownSpawnPropertyIsReportedOncePerSceneAndName) {
     ServiceRig rig;
     rig.net->set_mode(Net::Mode::CLIENT);
