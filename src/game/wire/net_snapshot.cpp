@@ -244,7 +244,8 @@ bool NetSnapshot::read(const uint8_t* data, size_t size, NetSnapshot& out, std::
             if (!NetCodec::decode_track(r, track)) return fail(out, error, "track truncated");
         }
         if ((e.mask & 1) && !e.tracks.empty()) e.tracks[0].position.x += out.origin_x;
-        out.entities.push_back(std::move(e));
+        // A record that names no track says nothing; the writer never makes one.
+        if (e.mask != 0) out.entities.push_back(std::move(e));
     }
     if (!r.at_end()) return fail(out, error, format("%zu bytes after the snapshot", r.left()));
     return true;

@@ -117,6 +117,29 @@ TEST(NetSnapshot, WriterSendsOnlyTheTracksThatChanged) {
     EXPECT_EQ(back.entities[0].tracks.size(), 1u);
 }
 
+// A writer leaves an unchanged entity out, so a record that names no track says nothing: it reads
+// as no record, and what is read writes back to bytes that read the same.
+TEST(NetSnapshot, ARecordWithAnEmptyMaskReadsAsNoRecord) {
+    const std::vector<NetCodec::TrackState> tracks = sample_tracks();
+    std::vector<Bytes> encoded(2);
+    for (size_t i = 0; i < encoded.size(); ++i) NetCodec::write(tracks[i + 1], encoded[i]);
+    NetSnapshot::Writer writer{NetSnapshot()};
+    writer.add_entity(40, encoded, 0b01);
+    Bytes bytes = writer.finish();
+    // A second record by hand: id 41, two tracks, mask 0.
+    const size_t count_at = bytes.size() - (2 + 1 + 4 + encoded[0].size()) - 2;
+    bytes[count_at] = 2;
+    for (uint8_t b : {41, 0, 2, 0, 0, 0, 0}) bytes.push_back(b);
+
+    NetSnapshot read;
+    ASSERT_TRUE(NetSnapshot::read(bytes, read, nullptr));
+    ASSERT_EQ(read.entities.size(), 1u);
+    EXPECT_EQ(read.entities[0].id, 40);
+    NetSnapshot again;
+    ASSERT_TRUE(NetSnapshot::read(NetSnapshot::write(read), again, nullptr));
+    EXPECT_EQ(again, read);
+}
+
 // Offsets in the sample's bytes, counted from the layout.
 constexpr size_t RUN_COUNT_AT = 1 + 4 + 4 + 4 + 1 + 12;
 constexpr size_t ACK_LENGTH_AT = RUN_COUNT_AT + 1 + 2 * 17 + 2 + 4 + 4 + 4 + 8;
