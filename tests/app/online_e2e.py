@@ -29,10 +29,15 @@ import time
 import urllib.request
 
 
+# Every child this run starts; each is stopped as the run ends, however it ends.
+STARTED = []
+
+
 class Process:
     """A child whose output lines are collected by a thread, so nothing blocks on a full pipe."""
 
     def __init__(self, name, args, env):
+        STARTED.append(self)
         self.name = name
         self.lines = []
         self.events = queue.Queue()
@@ -230,5 +235,14 @@ def main():
     print('online_e2e: passed')
 
 
+def stop_on_sigterm(_signum, _frame):
+    sys.exit(1)
+
+
 if __name__ == '__main__':
-    main()
+    signal.signal(signal.SIGTERM, stop_on_sigterm)
+    try:
+        main()
+    finally:
+        for child in STARTED:
+            child.stop(3)
