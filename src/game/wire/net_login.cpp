@@ -71,7 +71,8 @@ std::string NetLogin::read_request(const uint8_t* data, size_t size,
     const Variant width = d.get("width", 0.0);
     if (width.is_number()) {
         const double w = width.to_float();
-        if (std::isfinite(w) && w > 0.0 && w <= MAX_VIEW_WIDTH) out.width = w;
+        // Wider than any real screen is cut to the widest a room takes; nothing else is a width.
+        if (std::isfinite(w) && w > 0.0) out.width = std::min(w, MAX_VIEW_WIDTH);
     }
     const Variant options = d.get("options");
     if (options.is(VariantType::DICTIONARY)) {

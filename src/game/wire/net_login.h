@@ -18,8 +18,9 @@ class NetLogin {
 public:
     /// Characters of a reconnect token (lower-case hexadecimal).
     static constexpr size_t TOKEN_LENGTH = 24;
-    /// Widest view a request may report; wider (or not a number) counts as none.
-    static constexpr double MAX_VIEW_WIDTH = 16384.0;
+    /// Widest view a request reports: a wider one is taken as this wide; one that is not a
+    /// positive number counts as none.
+    static constexpr double MAX_VIEW_WIDTH = 4096.0;
 
     struct Request {
         std::string room;

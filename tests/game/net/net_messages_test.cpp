@@ -58,9 +58,14 @@ TEST_F(NetMessages, LoginRequestChecksVersionAndTakesOddFieldsAsNone) {
         {"version 1", serialized(Dictionary{{"v", 1}}), NetProtocol::ERROR_VERSION, "", 0},
         {"version as text", serialized(Dictionary{{"v", "2"}}), NetProtocol::ERROR_VERSION, "", 0},
         {"version as the real 2.0", serialized(Dictionary{{"v", 2.0}}), "", "", 0},
-        {"token of another shape",
-         serialized(Dictionary{{"v", 2}, {"token", "../../etc"}, {"width", 1e9}}), "", "", 0},
+        {"token of another shape, width past the limit",
+         serialized(Dictionary{{"v", 2}, {"token", "../../etc"}, {"width", 1e9}}), "", "", 4096},
+        {"width just past the limit", serialized(Dictionary{{"v", 2}, {"width", 4096.5}}), "", "",
+         4096},
+        {"width at the limit", serialized(Dictionary{{"v", 2}, {"width", 4096}}), "", "", 4096},
+        {"negative width", serialized(Dictionary{{"v", 2}, {"width", -480}}), "", "", 0},
         {"width not a number", serialized(Dictionary{{"v", 2}, {"width", NAN}}), "", "", 0},
+        {"infinite width", serialized(Dictionary{{"v", 2}, {"width", INFINITY}}), "", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
