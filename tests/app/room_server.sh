@@ -67,6 +67,11 @@ case "$mode" in
     code=$?
     [ $code -eq 1 ] || fail "exit code $code, not 1"
     grep -qF -- "$expected" "$err" || fail "missing on standard error: $expected"
+    # The gateway reads a room's refusal as written: the line begins with the text.
+    if [ "$mode" = port-in-use ]; then
+      awk -v e="$expected" 'index($0, e) == 1 { found = 1 } END { exit !found }' "$err" ||
+        fail "no line on standard error begins with: $expected"
+    fi
     [ -s "$out" ] && fail "something was printed on standard output"
     exit 0
     ;;

@@ -25,6 +25,7 @@ const char* level_tag(LogLevel level) {
         case LogLevel::ERROR:
             return "ERROR: ";
         case LogLevel::INFO:
+        case LogLevel::REPORT:
             break;
     }
     return "";
@@ -83,6 +84,13 @@ void Log::print(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
     write_formatted(LogLevel::INFO, fmt, args);
+    va_end(args);
+}
+
+void Log::report(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    write_formatted(LogLevel::REPORT, fmt, args);
     va_end(args);
 }
 

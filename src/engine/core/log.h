@@ -12,7 +12,8 @@
 
 namespace tarvik {
 
-enum class LogLevel { INFO, WARNING, ERROR };
+/// REPORT is a line on stderr with no tag, which another program reads as written.
+enum class LogLevel { INFO, WARNING, ERROR, REPORT };
 
 class Log {
 public:
@@ -23,6 +24,9 @@ public:
     static void error(const char* fmt, ...) TARVIK_PRINTF(1, 2);
     /// A plain line on stdout with no level tag: tools and the room server print these.
     static void print(const char* fmt, ...) TARVIK_PRINTF(1, 2);
+    /// A plain line on stderr with no level tag: a failure that the program's caller reads as
+    /// written (the gateway watches for a room server's "cannot listen").
+    static void report(const char* fmt, ...) TARVIK_PRINTF(1, 2);
 
     /// Replaces where lines go (nullptr restores stdout/stderr); returns the previous sink.
     /// A sink receives the message without its level tag.

@@ -64,7 +64,7 @@ void RoomServerEntry::_ready() {
 
     std::string error;
     if (!_host(*net, static_cast<int>(*port), room, max_players, &error)) {
-        Log::error("room %s: cannot listen on %lld (%s)", room.c_str(), *port, error.c_str());
+        Log::report("room %s: cannot listen on %lld (%s)", room.c_str(), *port, error.c_str());
         // A room that never opened has no statistics to print at exit.
         if (NetServer* server = net->server()) net->remove_child(server);
         _fail();

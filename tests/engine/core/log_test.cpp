@@ -45,6 +45,20 @@ TEST(Log, SinkReceivesLevelAndUntaggedMessage) {
     EXPECT_EQ(seen[0].second, "Thing: 5");
 }
 
+// A report is read by another program as written: no level tag, on stderr.
+TEST(Log, AReportIsAnUntaggedLineOnStandardError) {
+    LogCapture capture;
+    Log::report("room %s: cannot listen on %d (%s)", "TEST", 7001, "in use");
+    EXPECT_EQ(capture.lines(),
+              std::vector<std::string>{"room TEST: cannot listen on 7001 (in use)"});
+    std::vector<LogLevel> levels;
+    Log::Sink previous =
+        Log::set_sink([&](LogLevel level, std::string_view) { levels.push_back(level); });
+    Log::report("x");
+    Log::set_sink(std::move(previous));
+    EXPECT_EQ(levels, std::vector<LogLevel>{LogLevel::REPORT});
+}
+
 TEST(Log, FormatHandlesLongAndEmptyResults) {
     const std::string long_text(5000, 'x');
     EXPECT_EQ(format("%s!", long_text.c_str()), long_text + "!");

@@ -187,8 +187,9 @@ TEST(RoomServerEntry, ARoomThatCannotListenPrintsOneLineAndExitsWithOne) {
         EXPECT_EQ(rig.graph.exit_code(), 1);
         EXPECT_EQ(rig.net->server(), nullptr) << "the room that never opened is gone";
     }
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "ERROR: room abcd: cannot listen on 7002 (address already in use)"}))
+    EXPECT_EQ(
+        log.lines(),
+        (std::vector<std::string>{"room abcd: cannot listen on 7002 (address already in use)"}))
         << "nothing else, not even statistics at exit";
 }
 
