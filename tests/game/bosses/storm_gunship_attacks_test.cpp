@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/temp_data_root.h"
 #include "engine/scene/scene_graph.h"
 #include "game/bosses/machine_boss_attack.h"
 #include "game/bosses/storm_gunship_beam.h"
@@ -14,6 +15,7 @@
 #include "game/components/hitbox_component.h"
 #include "game/core/ticks.h"
 #include "game/enemies/enemy.h"
+#include "game/level_objects/enemy_scene_catalog.h"
 #include "storm_gunship_rig.h"
 
 namespace tarvik {
@@ -170,8 +172,9 @@ TEST(StormGunshipAttacks, TheDropSpawnsDronesUntilThreeAreAbout) {
     EXPECT_FALSE(drop->is_available());
 }
 
-TEST(StormGunshipAttacks, ADropWithNothingToSpawnSaysSoAndSpawnsNothing) {
+TEST(StormGunshipAttacks, ADropOfAnIdWithoutASceneDropsTheCataloguesStandIn) {
     testing::GunshipRig rig;
+    EnemySceneCatalog::clear_cache();
     StormGunship* boss = rig.spawn();
     ASSERT_NE(boss, nullptr);
     ASSERT_TRUE(rig.wake(boss));
@@ -181,10 +184,33 @@ TEST(StormGunshipAttacks, ADropWithNothingToSpawnSaysSoAndSpawnsNothing) {
     drop->minion_id = "no_such_enemy";
     boss->machine()->transition_to("Drop");
     rig.step_until([&] { return drop->stage == Stage::RECOVER; }, 600);
-    EXPECT_TRUE(rig.quiet.contains("StormGunshipDrop: cannot drop \"no_such_enemy\""));
-    EXPECT_TRUE(rig.graph.nodes_in_group(StormGunship::MINION_GROUP).empty());
+    EXPECT_TRUE(rig.quiet.contains("no scene for 'no_such_enemy' yet, using 'soldier'"));
+    const std::vector<Node*> minions = rig.graph.nodes_in_group(StormGunship::MINION_GROUP);
+    ASSERT_EQ(minions.size(), 2u);
+    for (const Node* minion : minions) {
+        EXPECT_EQ(minion->scene_file_path(), "scenes/enemies/soldier/soldier");
+    }
     drop->minion_id = "";
     EXPECT_FALSE(drop->is_available());
+    EnemySceneCatalog::clear_cache();
+}
+
+TEST(StormGunshipAttacks, ADropWithNothingToSpawnSaysSoAndSpawnsNothing) {
+    testing::GunshipRig rig;
+    StormGunship* boss = rig.spawn();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(rig.wake(boss));
+    boss->phase = 2;
+    auto* drop = dynamic_cast<StormGunshipDrop*>(boss->machine()->state("Drop"));
+    ASSERT_NE(drop, nullptr);
+    // A data folder without a single enemy scene: not even the stand-in exists.
+    testing::TempDataRoot empty("gunship_drop");
+    EnemySceneCatalog::clear_cache();
+    boss->machine()->transition_to("Drop");
+    rig.step_until([&] { return drop->stage == Stage::RECOVER; }, 600);
+    EXPECT_TRUE(rig.quiet.contains("StormGunshipDrop: cannot drop \"drone\""));
+    EXPECT_TRUE(rig.graph.nodes_in_group(StormGunship::MINION_GROUP).empty());
+    EnemySceneCatalog::clear_cache();
 }
 
 }  // namespace
