@@ -53,16 +53,16 @@ TEST(StormGunshipAttacks, EachAttackWarnsActsAndRecoversOnTime) {
         int phase;
         StageSteps steps;
     };
-    // Telegraph and recovery are the scene's times over the phase's speed (1.35 in phase 3),
-    // in whole steps. The acts: the beam burns 3 s; the run flies 340 px at 120 px/s; the
-    // burst fires 4 shots 5 steps apart per burst (one burst in phase 1, three in phase 3,
-    // re-aimed 0.444 s); the salvo 3 then 5 rockets 11 steps apart; the drop 2 drones 24
-    // steps apart, and ends one interval after the last.
+    // Every attack warns 0.8 s and recovers 0.7 s over the phase's speed (1.15 in phase 2,
+    // 1.35 in phase 3), in whole steps. The acts: the beam burns 3 s; the run flies 340 px at
+    // 120 px/s; the burst fires 4 shots 5 steps apart per burst (one burst in phase 1, three
+    // in phase 3, re-aimed 0.444 s); the salvo 3 then 5 rockets 11 steps apart; the drop 2
+    // drones 24 steps apart, and ends one interval after the last.
     const Case cases[] = {
-        {"Beam", 1, {60, 180, 48}},    {"Beam", 3, {45, 180, 36}}, {"Bombing", 1, {72, 170, 48}},
-        {"Bombing", 3, {54, 170, 36}}, {"Burst", 1, {54, 21, 42}}, {"Burst", 3, {40, 117, 32}},
-        {"Salvo", 1, {48, 34, 42}},    {"Salvo", 3, {36, 56, 32}}, {"Drop", 2, {53, 49, 42}},
-        {"Drop", 3, {45, 49, 36}},
+        {"Beam", 1, {48, 180, 42}},    {"Beam", 3, {36, 180, 32}}, {"Bombing", 1, {48, 170, 42}},
+        {"Bombing", 3, {36, 170, 32}}, {"Burst", 1, {48, 21, 42}}, {"Burst", 3, {36, 117, 32}},
+        {"Salvo", 1, {48, 34, 42}},    {"Salvo", 3, {36, 56, 32}}, {"Drop", 2, {42, 49, 37}},
+        {"Drop", 3, {36, 49, 32}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.attack) + " in phase " + std::to_string(c.phase));
