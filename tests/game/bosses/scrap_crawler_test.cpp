@@ -121,7 +121,7 @@ TEST(ScrapCrawler, IdlesBetweenAttacksForTheTablesTimeOverThePhasesSpeed) {
     }
 }
 
-TEST(ScrapCrawler, RamAndSlamStageTheirMoves) {
+TEST(ScrapCrawler, EachAttackStagesItsMoves) {
     struct Case {
         const char* attack;
         int telegraph, act, recover;  ///< steps
@@ -133,6 +133,10 @@ TEST(ScrapCrawler, RamAndSlamStageTheirMoves) {
         // 0.8 s lifting and hanging; from 170 px up the ball lands on the 29th step; the
         // landing's hit-stop (0.05 s) holds game time for three steps of the 0.7 s recovery.
         {"Slam", 48, 29, 45},
+        // A burst of 4 shots 5 steps apart; 4 pieces of scrap 11 steps apart, the act ending
+        // one interval after the last.
+        {"Burst", 48, 21, 42},
+        {"Rubble", 48, 45, 42},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attack);
