@@ -99,7 +99,7 @@ TEST(ScrapCrawler, WakesInItsArenaAndEachAttackCanHurtTheSoldier) {
     }
 }
 
-TEST(ScrapCrawler, IdlesBetweenAttacksForTheTablesTimeOverThePhasesSpeed) {
+TEST(ScrapCrawler, IdlesNineTenthsOfASecondBetweenAttacksOverThePhasesSpeed) {
     struct Case {
         int phase;
         int steps;
