@@ -37,8 +37,8 @@ constexpr std::string_view RECORD_SUFFIX = ".json";
 }  // namespace
 
 bool BenchCatalog::is_player_weapon(const WeaponData& weapon) {
-    // The folder also holds the enemies', the bosses' and the tank's guns; the record says
-    // whose it is, so a new enemy gun needs no naming rule to stay off the list.
+    // The folder also holds the enemies' and the tank's guns; the record says whose it is, so
+    // a new enemy gun needs no naming rule to stay off the list.
     if (!weapon.player_weapon) return false;
     return std::find(NON_PLAYER_WEAPON_IDS.begin(), NON_PLAYER_WEAPON_IDS.end(), weapon.id) ==
            NON_PLAYER_WEAPON_IDS.end();

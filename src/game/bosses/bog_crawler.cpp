@@ -179,15 +179,14 @@ double BogCrawler::charge_stop_x() const {
 
 void BogCrawler::summon() {
     has_summoned = true;
-    const SceneGraph* tree = graph();
-    const CameraFrame* frame = tree ? CameraFrame::find(*tree) : nullptr;
     Node* spawn_parent = parent();
-    if (!frame || !spawn_parent) {
-        Log::error("BogCrawler: %s summons nothing: no %s", path().c_str(),
-                   frame ? "parent" : "camera frame");
+    if (!spawn_parent) {
+        Log::error("BogCrawler: %s summons nothing: no parent", path().c_str());
         return;
     }
-    const float left = frame->left_edge();
+    const SceneGraph* tree = graph();
+    const CameraFrame* frame = tree ? CameraFrame::find(*tree) : nullptr;
+    const float left = frame ? frame->left_edge() : home.x - NO_FRAME_SUMMON_LEFT;
     const float top = ground_y - 150.0f;
     for (size_t i = 0; i < summon_ids.size(); ++i) {
         if (!EnemySceneCatalog::resolve(summon_ids[i])) {

@@ -30,6 +30,8 @@ public:
     static constexpr const char* CORE_LIGHT_PATH = "Visual/CoreLight";
     /// Where the charge stops without a screen rectangle, left of home.
     static constexpr float NO_FRAME_LEFT = 480.0f;
+    /// How far left of home the summons take the screen's left edge without a screen rectangle.
+    static constexpr float NO_FRAME_SUMMON_LEFT = 400.0f;
     /// Shockwaves run this far above the ground line.
     static constexpr float SHOCKWAVE_HEIGHT = 6.0f;
 
@@ -77,8 +79,9 @@ public:
     void fire_mortar();
     void emit_shockwaves();
     double charge_stop_x() const;
-    /// Calls the summons; without a screen rectangle, a parent or an enemy scene it says so
-    /// in one line and calls nothing.
+    /// Calls the summons along the screen's left edge, or relative to home without a screen
+    /// rectangle; without a parent it says so in one line and calls nothing, and an id without
+    /// an enemy scene is passed over with a line.
     void summon();
     /// Moves x towards `goal` by at most speed × delta; true once it stands there.
     bool walk_towards(double goal, double speed, double delta);

@@ -77,8 +77,9 @@ void BossArena::_on_boss_defeated(Node* defeated) {
     if (complete_level_on_defeat) {
         if (tree) {
             for (Transformable* player : Players::all(*tree)) {
-                dynamic_cast<PlayerBody*>(player)->start_invincibility(complete_delay +
-                                                                       EXTRA_INVINCIBILITY);
+                if (auto* body = dynamic_cast<PlayerBody*>(player)) {
+                    body->start_invincibility(complete_delay + EXTRA_INVINCIBILITY);
+                }
             }
         }
         // The lock stays: the screen is held until the results screen takes over.

@@ -1,7 +1,7 @@
 // EnemySceneCatalog: the table from an enemy id ("soldier", "dog", ...) to its enemy scene,
 // shared by the spawn zones, bosses that drop minions and the test bench. Ids come from scene
-// files and the network, so only the known ids ever become a path; a known id whose enemy has
-// no scene yet stands in with the soldier. Answers are kept for the whole run.
+// files and the network, so only the known ids ever become a path; any id without a scene, an
+// unknown one included, stands in with the soldier. Answers are kept for the whole run.
 #pragma once
 
 #include <array>
@@ -18,11 +18,11 @@ public:
     static constexpr const char* FALLBACK_ID = "soldier";
     /// Whether `id` is one of EnemyKinds::IDS.
     static bool is_known(std::string_view id);
-    /// "scenes/enemies/<id>/<id>" when that scene exists, else "". Always "" for an id outside
-    /// EnemyKinds::IDS.
+    /// "scenes/enemies/<id>/<id>" when that scene exists, else "scenes/enemies/<id>" when that
+    /// one does, else "". Always "" for an id outside EnemyKinds::IDS.
     static std::string scene_path(std::string_view id);
-    /// The id's enemy scene, the soldier's for a known id without one (said once per id), null
-    /// for an unknown id (said once per id) or when even the soldier has no scene.
+    /// The id's enemy scene; for an id without one (unknown ids included) the soldier's, said
+    /// once per id; null only when even the soldier has no scene.
     static std::shared_ptr<SceneAsset> resolve(std::string_view id);
     /// Forgets every answer (tests, and a data folder that changed).
     static void clear_cache();

@@ -1,6 +1,6 @@
 // The bog crawler: its walk-in and roar, each attack's warning, act and recovery in steps, the
 // strict alternation of its two guns in phase 1, the core laid bare when both guns are shot
-// off, the charge's stop and the summons without a screen rectangle.
+// off, the charge's stop and the summons with and without a screen rectangle.
 #include "game/bosses/bog_crawler.h"
 
 #include <gtest/gtest.h>
@@ -168,15 +168,31 @@ TEST(BogCrawler, DestroyingTheGunMidBurstStopsItAtTheNextRound) {
     EXPECT_EQ(rig.sound_count("enemy_rifle_fire"), 2);
 }
 
-TEST(BogCrawler, WithoutAScreenRectangleItChargesToAFixedStopAndSummonsNothing) {
+/// The summoned enemies' positions, left to right.
+std::vector<Vector2> summoned(const CrawlerRig& rig) {
+    std::vector<Vector2> out;
+    for (Node* node : rig.graph.nodes_in_group("enemy")) {
+        if (node != rig.crawler)
+            out.push_back(dynamic_cast<Transformable*>(node)->global_position());
+    }
+    std::sort(out.begin(), out.end(), [](Vector2 a, Vector2 b) { return a.x < b.x; });
+    return out;
+}
+
+TEST(BogCrawler, WithoutAScreenRectangleItChargesAndSummonsRelativeToItsHome) {
     CrawlerRig rig;
     rig.wake();
     EXPECT_DOUBLE_EQ(rig.crawler->charge_stop_x(), HOME.x - 394.0);
     rig.crawler->summon();
-    EXPECT_TRUE(rig.quiet.contains("BogCrawler: "));
     EXPECT_TRUE(rig.crawler->has_summoned);
     rig.run(2);
-    EXPECT_EQ(rig.graph.nodes_in_group("enemy").size(), 1u);  // the crawler alone
+    // The screen's left edge is taken to lie 400 px left of home.
+    const std::vector<Vector2> drones = summoned(rig);
+    ASSERT_EQ(drones.size(), 2u);
+    EXPECT_NEAR(drones[0].x, HOME.x - 400.0f + 90.0f, 1.0f);
+    EXPECT_NEAR(drones[0].y, HOME.y - 150.0f, 4.0f);
+    EXPECT_NEAR(drones[1].x, HOME.x - 400.0f + 230.0f, 1.0f);
+    EXPECT_NEAR(drones[1].y, HOME.y - 170.0f, 4.0f);
 }
 
 TEST(BogCrawler, TheSummonCallsItsDronesAlongTheScreensLeftEdge) {
@@ -186,13 +202,8 @@ TEST(BogCrawler, TheSummonCallsItsDronesAlongTheScreensLeftEdge) {
     rig.wake();
     rig.crawler->summon();
     rig.run(2);
-    std::vector<Vector2> drones;
-    for (Node* node : rig.graph.nodes_in_group("enemy")) {
-        if (node != rig.crawler)
-            drones.push_back(dynamic_cast<Transformable*>(node)->global_position());
-    }
+    const std::vector<Vector2> drones = summoned(rig);
     ASSERT_EQ(drones.size(), 2u);
-    std::sort(drones.begin(), drones.end(), [](Vector2 a, Vector2 b) { return a.x < b.x; });
     EXPECT_NEAR(drones[0].x, 200.0f + 90.0f, 1.0f);
     EXPECT_NEAR(drones[0].y, -150.0f, 4.0f);
     EXPECT_NEAR(drones[1].x, 200.0f + 230.0f, 1.0f);

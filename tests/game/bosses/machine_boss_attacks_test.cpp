@@ -51,7 +51,7 @@ TEST(MachineBossLobVolley, MarksARowAroundThePlayerAndLobsLeftToRight) {
         MachineBoss* boss = rig.make_boss({600, 0}, [&](MachineBoss&, Node&, StateMachine& m) {
             volley = m.add_new_child<MachineBossLobVolley>();
             volley->set_name("Volley");
-            volley->weapon = weapon("resources/weapons/boss_shell");
+            volley->weapon = weapon("resources/bosses/boss_shell");
         });
         boss->phase = c.phase;
         rig.wake(*boss);
@@ -80,7 +80,7 @@ TEST(MachineBossLobVolley, MarksARowAroundThePlayerAndLobsLeftToRight) {
 TEST(MachineBoss, ALobComesDownOnItsTarget) {
     MachineBossRig rig;
     MachineBoss* boss = rig.make_boss({600, 0});
-    auto shell_weapon = weapon("resources/weapons/boss_shell");
+    auto shell_weapon = weapon("resources/bosses/boss_shell");
     auto* shell =
         dynamic_cast<Projectile*>(boss->lob(shell_weapon.get(), {580, -90}, {420, 0}, 1.1));
     ASSERT_NE(shell, nullptr);
@@ -133,7 +133,7 @@ TEST(MachineBossAimedBurst, FiresABurstPerPhaseAlongTheLockedLine) {
         MachineBoss* boss = rig.make_boss({600, 0}, [&](MachineBoss&, Node&, StateMachine& m) {
             burst = m.add_new_child<MachineBossAimedBurst>();
             burst->set_name("Burst");
-            burst->weapon = weapon("resources/weapons/boss_gun");
+            burst->weapon = weapon("resources/bosses/boss_gun");
         });
         boss->phase = c.phase;
         rig.wake(*boss);
@@ -174,7 +174,7 @@ TEST(MachineBossSkyDrop, DropsApartInTheStripBeforeTheBoss) {
             b.arena_lock_offset = c.lock_offset;
             drop = m.add_new_child<MachineBossSkyDrop>();
             drop->set_name("Drop");
-            drop->weapon = weapon("resources/weapons/boss_rubble");
+            drop->weapon = weapon("resources/bosses/boss_rubble");
         });
         boss->rng.set_seed(5);
         rig.wake(*boss);

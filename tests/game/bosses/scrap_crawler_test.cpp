@@ -1,7 +1,7 @@
 // The scrap crawler: in its test arena beside a real soldier each of its attacks can hurt him,
 // and it is shot down through its real hurtboxes (gun, mortar, core) to boss_defeated; the
-// phase floor once its parts are broken, the core armour in phase 3, the slam's aim and ball,
-// and the ground waves.
+// pause between attacks and the stages of its own two, the phase floor once its parts are
+// broken, the core armour in phase 3, the slam's aim and ball, and the ground waves.
 #include "game/bosses/scrap_crawler.h"
 
 #include <gtest/gtest.h>
@@ -99,17 +99,44 @@ TEST(ScrapCrawler, WakesInItsArenaAndEachAttackCanHurtTheSoldier) {
     }
 }
 
-TEST(ScrapCrawler, RamAndSlamStageTheirMoves) {
+TEST(ScrapCrawler, IdlesNineTenthsOfASecondBetweenAttacksOverThePhasesSpeed) {
+    struct Case {
+        int phase;
+        int steps;
+    };
+    // 0.9 s at the speeds 1.0, 1.15 and 1.35.
+    for (const Case c : {Case{1, 54}, Case{2, 47}, Case{3, 40}}) {
+        SCOPED_TRACE(c.phase);
+        ArenaFight fight;
+        ASSERT_TRUE(fight.start());
+        fight.player->start_invincibility(10000.0);
+        fight.boss->phase = c.phase;
+        fight.boss->machine()->transition_to("Idle");
+        int steps = 0;
+        while (fight.boss->machine()->is_in("Idle") && steps < 200) {
+            fight.rig.graph.step_physics(1);
+            ++steps;
+        }
+        EXPECT_EQ(steps, c.steps);
+    }
+}
+
+TEST(ScrapCrawler, EachAttackStagesItsMoves) {
     struct Case {
         const char* attack;
         int telegraph, act, recover;  ///< steps
     };
     const Case cases[] = {
-        // 1 s revving; 170 px out at 280 px/s (37 steps) and back at 90 px/s (114 steps).
-        {"Ram", 60, 151, 30},
-        // 1.1 s lifting and hanging; from 170 px up the ball lands on the 29th step; the
-        // landing's hit-stop (0.05 s) holds game time for three steps of the 0.8 s recovery.
-        {"Slam", 66, 29, 51},
+        // 0.8 s revving; 170 px out at 280 px/s (37 steps) and back at 90 px/s (114 steps);
+        // 0.7 s recovering.
+        {"Ram", 48, 151, 42},
+        // 0.8 s lifting and hanging; from 170 px up the ball lands on the 29th step; the
+        // landing's hit-stop (0.05 s) holds game time for three steps of the 0.7 s recovery.
+        {"Slam", 48, 29, 45},
+        // A burst of 4 shots 5 steps apart; 4 pieces of scrap 11 steps apart, the act ending
+        // one interval after the last.
+        {"Burst", 48, 21, 42},
+        {"Rubble", 48, 45, 42},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attack);

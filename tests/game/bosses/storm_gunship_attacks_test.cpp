@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/temp_data_root.h"
 #include "engine/scene/scene_graph.h"
 #include "game/bosses/machine_boss_attack.h"
 #include "game/bosses/storm_gunship_beam.h"
@@ -14,6 +15,7 @@
 #include "game/components/hitbox_component.h"
 #include "game/core/ticks.h"
 #include "game/enemies/enemy.h"
+#include "game/level_objects/enemy_scene_catalog.h"
 #include "storm_gunship_rig.h"
 
 namespace tarvik {
@@ -51,16 +53,16 @@ TEST(StormGunshipAttacks, EachAttackWarnsActsAndRecoversOnTime) {
         int phase;
         StageSteps steps;
     };
-    // Telegraph and recovery are the scene's times over the phase's speed (1.35 in phase 3),
-    // in whole steps. The acts: the beam burns 3 s; the run flies 340 px at 120 px/s; the
-    // burst fires 4 shots 5 steps apart per burst (one burst in phase 1, three in phase 3,
-    // re-aimed 0.444 s); the salvo 3 then 5 rockets 11 steps apart; the drop 2 drones 24
-    // steps apart, and ends one interval after the last.
+    // Every attack warns 0.8 s and recovers 0.7 s over the phase's speed (1.15 in phase 2,
+    // 1.35 in phase 3), in whole steps. The acts: the beam burns 3 s; the run flies 340 px at
+    // 120 px/s; the burst fires 4 shots 5 steps apart per burst (one burst in phase 1, three
+    // in phase 3, re-aimed 0.444 s); the salvo 3 then 5 rockets 11 steps apart; the drop 2
+    // drones 24 steps apart, and ends one interval after the last.
     const Case cases[] = {
-        {"Beam", 1, {60, 180, 48}},    {"Beam", 3, {45, 180, 36}}, {"Bombing", 1, {72, 170, 48}},
-        {"Bombing", 3, {54, 170, 36}}, {"Burst", 1, {54, 21, 42}}, {"Burst", 3, {40, 117, 32}},
-        {"Salvo", 1, {48, 34, 42}},    {"Salvo", 3, {36, 56, 32}}, {"Drop", 2, {53, 49, 42}},
-        {"Drop", 3, {45, 49, 36}},
+        {"Beam", 1, {48, 180, 42}},    {"Beam", 3, {36, 180, 32}}, {"Bombing", 1, {48, 170, 42}},
+        {"Bombing", 3, {36, 170, 32}}, {"Burst", 1, {48, 21, 42}}, {"Burst", 3, {36, 117, 32}},
+        {"Salvo", 1, {48, 34, 42}},    {"Salvo", 3, {36, 56, 32}}, {"Drop", 2, {42, 49, 37}},
+        {"Drop", 3, {36, 49, 32}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.attack) + " in phase " + std::to_string(c.phase));
@@ -170,8 +172,9 @@ TEST(StormGunshipAttacks, TheDropSpawnsDronesUntilThreeAreAbout) {
     EXPECT_FALSE(drop->is_available());
 }
 
-TEST(StormGunshipAttacks, ADropWithNothingToSpawnSaysSoAndSpawnsNothing) {
+TEST(StormGunshipAttacks, ADropOfAnIdWithoutASceneDropsTheCataloguesStandIn) {
     testing::GunshipRig rig;
+    EnemySceneCatalog::clear_cache();
     StormGunship* boss = rig.spawn();
     ASSERT_NE(boss, nullptr);
     ASSERT_TRUE(rig.wake(boss));
@@ -181,10 +184,33 @@ TEST(StormGunshipAttacks, ADropWithNothingToSpawnSaysSoAndSpawnsNothing) {
     drop->minion_id = "no_such_enemy";
     boss->machine()->transition_to("Drop");
     rig.step_until([&] { return drop->stage == Stage::RECOVER; }, 600);
-    EXPECT_TRUE(rig.quiet.contains("StormGunshipDrop: cannot drop \"no_such_enemy\""));
-    EXPECT_TRUE(rig.graph.nodes_in_group(StormGunship::MINION_GROUP).empty());
+    EXPECT_TRUE(rig.quiet.contains("no scene for 'no_such_enemy' yet, using 'soldier'"));
+    const std::vector<Node*> minions = rig.graph.nodes_in_group(StormGunship::MINION_GROUP);
+    ASSERT_EQ(minions.size(), 2u);
+    for (const Node* minion : minions) {
+        EXPECT_EQ(minion->scene_file_path(), "scenes/enemies/soldier/soldier");
+    }
     drop->minion_id = "";
     EXPECT_FALSE(drop->is_available());
+    EnemySceneCatalog::clear_cache();
+}
+
+TEST(StormGunshipAttacks, ADropWithNothingToSpawnSaysSoAndSpawnsNothing) {
+    testing::GunshipRig rig;
+    StormGunship* boss = rig.spawn();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(rig.wake(boss));
+    boss->phase = 2;
+    auto* drop = dynamic_cast<StormGunshipDrop*>(boss->machine()->state("Drop"));
+    ASSERT_NE(drop, nullptr);
+    // A data folder without a single enemy scene: not even the stand-in exists.
+    testing::TempDataRoot empty("gunship_drop");
+    EnemySceneCatalog::clear_cache();
+    boss->machine()->transition_to("Drop");
+    rig.step_until([&] { return drop->stage == Stage::RECOVER; }, 600);
+    EXPECT_TRUE(rig.quiet.contains("StormGunshipDrop: cannot drop \"drone\""));
+    EXPECT_TRUE(rig.graph.nodes_in_group(StormGunship::MINION_GROUP).empty());
+    EnemySceneCatalog::clear_cache();
 }
 
 }  // namespace

@@ -167,8 +167,12 @@ TEST(StormGunshipFight, BrokenPartsFloorThePhaseAndTheLastPhaseLowersItAndBaresT
     EXPECT_TRUE(armor->is_visible());
     const float home_y = boss->home_position.y;
     rig.log->clear();
-    // One hit from phase 2 to below 0.33: one change, straight to 3, one descent.
+    // Past the transition, phase 2's armour halves what reaches the core.
     rig.graph.step_physics(60);
+    const int before = boss->health()->current();
+    for (int i = 0; i < 4; ++i) boss->hurtbox()->receive_hit(player_hit());
+    EXPECT_EQ(boss->health()->current(), before - 2);
+    // One hit from phase 2 to below 0.33: one change, straight to 3, one descent.
     boss->health()->take_damage(player_hit(boss->health()->current() - 40));
     EXPECT_EQ(boss->phase, 3);
     EXPECT_FLOAT_EQ(boss->home_position.y, home_y + 50.0f);

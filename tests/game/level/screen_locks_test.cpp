@@ -1,6 +1,7 @@
 // Go zones, boss arenas and checkpoints in a small level: when a go zone counts and what holds
 // it, the last lock winning, a final boss fight from the lock to level_completed, a mini-boss
-// fight releasing the screen, and checkpoints banking the freed hostages once.
+// fight releasing the screen, a final defeat shielding only the soldiers, and checkpoints banking
+// the freed hostages once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/shape_def.h"
 #include "game/core/activatable.h"
+#include "game/core/players.h"
 #include "game/level/boss_arena.h"
 #include "game/level/checkpoint.h"
 #include "game/level/go_zone.h"
@@ -183,6 +185,25 @@ TEST(BossArena, AFinalFightGoesFromTheLockToLevelCompletedThreeSecondsAfterTheDe
         rig.graph.step_physics(200);
         EXPECT_EQ(rig.count("level_completed("), 1);
     }
+}
+
+TEST(BossArena, AFinalDefeatShieldsThePlayersAndPassesOverOtherMembersOfTheirGroup) {
+    LevelRig rig;
+    auto* boss = rig.entities()->add_new_child<FakeBoss>();
+    auto* stranger = rig.entities()->add_new_child<Standee>(Players::GROUP);
+    auto* arena = add_trigger<BossArena>(rig, "BossArena", 100.0f);
+    arena->set_boss(boss);
+    arena->complete_level_on_defeat = true;
+    rig.start();
+    rig.place(rig.player(), {100.0f, 224.0f});
+    rig.graph.step_physics();
+    ASSERT_TRUE(arena->is_locked);
+    rig.events()->boss_defeated.emit(boss);
+    EXPECT_TRUE(arena->is_cleared);
+    EXPECT_TRUE(rig.player()->is_invincible);
+    EXPECT_TRUE(stranger->is_inside_tree());
+    rig.graph.step_physics(181);
+    EXPECT_EQ(rig.count("level_completed("), 1);
 }
 
 TEST(BossArena, AMiniBossDefeatReleasesTheScreenWithGoAndTheLevelMusic) {

@@ -1,7 +1,7 @@
 // LevelSpawnZone and EnemySceneCatalog: the first player to enter a zone brings one enemy per
 // marker, a stagger apart, the first at the end of that frame; markers may name their enemy and
 // facing; the zone is busy (and counted by go zones) until its last enemy is out; ids are looked
-// up once, known ids without a scene stand in with the soldier, unknown ids spawn nothing.
+// up once, and any id without a scene (unknown ids among them) stands in with the soldier.
 #include "game/level_objects/level_spawn_zone.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "../../support/temp_data_root.h"
 #include "../vehicles/tank_rig.h"
 #include "engine/core/log.h"
+#include "engine/resource/resource_loader.h"
+#include "engine/resource/scene_asset.h"
 #include "game/enemies/enemy.h"
 #include "game/level_objects/enemy_scene_catalog.h"
 
@@ -173,35 +176,68 @@ TEST(LevelSpawnZone, AZoneThatLeavesWhileStaggeringStops) {
     EXPECT_EQ(rig.spawned().size(), 1u);
 }
 
-TEST(EnemySceneCatalog, OnlyKnownIdsBecomePathsAndEachAnswerIsKept) {
+TEST(EnemySceneCatalog, OnlyKnownIdsBecomePathsUnknownOnesStandInWithTheSoldier) {
     ZoneRig rig;  // the scene loaders, and an empty cache
+    const auto soldier = EnemySceneCatalog::resolve("soldier");
+    ASSERT_NE(soldier, nullptr);
     struct Case {
         const char* id;
         const char* path;
-        bool resolves;
+        bool is_soldier;   ///< resolves to the soldier's scene
         const char* said;  ///< the line printed on the first resolve, "" for none
     };
     const Case cases[] = {
         {"soldier", "scenes/enemies/soldier/soldier", true, ""},
-        {"dog", "scenes/enemies/dog/dog", true, ""},
-        {"helicopter", "scenes/enemies/helicopter/helicopter", true, ""},
-        {"../../resources/weapons/pistol", "", false, "unknown enemy id"},
-        {"Soldier", "", false, "unknown enemy id"},
-        {"", "", false, "unknown enemy id"},
+        {"dog", "scenes/enemies/dog/dog", false, ""},
+        {"helicopter", "scenes/enemies/helicopter/helicopter", false, ""},
+        {"../../resources/weapons/pistol", "", true, "no scene for"},
+        {"Soldier", "", true, "no scene for 'Soldier' yet, using 'soldier'"},
+        {"", "", true, "no scene for"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(EnemySceneCatalog::scene_path(c.id), c.path);
         LogCapture first;
         const auto scene = EnemySceneCatalog::resolve(c.id);
-        EXPECT_EQ(scene != nullptr, c.resolves);
-        if (*c.said != '\0') {
-            EXPECT_TRUE(first.contains(c.said)) << (first.lines().empty() ? "" : first.lines()[0]);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene.get() == soldier.get(), c.is_soldier);
+        if (*c.said == '\0') {
+            EXPECT_TRUE(first.lines().empty()) << first.lines()[0];
+        } else {
+            ASSERT_EQ(first.lines().size(), 1u);
+            EXPECT_TRUE(first.contains(c.said)) << first.lines()[0];
         }
         LogCapture second;
-        EXPECT_EQ(EnemySceneCatalog::resolve(c.id), scene);
+        EXPECT_EQ(EnemySceneCatalog::resolve(c.id).get(), scene.get());
         EXPECT_TRUE(second.lines().empty());
     }
+}
+
+TEST(EnemySceneCatalog, AKnownIdFindsItsSceneInItsFolderOrBesideTheOthers) {
+    ZoneRig rig;  // the scene loaders
+    testing::TempDataRoot data("enemy_catalog");
+    const std::string scene = R"({"format": 1, "nodes": [{"name": "Enemy", "type": "Node"}]})";
+    data.write("scenes/enemies/soldier/soldier.json", scene);
+    data.write("scenes/enemies/dog.json", scene);
+    data.write("scenes/enemies/tank/tank.json", scene);
+    data.write("scenes/enemies/tank.json", scene);
+    data.write("scenes/enemies/nobody.json", scene);
+    EnemySceneCatalog::clear_cache();
+    struct Case {
+        const char* id;
+        const char* path;
+    };
+    for (const Case& c : {Case{"dog", "scenes/enemies/dog"},
+                          Case{"tank", "scenes/enemies/tank/tank"},  // the folder comes first
+                          Case{"nobody", ""}, Case{"sniper", ""}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(EnemySceneCatalog::scene_path(c.id), c.path);
+    }
+    const auto dog = EnemySceneCatalog::resolve("dog");
+    ASSERT_NE(dog, nullptr);
+    EXPECT_NE(dog.get(), EnemySceneCatalog::resolve("soldier").get());
+    EXPECT_EQ(dog.get(), ResourceLoader::load_as<SceneAsset>("scenes/enemies/dog").get());
+    EnemySceneCatalog::clear_cache();
 }
 
 }  // namespace
