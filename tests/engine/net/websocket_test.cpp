@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
 #include <string>
+#include <thread>
 
 #include "engine/net/beast/net_reactor.h"
 #include "net_test_support.h"
@@ -108,6 +111,51 @@ TEST(WebSocket, APeerThatNeverReadsIsDroppedPastTheOutputCap) {
     EXPECT_EQ(link.peer->close_reason(), "output queue full");
     EXPECT_FALSE(link.peer->send(chunk));
     ASSERT_TRUE(pump_until([&] { return link.peer->is_closed(); }));
+}
+
+// The game's peers speak binary messages only: a text frame is no message of theirs.
+TEST(WebSocket, ATextFrameDropsThePeerAsUnsupportedData) {
+    auto server = WebSocketServer::create();
+    std::string error;
+    ASSERT_TRUE(server->listen("127.0.0.1", 0, &error)) << error;
+    const int port = server->port();
+    // A client that is not ours, on a thread of its own, sends one text frame and reads to the
+    // close.
+    int close_code = -1;
+    std::thread stranger([port, &close_code] {
+        namespace asio = boost::asio;
+        namespace websocket = boost::beast::websocket;
+        asio::io_context io;
+        websocket::stream<asio::ip::tcp::socket> ws(io);
+        boost::beast::error_code ec;
+        ws.next_layer().connect(
+            {asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)}, ec);
+        if (!ec) ws.handshake("127.0.0.1", "/ws?code=ABCD&v=2", ec);
+        if (ec) return;
+        ws.text(true);
+        ws.write(asio::buffer(std::string("{\"v\": 2}")), ec);
+        boost::beast::flat_buffer buffer;
+        while (!ec) ws.read(buffer, ec);
+        if (ec == websocket::error::closed) close_code = ws.reason().code;
+    });
+    std::shared_ptr<WebSocketConnection> peer;
+    Bytes got;
+    const bool closed = pump_until([&] {
+        if (!peer) peer = server->accept();
+        if (peer) peer->receive(got);
+        return peer && peer->is_closed();
+    });
+    // Whatever happened, the stranger's read ends before it is joined.
+    if (peer && !closed) {
+        peer->close("test over");
+        pump_until([&] { return peer->is_closed(); });
+    }
+    server.reset();
+    stranger.join();
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(got.empty()) << "the text never reads as a message";
+    EXPECT_EQ(peer->close_reason(), "text frames are not accepted");
+    EXPECT_EQ(close_code, 1003);
 }
 
 TEST(WebSocket, CloseSendsWhatIsQueuedThenTheReason) {

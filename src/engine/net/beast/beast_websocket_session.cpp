@@ -21,6 +21,8 @@ namespace {
 
 // A close frame carries at most 123 bytes of reason.
 constexpr size_t MAX_CLOSE_REASON = 123;
+/// Why a peer that sent a text frame was dropped.
+constexpr const char* TEXT_REFUSED = "text frames are not accepted";
 
 std::chrono::steady_clock::duration seconds_of(double seconds) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -187,6 +189,12 @@ void BeastWebSocketSession::_on_read(beast::error_code ec, size_t size) {
         _closed(ec);
         return;
     }
+    if (_ws.got_text()) {
+        // Every message of ours is binary: a text frame comes from no peer of this game.
+        _read_buffer.consume(size);
+        _drop(TEXT_REFUSED);
+        return;
+    }
     const auto data = _read_buffer.data();
     const auto* begin = static_cast<const uint8_t*>(data.data());
     _inbox.emplace_back(begin, begin + size);
@@ -262,6 +270,7 @@ void BeastWebSocketSession::_start_close() {
     _close_sent = true;
     websocket::close_reason frame(websocket::close_code::normal);
     if (_close_reason == "output queue full") frame.code = websocket::close_code::policy_error;
+    if (_close_reason == TEXT_REFUSED) frame.code = websocket::close_code::unknown_data;
     frame.reason = _close_reason.substr(0, MAX_CLOSE_REASON);
     auto self = shared_from_this();
     _ws.async_close(frame, [self](beast::error_code ec) { self->_closed(ec); });
