@@ -183,6 +183,8 @@ TEST(SpriteDrawers, EverySheetMatchesItsPinnedHash) {
         {"tilesets/war_tileset_quillane/decor_hut_wall", 0x786abfd994578050ull},
         {"tilesets/jungle_tile_scene_velloc/decor_thatch", 0x7af0c6e89a6bbf2eull},
         {"tilesets/jungle_tile_scene_velloc/decor_stilt", 0xb3cb2c4a5a27363cull},
+        {"tilesets/jungle_tile_scene_velloc/decor_vine", 0xf7b50325832bfcb2ull},
+        {"tilesets/jungle_tile_scene_velloc/decor_vine_tip", 0xc0ea0d767c4db4e3ull},
         {"tilesets/war_tileset_quillane/decor_grain", 0xcf35b4ef3cda7f45ull},
         {"tilesets/military_car_pack_velloc/decor_car2", 0x5f3abadbfd898a07ull},
         {"tilesets/military_car_pack_velloc/decor_car3", 0x72b061dacd1fca1eull},
