@@ -166,7 +166,7 @@ TEST(SpriteDrawers, EverySheetMatchesItsPinnedHash) {
         {"ui/levels/level3_small", 0xfbc41daa6620a398ull},
         {"ui/levels/test", 0x64b0c81c0f8bc63full},
         {"ui/levels/test_small", 0x2aef188137046056ull},
-        {"level1/jungle_tiles", 0xef7b2f8a29eec1e2ull},
+        {"level1/jungle_tiles", 0x3095f516d86d407bull},
         {"tilesets/ruins_tiles", 0x7cc8861834336cull},
         {"tilesets/military_tiles", 0xdf5fc4d5a2a80b41ull},
         {"backgrounds/jungle_tile_scene_velloc/level1_sky", 0x3731960bfd4f8a51ull},
