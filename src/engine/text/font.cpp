@@ -158,23 +158,28 @@ Font::Cursor Font::_start(int size) const {
     return c;
 }
 
+// Glyphs are rasterised at whole-pixel pens, so each step is rounded on its own: rounding a
+// running fractional pen instead would give the same pair 3 px here and 4 px there, and a
+// word would seem to break where two such errors meet.
 int Font::_advance(Cursor& c, char32_t cp, Vector2& pen) const {
     if (cp == U'\n') {
         ++c.line;
         c.pen_x = 0.0f;
+        c.pending_advance = 0.0f;
         c.previous = -1;
         return -1;
     }
     if (places_no_glyph(cp)) return -1;
     const int glyph = glyph_index(cp);
     if (c.previous >= 0) {
-        c.pen_x += stbtt_GetGlyphKernAdvance(&_face->info, c.previous, glyph) * c.scale;
+        const float kern = stbtt_GetGlyphKernAdvance(&_face->info, c.previous, glyph) * c.scale;
+        c.pen_x += std::round(c.pending_advance + kern);
     }
-    pen = {std::round(c.pen_x), static_cast<float>(c.line) * c.line_height};
+    pen = {c.pen_x, static_cast<float>(c.line) * c.line_height};
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&_face->info, glyph, &advance, &bearing);
-    c.pen_x += advance * c.scale;
-    c.widest = std::max(c.widest, c.pen_x);
+    c.pending_advance = advance * c.scale;
+    c.widest = std::max(c.widest, c.pen_x + std::round(c.pending_advance));
     c.previous = glyph;
     return glyph;
 }
@@ -185,8 +190,7 @@ Vector2 Font::string_size(std::string_view utf8, int size) const {
     size_t pos = 0;
     Vector2 unused;
     while (pos < utf8.size()) _advance(c, Utf8Decoder::next(utf8, pos), unused);
-    // A tiny epsilon keeps a width that lands on a whole pixel from rounding up past it.
-    return {std::ceil(c.widest - 1e-3f), static_cast<float>(c.line + 1) * c.line_height};
+    return {c.widest, static_cast<float>(c.line + 1) * c.line_height};
 }
 
 const Glyph& Font::glyph(int glyph_index, int size, int outline) const {

@@ -60,7 +60,9 @@ public:
     Vector2 string_size(std::string_view utf8, int size) const;
 
     /// Calls `fn(glyph_index, pen)` for each glyph of the text laid out from (0, 0) on the first
-    /// baseline, pen on whole pixels. Drawing and measuring share it so they always agree.
+    /// baseline, pen on whole pixels: each glyph steps the pen by its advance plus the kerning
+    /// with the next, rounded, so a letter pair is the same distance apart wherever it stands.
+    /// Drawing and measuring share it so they always agree.
     template <class Fn>
     void layout(std::string_view utf8, int size, Fn&& fn) const;
 
@@ -80,12 +82,13 @@ public:
 
 private:
     struct Face;
-    /// Where the layout stands: pen on the current line, lines so far, the previous glyph
-    /// (for kerning) and the widest line.
+    /// Where the layout stands: the previous glyph's pen on the current line (whole pixels),
+    /// its unrounded advance and index (for kerning), lines so far and the widest line.
     struct Cursor {
         float scale = 0.0f;
         float line_height = 0.0f;
         float pen_x = 0.0f;
+        float pending_advance = 0.0f;
         float widest = 0.0f;
         int line = 0;
         int previous = -1;

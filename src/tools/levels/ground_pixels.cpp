@@ -155,6 +155,62 @@ Image earth(Rng& rng, std::span<const Color> tones, double density, int base) {
     return tile;
 }
 
+Image strata(Rng& rng, std::span<const Color> tones, Color moss) {
+    Image tile(T, T);
+    if (tones.size() < STRATA_TONES) return tile;
+    const auto tone = [&](int index) { return tones[static_cast<size_t>(index)]; };
+    constexpr int CRACK = 0, SHADOW = 1, LEDGE = 5, GLINT = 6;
+    constexpr int BAND_TONE[STRATA_SEAMS.size()] = {3, 2};
+    constexpr int WANDER = 2;
+
+    // Each crack walks a pixel at a time and comes back to its seam at both edges.
+    std::array<std::array<int, T>, STRATA_SEAMS.size()> crack{};
+    for (size_t k = 0; k < STRATA_SEAMS.size(); ++k) {
+        int offset = 0;
+        for (int x = 0; x < T; ++x) {
+            const int room = std::min({x, T - 1 - x, WANDER});
+            offset = std::clamp(offset + draw(rng, -1, 1), -room, room);
+            crack[k][static_cast<size_t>(x)] = STRATA_SEAMS[k] + offset;
+        }
+    }
+    const auto at = [&](size_t k, int x) { return crack[k][static_cast<size_t>(x)]; };
+    // Stratum 0 runs across the tile's bottom and top edges, below the last crack.
+    const auto band_of = [&](int x, int y) { return y > at(0, x) && y < at(1, x) ? 1 : 0; };
+    for (int y = 0; y < T; ++y) {
+        for (int x = 0; x < T; ++x) tile.set_pixel(x, y, tone(BAND_TONE[band_of(x, y)]));
+    }
+    // Streaks of a lighter or darker grain run along the strata.
+    for (int n = 0; n < 14; ++n) {
+        const int x = draw(rng, 0, T - 1), y = draw(rng, 0, T - 1), length = draw(rng, 2, 4);
+        const int shift = chance(rng, 0.5) ? 1 : -1;
+        for (int i = 0; i < length && x + i < T; ++i) {
+            tile.set_pixel(x + i, y, tone(BAND_TONE[band_of(x + i, y)] + shift));
+        }
+    }
+    // Light falls from above: a stratum's top edge is lit, the rock over a crack shaded, and
+    // the crack itself is open in places and closed in others.
+    for (size_t k = 0; k < STRATA_SEAMS.size(); ++k) {
+        for (int x = 0; x < T; ++x) {
+            const int y = at(k, x);
+            tile.set_pixel(x, y, tone(chance(rng, 0.6) ? CRACK : SHADOW));
+            const bool mossy = moss.a > 0.0f && chance(rng, 0.12);
+            tile.set_pixel(x, y + 1, mossy ? moss : tone(chance(rng, 0.15) ? GLINT : LEDGE));
+            if (chance(rng, 0.5)) tile.set_pixel(x, y - 1, tone(SHADOW));
+        }
+    }
+    // Short crevices slant down through the strata, lit on their right lip.
+    for (int n = draw(rng, 1, 2); n > 0; --n) {
+        int x = draw(rng, 3, T - 5);
+        const int y = draw(rng, 1, T - 5);
+        const int slant = chance(rng, 0.5) ? 1 : -1;
+        for (int i = 0, length = draw(rng, 2, 4); i < length; ++i, x += slant) {
+            tile.set_pixel(x, y + i, tone(CRACK));
+            tile.set_pixel(x + 1, y + i, tone(LEDGE));
+        }
+    }
+    return tile;
+}
+
 void scatter(Rng& rng, Image& picture, std::span<const Image> stamps, int count, int y0, int y1) {
     if (stamps.empty()) return;
     for (int n = 0; n < count; ++n) {

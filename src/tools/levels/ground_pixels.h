@@ -4,6 +4,7 @@
 // one seed gives the same pixels on every machine.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -55,6 +56,17 @@ void stamp_bottom(Image& dst, const Image& src);
 /// A 16-px soil tile of `tones[base]` speckled with neighbouring tones; `density` is specks per
 /// pixel. Specks wrap around the tile's edges so neighbouring tiles join.
 Image earth(Rng& rng, std::span<const Color> tones, double density, int base);
+/// The rows at which the cracks between rock strata meet a strata tile's left and right edges.
+inline constexpr std::array<int, 2> STRATA_SEAMS{4, 11};
+/// The tones a strata tile is drawn in, dark to light: crack, shadow, three rock tones (the
+/// middle ones fill the strata), lit ledge, glint.
+inline constexpr size_t STRATA_TONES = 7;
+/// A 16-px tile of layered rock: two strata split by cracks, each lit along its top edge and
+/// streaked along its grain, with slanting crevices and `moss` on some ledges (transparent for
+/// none). The cracks meet both side edges at STRATA_SEAMS and wander up to two pixels between
+/// them, so any two such tiles join side by side and one above the other. Fewer than
+/// STRATA_TONES tones give a transparent tile.
+Image strata(Rng& rng, std::span<const Color> tones, Color moss);
 /// Stamps `count` randomly chosen (and randomly mirrored) stamps within columns 0-15, their
 /// tops between rows y0 and y1 where they fit; nothing happens, and nothing is drawn from the
 /// generator, with no stamps.

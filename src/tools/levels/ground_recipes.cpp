@@ -41,6 +41,10 @@ bool GroundArt::level1() {
     const std::vector<Color> earth_ramp = {darken(root, 0.15), root,          lighten(root, 0.1),
                                            hex(0x4a3b22),      hex(0x65512f), hex(0x86703f)};
     const std::vector<Color> greens = hexes({0x26300e, 0x44561a, 0x6f8424, 0x9aa83a, 0xc2c252});
+    // The rock under the soil, where the plateau stands as a cliff; the cliff face of the tile
+    // strip is drawn in the same tones and seams, so the two join into one rock.
+    const std::vector<Color> rock =
+        hexes({0x1c1915, 0x322d26, 0x453e33, 0x524a3d, 0x5d5445, 0x7a6e58, 0x998b6e});
 
     const Color pebble_ramp[] = {earth_ramp[2], earth_ramp[3], earth_ramp[4]};
     std::vector<Image> pebbles;
@@ -70,13 +74,18 @@ bool GroundArt::level1() {
         Image fill = earth(_rng, earth_ramp, 0.16, 0);
         scatter(_rng, fill, pebbles, static_cast<int>(_rng.randi_range(1, 2)), 0, 15);
         put(fill, i, L::ROW_FILL);
-        Image deep = earth(_rng, earth_ramp, 0.1, 0);
-        scatter(_rng, deep, pebbles, static_cast<int>(_rng.randi_range(0, 1)), 0, 15);
-        put(shade(deep, 0.88), i, L::ROW_DEEP);
+        put(strata(_rng, rock, greens[2]), i, L::ROW_DEEP);
     }
     const Image rock_l = ramp(cut(group, {96, 81, 8, 32}, "the platform group"), earth_ramp);
     const Image rock_r = ramp(cut(group, {194, 81, 8, 32}, "the platform group"), earth_ramp);
     edges(darken(earth_ramp[0], 0.5), &rock_l, &rock_r);
+    // Below the soil a face open to the air shows the rock of the body behind it.
+    const auto rock_face = [&](int column, int side) {
+        return carve(_rng, cell(column, L::ROW_DEEP), side, rock[0], false, 2);
+    };
+    put(rock_face(1, -1), L::EDGE_FILL_L, L::ROW_EDGE);
+    put(rock_face(1, 1), L::EDGE_FILL_R, L::ROW_EDGE);
+    put(carve(_rng, rock_face(2, -1), 1, rock[0], false, 2), L::EDGE_FILL_LR, L::ROW_EDGE);
 
     const std::vector<Image> tuft_list = tufts(greens, true);
     if (!require(tuft_list, "grass tufts")) return finish("levels/level1/jungle_ground.png");

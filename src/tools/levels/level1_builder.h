@@ -42,7 +42,15 @@ public:
         "assets/tilesets/jungle_tile_scene_velloc/decor_stilt.png";
     static constexpr const char* HUT_THATCH =
         "assets/tilesets/jungle_tile_scene_velloc/decor_thatch.png";
+    static constexpr const char* VINE_STEM =
+        "assets/tilesets/jungle_tile_scene_velloc/decor_vine.png";
+    static constexpr const char* VINE_TIP =
+        "assets/tilesets/jungle_tile_scene_velloc/decor_vine_tip.png";
     static constexpr int STRIP_SEED = 42;
+    /// Vines hanging from the canopy above the map, and the least room, in px, that each leaves
+    /// between its tip and the solid ground or block below it.
+    static constexpr int VINE_COUNT = 40;
+    static constexpr float VINE_CLEARANCE = 48.0f;
 
     static const std::vector<std::string>& prewarm_paths();
     /// Water spans (first column, last column): the six pits.
@@ -85,6 +93,7 @@ private:
     void _pit(int x0, int x1);
     void _build_terrain();
     void _build_decor(LevelSceneKit& kit, Node& decor);
+    void _hang_vines(LevelSceneKit& kit, Node& decor);
     void _place_water(LevelSceneKit& kit, Node& water);
     void _place_entities(LevelSceneKit& kit, Node& entities);
     void _place_triggers(LevelSceneKit& kit, Node& triggers, Node& entities);

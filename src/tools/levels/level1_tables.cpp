@@ -1,7 +1,4 @@
 // Level1Builder: the terrain, object tables, backdrop and decor of level 1.
-#include <cmath>
-
-#include "engine/core/rng.h"
 #include "engine/render/color_rect.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_rect.h"
@@ -116,16 +113,7 @@ void Level1Builder::_build_decor(LevelSceneKit& kit, Node& decor) {
               {x1 - 10.0f, floor_y, stilt_width, GROUND_Y - floor_y});
     }
 
-    // Hanging strips from the top of the map.
-    Rng rng(STRIP_SEED);
-    for (int i = 1; i <= 40; ++i) {
-        const float x = rng.randf_range(0.0f, static_cast<float>(WIDTH * TILE));
-        const float height = rng.randf_range(300.0f, 400.0f);
-        auto* strip = kit.add<ColorRect>(decor, format("Strip%d", i));
-        strip->set_position({std::round(x), static_cast<float>(TOP_ROW * TILE)});
-        strip->size = {2.0f, height};
-        strip->color = Color(0.16f, 0.32f, 0.14f, 1.0f);
-    }
+    _hang_vines(kit, decor);
 
     n = 0;
     for (const float x : {4900.0f, 7180.0f}) {

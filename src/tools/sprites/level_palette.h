@@ -42,6 +42,11 @@ public:
                                          hex_color(0x3f7a66), hex_color(0x6fa48a),
                                          hex_color(0xb5d4b4)};
     static constexpr Color THATCH = hex_color(0xc9a85a);
+    /// The jungle's cliff rock, dark to light: crack, shadow, three strata, lit ledge, glint.
+    /// The level-1 ground atlas draws the plateau's rock body in the same tones.
+    static constexpr std::array<Color, 7> CLIFF_ROCK = {
+        hex_color(0x1c1915), hex_color(0x322d26), hex_color(0x453e33), hex_color(0x524a3d),
+        hex_color(0x5d5445), hex_color(0x7a6e58), hex_color(0x998b6e)};
 
     // The ruined town (level 2). The sky runs from a6cac3 to cde4a1.
     static constexpr Color RUINS_SKY_TOP = hex_color(0xa6cac3);

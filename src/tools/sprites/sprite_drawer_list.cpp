@@ -45,6 +45,7 @@
 #include "tools/sprites/drawers/tank_drawer.h"
 #include "tools/sprites/drawers/tile_strip_drawer.h"
 #include "tools/sprites/drawers/turret_drawer.h"
+#include "tools/sprites/drawers/vine_decor_drawer.h"
 #include "tools/sprites/drawers/weapon_picture_drawer.h"
 #include "tools/sprites/weapon_sprite_painter.h"
 
@@ -210,6 +211,9 @@ std::vector<std::unique_ptr<SpriteDrawer>> all_sprite_drawers() {
     }
     using Hut = HutDecorDrawer::Part;
     for (Hut part : {Hut::WALL, Hut::THATCH, Hut::STILT}) add(HutDecorDrawer(part));
+    for (auto part : {VineDecorDrawer::Part::STEM, VineDecorDrawer::Part::TIP}) {
+        add(VineDecorDrawer(part));
+    }
     add(DecorGrainDrawer());
     using Truck = MilitaryTruckDrawer::Kind;
     for (Truck kind : {Truck::CARGO, Truck::TANKER, Truck::JEEP}) add(MilitaryTruckDrawer(kind));

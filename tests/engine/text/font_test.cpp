@@ -78,21 +78,67 @@ TEST(Font, MeasuresTextAtTwoSizes) {
     const auto font = bundled_font();
     ASSERT_TRUE(font);
     const std::string texts[] = {"Score", "Vies : 3", "Mission réussie !", "« Prêt ? »"};
+    // Every glyph's step, its advance and the kerning with the next, is rounded on its own.
+    const auto rounded_width = [&](const std::u32string& cps, int size) {
+        float width = 0.0f;
+        for (size_t i = 0; i < cps.size(); ++i) {
+            const float kern = i + 1 < cps.size() ? font->kerning(cps[i], cps[i + 1], size) : 0.0f;
+            width += std::round(font->char_advance(cps[i], size) + kern);
+        }
+        return width;
+    };
     for (const std::string& text : texts) {
+        const std::u32string cps = Utf8Decoder::decode(text);
         const Vector2 small = font->string_size(text, 16);
         const Vector2 large = font->string_size(text, 32);
-        float advance_16 = 0.0f;
-        const std::u32string cps = Utf8Decoder::decode(text);
-        for (size_t i = 0; i < cps.size(); ++i) {
-            advance_16 += font->char_advance(cps[i], 16);
-            if (i > 0) advance_16 += font->kerning(cps[i - 1], cps[i], 16);
-        }
-        EXPECT_EQ(small.x, std::ceil(advance_16 - 1e-3f)) << text;
+        EXPECT_EQ(small.x, rounded_width(cps, 16)) << text;
+        EXPECT_EQ(large.x, rounded_width(cps, 32)) << text;
         EXPECT_EQ(small.y, 19.0f) << text;
         EXPECT_EQ(large.y, 37.0f) << text;
-        // Twice the size is twice as wide, give or take the rounding of each line end.
-        EXPECT_NEAR(large.x, small.x * 2.0f, 2.0f) << text;
+        // Twice the size is twice as wide, give or take half a pixel per glyph at each size.
+        EXPECT_NEAR(large.x, small.x * 2.0f, 1.5f * static_cast<float>(cps.size())) << text;
     }
+}
+
+/// The pen of each inked or blank glyph of one line, in order.
+std::vector<float> pen_positions(const Font& font, std::string_view text, int size) {
+    std::vector<float> pens;
+    font.layout(text, size, [&](int, Vector2 pen) { pens.push_back(pen.x); });
+    return pens;
+}
+
+// A letter pair is always the same whole number of pixels apart: the font's advance of the
+// first plus their kerning, rounded once. Rounding each pen on its own instead lets the
+// rounding error of neighbours add up, so one pair stands a pixel closer and the next a pixel
+// farther ("Flameth rower").
+TEST(Font, PenStepsAreEachPairsRoundedAdvance) {
+    const auto font = bundled_font();
+    ASSERT_TRUE(font);
+    struct Case {
+        const char* text;
+        int size;
+    };
+    const Case cases[] = {{"Flamethrower", 10},      {"Flamethrower", 8},
+                          {"Flamethrower", 12},      {"Heavy Machine Gun", 10},
+                          {"Mission réussie !", 16}, {"AVATAR Wave", 32}};
+    for (const Case& c : cases) {
+        const std::u32string cps = Utf8Decoder::decode(c.text);
+        const std::vector<float> pens = pen_positions(*font, c.text, c.size);
+        ASSERT_EQ(pens.size(), cps.size()) << c.text;
+        EXPECT_EQ(pens[0], 0.0f) << c.text;
+        for (size_t i = 1; i < cps.size(); ++i) {
+            const float step = std::round(font->char_advance(cps[i - 1], c.size) +
+                                          font->kerning(cps[i - 1], cps[i], c.size));
+            EXPECT_GT(pens[i], pens[i - 1]) << c.text << " @" << c.size << " glyph " << i;
+            EXPECT_EQ(pens[i] - pens[i - 1], step) << c.text << " @" << c.size << " glyph " << i;
+        }
+    }
+    // The banner's word at the HUD's size: "t" to "h" and "h" to "r" keep their own widths
+    // (3.92 and 6.34 px) instead of trading a pixel (3 and 7).
+    const std::vector<float> pens = pen_positions(*font, "Flamethrower", 10);
+    ASSERT_EQ(pens.size(), 12u);
+    EXPECT_EQ(pens[6] - pens[5], 4.0f);
+    EXPECT_EQ(pens[7] - pens[6], 6.0f);
 }
 
 TEST(Font, LinesStackAndTheWidestLineWins) {

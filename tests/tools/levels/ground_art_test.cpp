@@ -87,7 +87,7 @@ TEST_F(GroundArtRun, TwoRunsWriteTheSameAtlasesOfTheLayoutsSize) {
     // A change of the packs or the recipes changes these on purpose: run `make content` and
     // update the value.
     const Case cases[] = {
-        {ATLASES[0], 112, 0x50bf687c94523131ull},
+        {ATLASES[0], 112, 0x178eece2ab285b0aull},
         {ATLASES[1], 224, 0xe66bbbb559fe5728ull},
         {ATLASES[2], 224, 0x34ae868f49bf7074ull},
     };

@@ -111,7 +111,7 @@ const std::vector<LevelTable>& tables() {
          3,
          {{"MiniBossArena", "Entities/SwampCreature", 5070 + 290},
           {"FinalBossArena", "Entities/BogCrawler", (480 - 2) * 16}},
-         56,
+         96,
          0,
          0,
          build_with<Level1Builder>},

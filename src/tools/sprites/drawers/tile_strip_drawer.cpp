@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/string_hash.h"
@@ -151,26 +152,47 @@ void log_piles(SceneryPainter& t) {
     t.blend_rect(0, 12, T, 1, LP::SWAMP_GREEN[1].with_alpha(0.7f));  // slime line
 }
 
+// The cracks between the cliff's strata meet the tile's sides at the rows where the level-1
+// ground atlas's deep rock has them, so the cliff face runs on into the plateau's body.
+constexpr int CLIFF_SEAMS[] = {4, 11};
+
 void cliff_face(SceneryPainter& t) {
-    for (int y = 0; y < T; ++y) {  // strata: bands of rock that lean a little
+    const auto& rock = LP::CLIFF_ROCK;
+    constexpr int CRACK = 0, SHADOW = 1, LEDGE = 5, GLINT = 6;
+    constexpr int BAND_TONE[] = {3, 2};
+    int crack[2][T];
+    for (int k = 0; k < 2; ++k) {  // each crack wanders and comes back to its seam at the sides
+        int offset = 0;
         for (int x = 0; x < T; ++x) {
-            const float band =
-                t.noise(static_cast<float>(x) * 0.5f, static_cast<float>(y) + x * 0.25f, 4.0f);
-            t.set(x, y, pick(LP::MOSSY_STONE, band, 1, 3));
+            const int room = std::min({x, T - 1 - x, 2});
+            const int step = static_cast<int>(std::floor(t.random(-1.0f, 2.0f)));
+            offset = std::clamp(offset + step, -room, room);
+            crack[k][x] = CLIFF_SEAMS[k] + offset;
         }
     }
-    for (int y : {3, 11}) {
+    for (int y = 0; y < T; ++y) {  // two strata, streaked along their grain
         for (int x = 0; x < T; ++x) {
-            t.set(x, y + (x / 5) % 2, LP::MOSSY_STONE[0]);
-            t.set(x, y + (x / 5) % 2 - 1, LP::MOSSY_STONE[4]);
+            const int band = y > crack[0][x] && y < crack[1][x] ? 1 : 0;
+            const float grain = t.noise(static_cast<float>(x) * 0.35f, static_cast<float>(y), 2.0f);
+            const int shift = grain < 0.2f ? -1 : grain > 0.8f ? 1 : 0;
+            t.set(x, y, rock[static_cast<size_t>(BAND_TONE[band] + shift)]);
         }
     }
-    t.rect(5, 4, 1, 6, LP::MOSSY_STONE[0]);  // a vertical crack with a root in it
-    t.rect(12, 12, 1, 4, LP::MOSSY_STONE[0]);
-    t.blend_rect(T - 1, 0, 1, T, LP::INK.with_alpha(0.5f));
-    t.set(4, 8, LP::SWAMP_GREEN[2]);
-    t.set(6, 9, LP::SWAMP_GREEN[2]);
-    t.set(11, 14, LP::SWAMP_GREEN[3]);
+    for (const auto& row : crack) {  // lit ledges over shaded undersides
+        for (int x = 0; x < T; ++x) {
+            t.set(x, row[x], rock[t.random() < 0.6f ? CRACK : SHADOW]);
+            t.set(x, row[x] + 1, rock[t.random() < 0.15f ? GLINT : LEDGE]);
+            if (t.random() < 0.5f) t.set(x, row[x] - 1, rock[SHADOW]);
+        }
+    }
+    for (const auto& [x0, y0, slant] : {std::array{9, 6, -1}, std::array{4, 13, 1}}) {
+        for (int i = 0; i < 3; ++i) {  // slanting crevices, lit on their right lip
+            t.set(x0 + slant * i, y0 + i, rock[CRACK]);
+            t.set(x0 + slant * i + 1, y0 + i, rock[LEDGE]);
+        }
+    }
+    t.rect(2, crack[1][2] + 1, 3, 1, LP::SWAMP_GREEN[2]);  // moss on a ledge, dripping
+    t.set(3, crack[1][3] + 2, LP::SWAMP_GREEN[1]);
 }
 
 // ---- the ruined town ----------------------------------------------------------------------
