@@ -136,10 +136,11 @@ void LevelCompleteScreen::_fill() {
     value("UI_ACCURACY")->set_text(percent(_stats.get("accuracy").to_float()));
     value("UI_TIME")->set_text(UiStrings::format_time(_stats.get("time").to_float()));
     value("UI_KILLS")->set_text(std::to_string(_stats.get("enemies_killed").to_int()));
-    std::string rank = _stats.get("rank", "D").to_string();
-    if (rank.empty()) rank = "D";
+    // A record without a rank reads as the lowest one; an empty rank is no rank at all, which
+    // names no letter and earns no star.
+    const std::string rank = _stats.get("rank", "D").to_string();
     Label* rank_label = value("UI_RANK");
-    rank_label->set_text(rank);
+    rank_label->set_text(rank.empty() ? "-" : rank);
     rank_label->add_theme_color_override("font_color", rank_color(rank));
     rank_label->set_modulate(transparent(Color(1, 1, 1)));
 

@@ -12,6 +12,7 @@
 #include "engine/resource/resource_loader.h"
 #include "engine/resource/scene_asset.h"
 #include "engine/resource/translation_server.h"
+#include "engine/ui/picture_rect.h"
 #include "game/data/level_data.h"
 #include "game/menus/game_over_screen.h"
 #include "game/menus/level_catalog.h"
@@ -23,6 +24,7 @@
 #include "game/services/game_state.h"
 #include "game/services/net.h"
 #include "game/services/save_manager.h"
+#include "game/ui/menu_ui.h"
 #include "game/ui/touch/touch_controls.h"
 #include "menu_rig.h"
 
@@ -219,6 +221,37 @@ TEST_F(LevelOverlaysTest, ResultsOfferTheNextMissionOnceItIsUnlocked) {
     rig->frames(80);  // the score has counted up and the rank is revealed
     EXPECT_TRUE(results->record_label()->is_visible());
     EXPECT_EQ(results->stars()->modulate().a, 1.0f);
+}
+
+TEST_F(LevelOverlaysTest, ResultsShowTheRankWithItsStars) {
+    struct Case {
+        const char* rank;
+        const char* shown;
+        int full_stars;
+    };
+    const Case cases[] = {
+        {"S", "S", 3}, {"A", "A", 3}, {"B", "B", 2},
+        {"D", "D", 1}, {"", "-", 0},  // no rank at all earns no star, and names no letter
+        {"Z", "Z", 0},
+    };
+    const auto full_star = MenuUi::icon(MenuUi::ICON_STAR_FULL);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("rank \"") + c.rank + "\"");
+        rig.emplace(OVERLAYS);
+        enter_level();
+        LevelCompleteScreen* results = overlays()->level_complete_screen();
+        events()->level_completed.emit(stats(500, c.rank));
+        rig->frames(160);
+        ASSERT_TRUE(results->is_visible());
+        EXPECT_EQ(results->value("UI_RANK")->displayed_text(), c.shown);
+        int full = 0;
+        for (const auto& child : results->stars()->children()) {
+            const auto* star = dynamic_cast<const PictureRect*>(child.get());
+            if (star != nullptr && star->texture() == full_star) ++full;
+        }
+        EXPECT_EQ(full, c.full_stars);
+        EXPECT_EQ(results->stars()->child_count(), 3u);
+    }
 }
 
 TEST_F(LevelOverlaysTest, TheTouchLayerStepsAsideWhileAnOverlayStands) {
