@@ -31,7 +31,9 @@ namespace tarvik {
 namespace {
 constexpr int TITLE_OUTLINE = 8;
 constexpr float STAT_BOX_WIDTH = 112.0f;
-constexpr float HINT_WIDTH = 260.0f;
+// Wide enough that the hint takes two lines in either language: a third would push the
+// buttons onto the HUD's weapon box.
+constexpr float HINT_WIDTH = 300.0f;
 constexpr float BUTTON_WIDTH = 128.0f;
 constexpr double TICK_VOLUME_DB = -6.0;
 constexpr float FALLEN_RIGHT = 18.0f;

@@ -160,6 +160,40 @@ TEST_F(LevelOverlaysTest, GameOverCountsDownToTheMainMenu) {
     EXPECT_NE(rig->scene<MainMenu>(), nullptr);
 }
 
+// The hint beside Continue says what a continue does, and the game does just that: the score
+// back to 0, every soldier's lives and grenades as at the start.
+TEST_F(LevelOverlaysTest, GameOverHintSaysWhatAContinueDoes) {
+    struct Case {
+        const char* locale;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"en",
+         "Your score goes back to 0; every soldier comes back at the last checkpoint with fresh "
+         "lives and grenades."},
+        {"fr",
+         "Votre score repart de 0 ; chaque soldat revient au dernier point de contrôle avec de "
+         "nouvelles vies et grenades."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        rig.emplace(OVERLAYS, c.locale);
+        enter_level();
+        state()->add_score(4200, {}, 0);
+        state()->use_grenade(0);
+        for (int i = 0; i < state()->start_lives; ++i) state()->lose_life(0);
+        events()->game_over.emit();
+        GameOverScreen* screen = overlays()->game_over_screen();
+        ASSERT_TRUE(screen->is_visible());
+        EXPECT_EQ(screen->hint_label()->displayed_text(), c.hint);
+        rig->key(Key::ENTER);
+        ASSERT_FALSE(screen->is_visible());
+        EXPECT_EQ(state()->team_score(), 0);
+        EXPECT_EQ(state()->run_state(0)->lives, state()->start_lives);
+        EXPECT_EQ(state()->run_state(0)->grenades, state()->start_grenades);
+    }
+}
+
 Dictionary stats(int score, const char* rank) {
     Dictionary d;
     d.set("score", score);

@@ -1,9 +1,10 @@
 // LayoutAudit: what a player sees as a broken screen, read from the laid-out widget tree: a
 // control that reaches past the edge of the view, or two controls drawn over each other.
 //
-// Only what shows counts: hidden and fully faded branches, hidden screen layers, empty texts and
-// empty pictures are left out, a label counts with the width its text takes in it (a centred
-// title in a wide strip takes only the middle), and a control inside a clipping ancestor (a
+// What counts is what draws something (a text, a picture, a button, a field, a bar, a filled
+// panel), and only while it shows: hidden and fully faded branches, hidden screen layers, empty
+// texts and empty pictures are left out, a label counts with the width its text takes in it (a
+// centred title in a wide strip takes only the middle), and a control inside a clipping ancestor (a
 // scroll area) counts with the part of it that the ancestor lets through. A control that covers the
 // whole view is a backdrop or a veil, not content; a control and its own descendant (a map and its
 // nodes) never count as an overlap, nor do the parts of one button (a mission node's picture, badge
@@ -129,13 +130,16 @@ private:
             const bool whole = _covers(own, walk.view);
             const float fill = _fill_alpha(*control);
             if (whole && fill >= OPAQUE) walk.veils.push_back(layer);
-            if (!whole && _shows_something(*control)) {
+            // A filled panel is a shape of its own (a card, the HUD's weapon box) as well as
+            // the backing of what it holds.
+            const bool card = !whole && fill >= CARD;
+            if (card) on_panel = true;
+            if (card || (!whole && _shows_something(*control))) {
                 const Rect2 seen = _clip(drawn, clip);
                 if (seen.size.x > 0.0f && seen.size.y > 0.0f) {
                     walk.items.push_back({control, seen, _name(*control), layer, on_panel});
                 }
             }
-            if (!whole && fill >= CARD) on_panel = true;
             if (control->clip_contents()) clip = _clip(own, clip);
         }
         for (const auto& child : node->children()) {
