@@ -129,7 +129,7 @@ TEST_F(LevelOverlaysTest, GameOverIgnoresThePauseKeyAndContinues) {
     EXPECT_FALSE(overlays()->pause_menu()->is_visible());
     ASSERT_TRUE(screen->is_visible());
     EXPECT_EQ(rig->focused(), screen->continue_button());
-    state()->set_paused(false);  // the game over stands over a running game
+    EXPECT_FALSE(paused()) << "the game over stands over a running game";
     rig->key(Key::P);
     EXPECT_FALSE(paused());
     EXPECT_TRUE(screen->is_visible());
@@ -158,6 +158,60 @@ TEST_F(LevelOverlaysTest, GameOverCountsDownToTheMainMenu) {
     EXPECT_FALSE(screen->is_visible());
     ASSERT_TRUE(rig->finish_change());
     EXPECT_NE(rig->scene<MainMenu>(), nullptr);
+}
+
+// Leaving the window pauses the game, and under the game-over screen no pause menu opens and the
+// pause key does nothing: the countdown holds while the player is away and goes on once back.
+TEST_F(LevelOverlaysTest, GameOverCountdownGoesOnWhenThePlayerComesBack) {
+    struct Case {
+        const char* name;
+        int away;
+        int back;
+    };
+    const Case cases[] = {
+        {"window focus", NOTIFICATION_APPLICATION_FOCUS_OUT, NOTIFICATION_APPLICATION_FOCUS_IN},
+        {"background", NOTIFICATION_APPLICATION_PAUSED, NOTIFICATION_APPLICATION_RESUMED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.emplace(OVERLAYS);
+        enter_level();
+        events()->game_over.emit();
+        GameOverScreen* screen = overlays()->game_over_screen();
+        rig->frames(60);
+        ASSERT_EQ(screen->seconds_left(), 9);
+        rig->graph.notify_application(c.away);
+        rig->frames(120);
+        EXPECT_TRUE(paused());
+        EXPECT_EQ(screen->seconds_left(), 9) << "held while the player is away";
+        rig->key(Key::P);
+        rig->graph.notify_application(c.back);
+        rig->frames(60);
+        EXPECT_FALSE(paused());
+        EXPECT_EQ(screen->seconds_left(), 8);
+        rig->frames(8 * 60);
+        EXPECT_FALSE(screen->is_visible());
+        ASSERT_TRUE(rig->finish_change());
+        EXPECT_NE(rig->scene<MainMenu>(), nullptr);
+    }
+}
+
+// Online a pause is only the player's flag, which a game over leaves set when it replaces the
+// pause menu: the countdown must not wait on a flag that no menu can clear.
+TEST_F(LevelOverlaysTest, GameOverCountdownRunsOnlineAfterThePauseMenuGaveWay) {
+    Net* net = Services::of(rig->graph).net();
+    net->set_mode(Net::Mode::CLIENT);
+    net->set_local_slot(0);
+    net->adopt_client(std::make_unique<StandInClient>());
+    enter_level();
+    rig->key(Key::P);
+    ASSERT_TRUE(overlays()->pause_menu()->is_visible());
+    events()->game_over.emit();
+    GameOverScreen* screen = overlays()->game_over_screen();
+    ASSERT_TRUE(screen->is_visible());
+    rig->frames(61);
+    EXPECT_EQ(screen->seconds_left(), 9);
+    EXPECT_FALSE(state()->paused());
 }
 
 // The hint beside Continue says what a continue does, and the game does just that: the score
