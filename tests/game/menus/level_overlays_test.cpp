@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -259,6 +260,80 @@ Dictionary stats(int score, const char* rank) {
     d.set("rank", rank);
     d.set("per_player", Array{});
     return d;
+}
+
+// What a player running through the level still holds when an overlay opens (a direction key
+// repeating, a stick pushed over) moves nothing on it; only a press that begins once the screen
+// shows does. Each overlay is tried with the direction its buttons line up in.
+TEST_F(LevelOverlaysTest, InputHeldFromBeforeAnOverlayOpenedDoesNotMoveItsFocus) {
+    struct Screen {
+        const char* name;
+        Key key;
+        GamepadAxis axis;
+        std::function<void()> open;
+    };
+    const Screen screens[] = {
+        {"game over", Key::RIGHT, GamepadAxis::LEFT_X, [this] { events()->game_over.emit(); }},
+        {"pause", Key::DOWN, GamepadAxis::LEFT_Y, [this] { state()->set_paused(true); }},
+        {"results", Key::DOWN, GamepadAxis::LEFT_Y,
+         [this] {
+             Services::of(rig->graph).save_manager()->unlock_level(1);
+             events()->level_completed.emit(stats(2000, "S"));
+             rig->frames(80);
+         }},
+    };
+    const auto axis = [](GamepadAxis which, float value) {
+        GamepadAxisEvent e;
+        e.axis = which;
+        e.value = value;
+        return InputEvent(e);
+    };
+    for (const Screen& screen : screens) {
+        for (const bool stick : {false, true}) {
+            SCOPED_TRACE(std::string(screen.name) + (stick ? ", stick" : ", keyboard"));
+            rig.emplace(OVERLAYS);
+            enter_level();
+            const auto hold = [&] {
+                rig->send(stick ? axis(screen.axis, 0.9f) : ui_test::key(screen.key, true));
+            };
+            const auto keep_holding = [&](int times) {
+                for (int i = 0; i < times; ++i) {
+                    rig->send(stick ? axis(screen.axis, 0.92f + 0.02f * static_cast<float>(i % 2))
+                                    : ui_test::key(screen.key, true, true));
+                }
+            };
+            const auto let_go = [&] {
+                rig->send(stick ? axis(screen.axis, 0.0f) : ui_test::key(screen.key, false));
+            };
+            hold();
+            keep_holding(2);
+            screen.open();
+            ASSERT_NE(overlays()->active(), nullptr);
+            const auto focused = [&] {
+                auto* button = dynamic_cast<Button*>(rig->focused());
+                return button ? button->text() : std::string("(no button)");
+            };
+            const std::string first = focused();
+            keep_holding(4);
+            EXPECT_EQ(focused(), first) << "held since before the screen";
+            let_go();
+            hold();
+            EXPECT_NE(focused(), first) << "pressed anew";
+        }
+    }
+}
+
+// The player holds right and presses jump as the game ends: the jump may continue the run,
+// never throw it away.
+TEST_F(LevelOverlaysTest, RunningRightAndJumpingIntoTheGameOverKeepsTheRun) {
+    rig->send(ui_test::key(Key::RIGHT, true));
+    events()->game_over.emit();
+    GameOverScreen* screen = overlays()->game_over_screen();
+    for (int i = 0; i < 5; ++i) rig->send(ui_test::key(Key::RIGHT, true, true));
+    rig->key(Key::SPACE);
+    EXPECT_FALSE(screen->is_visible());
+    EXPECT_FALSE(rig->loader()->is_busy()) << "no way back to the main menu";
+    EXPECT_EQ(state()->run_state(0)->lives, state()->start_lives);
 }
 
 TEST_F(LevelOverlaysTest, ResultsRevealThenRetryStartsTheLevelAfresh) {
