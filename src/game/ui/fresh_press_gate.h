@@ -10,19 +10,19 @@
 #include <set>
 #include <utility>
 
+#include "engine/input/input.h"
 #include "engine/input/input_event.h"
 
 namespace tarvik {
 
 class FreshPressGate {
 public:
-    /// A stick pushed further than this is held (the interface actions' dead zone).
-    static constexpr float STICK_HELD = 0.5f;
+    /// A stick pushed further than this is held: the interface actions' dead zone.
+    static constexpr float STICK_HELD = Input::DEFAULT_DEAD_ZONE;
 
     /// From now on, what was held before counts as stale until it is let go of.
     void open();
     void close() { _open = false; }
-    bool is_open() const { return _open; }
 
     /// Follows the event; true when it comes from something held since before the gate opened
     /// and must not reach the screen.
