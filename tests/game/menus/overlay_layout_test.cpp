@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/layout_audit.h"
 #include "../support/stand_in_client.h"
 #include "../support/temp_user_dir.h"
 #include "engine/render/viewport.h"
@@ -24,7 +25,6 @@
 #include "game/services/game_state.h"
 #include "game/services/net.h"
 #include "game/services/save_manager.h"
-#include "../support/layout_audit.h"
 #include "menu_rig.h"
 
 namespace tarvik {
