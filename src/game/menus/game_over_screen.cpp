@@ -31,10 +31,12 @@ namespace tarvik {
 namespace {
 constexpr int TITLE_OUTLINE = 8;
 constexpr float STAT_BOX_WIDTH = 112.0f;
-constexpr float HINT_WIDTH = 260.0f;
+// Wide enough that the hint takes two lines in either language: a third would push the
+// buttons onto the HUD's weapon box.
+constexpr float HINT_WIDTH = 300.0f;
 constexpr float BUTTON_WIDTH = 128.0f;
 constexpr double TICK_VOLUME_DB = -6.0;
-constexpr float FALLEN_LEFT = 18.0f;
+constexpr float FALLEN_RIGHT = 18.0f;
 constexpr float FALLEN_BOTTOM = 24.0f;
 }  // namespace
 
@@ -60,10 +62,12 @@ void GameOverScreen::_build() {
         picture->set_expand(true);
         picture->set_stretch_mode(PictureRect::STRETCH_SCALE);
         const Vector2 size = fallen_texture->size() * 2.0f;
-        picture->set_anchors_and_offsets_preset(PRESET_BOTTOM_LEFT);
-        picture->set_offset(SIDE_LEFT, FALLEN_LEFT);
+        // The HUD keeps its weapon box in the bottom-left corner, where the picture would
+        // cover the weapon's name: the fallen soldier lies in the other corner.
+        picture->set_anchors_and_offsets_preset(PRESET_BOTTOM_RIGHT);
+        picture->set_offset(SIDE_LEFT, -FALLEN_RIGHT - size.x);
         picture->set_offset(SIDE_TOP, -FALLEN_BOTTOM - size.y);
-        picture->set_offset(SIDE_RIGHT, FALLEN_LEFT + size.x);
+        picture->set_offset(SIDE_RIGHT, -FALLEN_RIGHT);
         picture->set_offset(SIDE_BOTTOM, -FALLEN_BOTTOM);
         PictureRect* added = add_child(std::move(picture));
         move_child(added, 1);  // above the dimmer, below the panel

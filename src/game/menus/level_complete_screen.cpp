@@ -33,6 +33,7 @@ constexpr Color RECORD_COLOR{1.0f, 0.4f, 0.3f};
 constexpr float PANEL_MIN_WIDTH = 260.0f;
 constexpr double FADE_IN_TIME = 0.15;
 constexpr int STAR_COUNT = 3;
+constexpr int FIGURES_GAP = 16;
 
 std::string percent(double share) {
     char text[16];
@@ -67,10 +68,14 @@ Color LevelCompleteScreen::rank_color(const std::string& rank) {
 
 void LevelCompleteScreen::_build() {
     column()->add_child(MenuUi::headline("UI_MISSION_COMPLETE"));
+    // The players' table stands beside the run's figures rather than under them: stacked, the
+    // card with a record, the next mission and two players is taller than the 270-px view.
+    auto figures = std::make_unique<HBoxContainer>();
+    figures->set_separation(FIGURES_GAP);
+    figures->set_h_size_flags(SIZE_SHRINK_CENTER);
     auto rows = std::make_unique<GridContainer>();
     rows->set_columns(2);
     rows->set_separation(16, 3);
-    rows->set_h_size_flags(SIZE_SHRINK_CENTER);
     // Score first, then the run's figures in the order the player reads a debrief.
     for (const char* key :
          {"UI_SCORE", "UI_HOSTAGES", "UI_ACCURACY", "UI_TIME", "UI_KILLS", "UI_RANK"}) {
@@ -79,12 +84,12 @@ void LevelCompleteScreen::_build() {
         _values[key] = rows->add_child(
             MenuUi::value_label("-", rank ? MenuUi::TITLE_FONT_SIZE : 0, Color(0, 0, 0, 0), 2));
     }
-    column()->add_child(std::move(rows));
+    figures->add_child(std::move(rows));
     auto players = std::make_unique<GridContainer>();
     players->set_columns(3);
     players->set_separation(12, 3);
-    players->set_h_size_flags(SIZE_SHRINK_CENTER);
-    _players = column()->add_child(std::move(players));
+    _players = figures->add_child(std::move(players));
+    column()->add_child(std::move(figures));
     auto stars = MenuUi::stars(0, STAR_COUNT, 3);
     stars->set_h_size_flags(SIZE_SHRINK_CENTER);
     _stars = column()->add_child(std::move(stars));
@@ -131,10 +136,11 @@ void LevelCompleteScreen::_fill() {
     value("UI_ACCURACY")->set_text(percent(_stats.get("accuracy").to_float()));
     value("UI_TIME")->set_text(UiStrings::format_time(_stats.get("time").to_float()));
     value("UI_KILLS")->set_text(std::to_string(_stats.get("enemies_killed").to_int()));
-    std::string rank = _stats.get("rank", "D").to_string();
-    if (rank.empty()) rank = "D";
+    // A record without a rank reads as the lowest one; an empty rank is no rank at all, which
+    // names no letter and earns no star.
+    const std::string rank = _stats.get("rank", "D").to_string();
     Label* rank_label = value("UI_RANK");
-    rank_label->set_text(rank);
+    rank_label->set_text(rank.empty() ? "-" : rank);
     rank_label->add_theme_color_override("font_color", rank_color(rank));
     rank_label->set_modulate(transparent(Color(1, 1, 1)));
 

@@ -83,6 +83,17 @@ void LevelOverlays::_ready() {
     }
 }
 
+void LevelOverlays::_notification(int what) {
+    ScreenLayer::_notification(what);
+    if (what == NOTIFICATION_APPLICATION_FOCUS_OUT || what == NOTIFICATION_APPLICATION_PAUSED) {
+        _window_focused = false;
+    } else if (what == NOTIFICATION_APPLICATION_FOCUS_IN ||
+               what == NOTIFICATION_APPLICATION_RESUMED) {
+        _window_focused = true;
+        _lift_pause_under_game_over();
+    }
+}
+
 void LevelOverlays::_on_paused(bool paused) {
     OverlayScreen* shown = _active.get();
     PauseMenu* menu = pause_menu();
@@ -90,7 +101,20 @@ void LevelOverlays::_on_paused(bool paused) {
         _show(menu);
     } else if (!paused && shown != nullptr && shown == menu) {
         _close();
+    } else if (paused && shown != nullptr && shown == game_over_screen()) {
+        // A focus loss pauses the game before this layer hears of the loss itself: decide at
+        // the end of the frame, when both are known.
+        if (SceneGraph* tree = graph()) {
+            tree->call_deferred([this] { _lift_pause_under_game_over(); }, this);
+        }
     }
+}
+
+void LevelOverlays::_lift_pause_under_game_over() {
+    OverlayScreen* shown = _active.get();
+    if (!_window_focused || shown == nullptr || shown != game_over_screen()) return;
+    GameState* state = Services::of(this).game_state();
+    if (state != nullptr && state->paused()) state->set_paused(false);
 }
 
 void LevelOverlays::_on_game_over() {
@@ -101,7 +125,10 @@ void LevelOverlays::_on_game_over() {
     if (AudioManager* audio = Services::of(this).audio_manager()) {
         _music_before_game_over = audio->current_music();
     }
-    if (GameOverScreen* screen = game_over_screen()) _show(screen);
+    if (GameOverScreen* screen = game_over_screen()) {
+        _show(screen);
+        _lift_pause_under_game_over();
+    }
 }
 
 void LevelOverlays::_on_level_completed(const Dictionary& stats) {

@@ -1,6 +1,8 @@
 // LevelOverlays: the screen layer of a playing level that owns its three overlays (pause, game
 // over, results) and decides from the Events notices which one shows; at most one does. It runs
-// while the game is paused, above the HUD and the touch controls.
+// while the game is paused, above the HUD and the touch controls. The game-over screen stands
+// over a running game: a pause that lands under it (the window losing the focus, a pause flag
+// left by the menu it replaced) is lifted as soon as the player is there to see the countdown.
 #pragma once
 
 #include <string>
@@ -39,9 +41,13 @@ public:
 
 protected:
     void _ready() override;
+    void _notification(int what) override;
 
 private:
     void _on_paused(bool paused);
+    /// Unpauses the game under the game-over screen while the window has the focus: its
+    /// countdown stops while the game is paused, and nothing there could unpause it.
+    void _lift_pause_under_game_over();
     void _on_game_over();
     void _on_level_completed(const Dictionary& stats);
     void _on_continued();
@@ -54,6 +60,8 @@ private:
     Ref<OverlayScreen> _active;
     std::string _music_before_game_over;
     std::vector<Ref<TouchControls>> _hidden_touch;
+    /// False from a focus loss (or a move to the background) until the player is back.
+    bool _window_focused = true;
 };
 
 }  // namespace tarvik

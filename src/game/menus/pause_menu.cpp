@@ -4,6 +4,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/v_box_container.h"
 #include "game/core/role.h"
@@ -18,6 +19,7 @@ namespace tarvik {
 namespace {
 constexpr const char* QUIT_KEY = "UI_QUIT_TO_MENU";
 constexpr const char* LEAVE_KEY = "NET_LEAVE";
+constexpr float OPTIONS_VEIL_ALPHA = 0.94f;
 }  // namespace
 
 void PauseMenu::_build() {
@@ -32,6 +34,17 @@ void PauseMenu::_build() {
         QUIT_KEY, [this] { RunActions::quit_to_menu(this); }, MenuUi::icon(MenuUi::ICON_HOME));
     auto page = std::make_unique<OptionsMenu>();
     page->set_name("Options");
+    // The page spans the screen and has no background of its own: over the HUD, which the
+    // pause only dims, its frame would mingle with the lives and the weapon box. It brings a
+    // veil of its own that hides them, first among its children so it lies behind the rest.
+    auto veil = std::make_unique<Panel>();
+    veil->set_name("Veil");
+    auto fill = std::make_shared<StyleBox>();
+    fill->bg_color = Color(dim_color.r, dim_color.g, dim_color.b, OPTIONS_VEIL_ALPHA);
+    veil->add_theme_stylebox_override("panel", fill);
+    veil->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+    veil->set_mouse_filter(MOUSE_FILTER_IGNORE);
+    page->add_child(std::move(veil));
     OptionsMenu* options = add_child(std::move(page));
     options->hide();
     options->closed.connect([this] { _options_closed(); }, this);

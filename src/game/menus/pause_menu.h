@@ -5,13 +5,12 @@
 
 #include "engine/object/object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/input_listener.h"
 #include "game/menus/options_menu.h"
 #include "game/ui/overlay_screen.h"
 
 namespace tarvik {
 
-class PauseMenu : public OverlayScreen, public InputListener {
+class PauseMenu : public OverlayScreen {
     TARVIK_CLASS(PauseMenu, OverlayScreen)
 
 public:

@@ -23,6 +23,9 @@ namespace tarvik {
 
 namespace {
 
+// Nothing answered at the address: no connection was ever made, so none was lost.
+constexpr const char* ERROR_UNREACHABLE = "NET_ERROR_UNREACHABLE";
+
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -103,7 +106,7 @@ void Net::_finish_create_room() {
     _create_request.reset();
     if (request->state() != HttpRequest::State::DONE) {
         Log::warning("Net: no answer from the gateway (%s)", request->error().c_str());
-        _fail_create_room(NetProtocol::ERROR_CONNECTION);
+        _fail_create_room(ERROR_UNREACHABLE);
         return;
     }
     Variant body;
@@ -199,7 +202,12 @@ Dictionary Net::lobby_state() const {
     state.set("code", c->room.empty() ? room_code : c->room);
     if (c->lobby.has("slots")) state.set("slots", c->lobby.get("slots"));
     if (c->lobby.has("level_id")) state.set("level_id", c->lobby.get("level_id"));
-    if (c->phase == NetClient::Phase::ERROR) state.set("error", c->error);
+    if (c->phase == NetClient::Phase::ERROR) {
+        // The reconnect token comes with the first accepted login: a connection that ended
+        // without one never reached the room.
+        const bool never_reached = c->token.empty() && c->error == NetProtocol::ERROR_CONNECTION;
+        state.set("error", never_reached ? ERROR_UNREACHABLE : c->error);
+    }
     return state;
 }
 

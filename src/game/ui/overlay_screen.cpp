@@ -52,12 +52,18 @@ void OverlayScreen::_ready() {
 }
 
 void OverlayScreen::present() {
+    _fresh.open();
     show();
     MenuUi::focus_quietly(MenuUi::first_focusable(_column.get()));
 }
 
 void OverlayScreen::dismiss() {
+    _fresh.close();
     hide();
+}
+
+void OverlayScreen::_input(InputEvent& event) {
+    if (_fresh.holds_back(event) && is_visible_in_tree()) event.set_handled();
 }
 
 Button* OverlayScreen::add_button(const std::string& key, MenuUi::Callback on_press,

@@ -1,7 +1,9 @@
 // OverlayScreen: the base of the modal in-level overlays (pause, game over, level complete). It
 // runs while the game is paused, dims the whole screen, stops the mouse so nothing beneath can
 // be clicked, and holds its widgets in a column inside a centred panel. Built once when
-// attached, hidden until present().
+// attached, hidden until present(). It opens in the middle of play, so what the player still
+// holds from the level (a direction key repeating, a stick pushed over) is kept off its
+// controls: only a press begun after it shows moves the focus or confirms.
 #pragma once
 
 #include <memory>
@@ -10,8 +12,10 @@
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
 #include "engine/ui/control.h"
+#include "engine/ui/input_listener.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/v_box_container.h"
+#include "game/ui/fresh_press_gate.h"
 #include "game/ui/menu_ui.h"
 
 namespace tarvik {
@@ -19,7 +23,7 @@ namespace tarvik {
 class Button;
 class Texture;
 
-class OverlayScreen : public Control {
+class OverlayScreen : public Control, public InputListener {
     TARVIK_CLASS(OverlayScreen, Control)
 
 public:
@@ -40,11 +44,15 @@ public:
     Button* add_button(const std::string& key, MenuUi::Callback on_press,
                        std::shared_ptr<Texture> icon = nullptr, bool primary = false);
 
+    /// Holds back what began before present(); every event passes here, shown or not.
+    void _input(InputEvent& event) override;
+
 protected:
     virtual void _build() {}
     void _ready() override;
 
 private:
+    FreshPressGate _fresh;
     Ref<PanelContainer> _panel;
     Ref<VBoxContainer> _column;
 };

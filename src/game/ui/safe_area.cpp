@@ -25,6 +25,9 @@ SafeAreaInsets SafeArea::insets(const Node* /*context*/) {
 
 void SafeArea::_ready() {
     update_rect();
+    // A window resized or a device turned reaches this full-rect control as its own resize,
+    // and a turn moves the insets to other edges: they are read again each time.
+    resized.connect([this] { update_rect(); }, this);
 }
 
 void SafeArea::update_rect() {

@@ -1,6 +1,7 @@
 // SafeArea: the display's safe-area insets in view pixels and, as a node, a control that keeps
-// its own rectangle inside them. A scene places one as the container of whatever must stay
-// clear of notches; `debug_insets` lets a notched layout be tried on any device.
+// its own rectangle inside them, again whenever the view changes size. A scene places one as the
+// container of whatever must stay clear of notches; `debug_insets` lets a notched layout be tried
+// on any device.
 #pragma once
 
 #include "engine/core/math_types.h"

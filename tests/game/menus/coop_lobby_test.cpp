@@ -3,16 +3,24 @@
 // stand-in whose phase, lobby and error the test sets before Net says the lobby changed.
 #include "game/menus/coop_lobby.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/stand_in_client.h"
 #include "../support/temp_user_dir.h"
+#include "engine/net/net_poll.h"
+#include "engine/platform/command_line.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
 #include "game/menus/coop_link.h"
@@ -79,8 +87,8 @@ TEST(CoopLink, AWorldWithoutNetIsIdleAndEveryRoomOperationDoesNothing) {
 class CoopLobbyTest : public ::testing::Test {
 protected:
     /// The main menu with missions 1 and 2 open, the co-op page opened from its button.
-    void open_page(const char* locale = "en") {
-        rig.emplace(MenuPaths::MAIN_MENU, locale);
+    void open_page(const char* locale = "en", const CommandLine& args = CommandLine()) {
+        rig.emplace(MenuPaths::MAIN_MENU, locale, args);
         net = Net::of(rig->graph);
         Services::of(rig->graph).save_manager()->unlock_level(1);
         rig->frames(1);
@@ -271,6 +279,53 @@ TEST_F(CoopLobbyTest, ErrorShowsTheTranslatedKeyAndRetryGoesHome) {
         EXPECT_EQ(net->client(), nullptr);
         EXPECT_EQ(lobby->shown_view(), CoopLobby::HOME);
     }
+}
+
+// No gateway runs at the address: creating a room and joining one by its code both end in the
+// page saying the server could not be reached, since no connection was ever made to be lost.
+TEST_F(CoopLobbyTest, WithNoGatewayTheServerCouldNotBeReached) {
+    // A port bound but never listened on refuses every connection, and stays taken meanwhile.
+    const int refusing = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(refusing, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t size = sizeof address;
+    ::getsockname(refusing, reinterpret_cast<sockaddr*>(&address), &size);
+    const std::string url = "--net-url=http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    const char* argv[] = {"tarvik", url.c_str()};
+
+    struct Case {
+        const char* locale;
+        bool join;
+        const char* text;
+    };
+    for (const Case c : {Case{"en", false, "The server could not be reached."},
+                         Case{"en", true, "The server could not be reached."},
+                         Case{"fr", false, "Le serveur est injoignable."},
+                         Case{"fr", true, "Le serveur est injoignable."}}) {
+        SCOPED_TRACE(std::string(c.locale) + (c.join ? ", joining" : ", creating"));
+        open_page(c.locale, CommandLine(2, argv));
+        if (c.join) {
+            rig->tap(lobby->code_field());
+            for (const char* typed : {"k", "7", "q", "x"}) rig->send(ui_test::text(typed));
+            rig->tap(lobby->join_button());
+        } else {
+            rig->tap(lobby->create_button());
+        }
+        EXPECT_EQ(lobby->shown_view(), CoopLobby::CONNECTING);
+        // The refusal comes back through the sockets, in real time.
+        for (int i = 0; i < 2500 && lobby->shown_view() == CoopLobby::CONNECTING; ++i) {
+            rig->frames(1);
+            NetPoll::poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(lobby->shown_view(), CoopLobby::ERROR);
+        EXPECT_EQ(shown(lobby->error_label()), c.text);
+        rig->tap(lobby->retry_button());
+        EXPECT_EQ(lobby->shown_view(), CoopLobby::HOME);
+    }
+    ::close(refusing);
 }
 
 TEST_F(CoopLobbyTest, StatusLineShowsEachStatusUntilTheNextPress) {

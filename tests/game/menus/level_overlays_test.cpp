@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/resource/resource_loader.h"
 #include "engine/resource/scene_asset.h"
 #include "engine/resource/translation_server.h"
+#include "engine/ui/picture_rect.h"
 #include "game/data/level_data.h"
 #include "game/menus/game_over_screen.h"
 #include "game/menus/level_catalog.h"
@@ -23,6 +25,7 @@
 #include "game/services/events.h"
 #include "game/services/game_state.h"
 #include "game/services/save_manager.h"
+#include "game/ui/menu_ui.h"
 #include "game/ui/touch/touch_controls.h"
 #include "menu_rig.h"
 
@@ -127,7 +130,7 @@ TEST_F(LevelOverlaysTest, GameOverIgnoresThePauseKeyAndContinues) {
     EXPECT_FALSE(overlays()->pause_menu()->is_visible());
     ASSERT_TRUE(screen->is_visible());
     EXPECT_EQ(rig->focused(), screen->continue_button());
-    state()->set_paused(false);  // the game over stands over a running game
+    EXPECT_FALSE(paused()) << "the game over stands over a running game";
     rig->key(Key::P);
     EXPECT_FALSE(paused());
     EXPECT_TRUE(screen->is_visible());
@@ -158,6 +161,94 @@ TEST_F(LevelOverlaysTest, GameOverCountsDownToTheMainMenu) {
     EXPECT_NE(rig->scene<MainMenu>(), nullptr);
 }
 
+// Leaving the window pauses the game, and under the game-over screen no pause menu opens and the
+// pause key does nothing: the countdown holds while the player is away and goes on once back.
+TEST_F(LevelOverlaysTest, GameOverCountdownGoesOnWhenThePlayerComesBack) {
+    struct Case {
+        const char* name;
+        int away;
+        int back;
+    };
+    const Case cases[] = {
+        {"window focus", NOTIFICATION_APPLICATION_FOCUS_OUT, NOTIFICATION_APPLICATION_FOCUS_IN},
+        {"background", NOTIFICATION_APPLICATION_PAUSED, NOTIFICATION_APPLICATION_RESUMED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.emplace(OVERLAYS);
+        enter_level();
+        events()->game_over.emit();
+        GameOverScreen* screen = overlays()->game_over_screen();
+        rig->frames(60);
+        ASSERT_EQ(screen->seconds_left(), 9);
+        rig->graph.notify_application(c.away);
+        rig->frames(120);
+        EXPECT_TRUE(paused());
+        EXPECT_EQ(screen->seconds_left(), 9) << "held while the player is away";
+        rig->key(Key::P);
+        rig->graph.notify_application(c.back);
+        rig->frames(60);
+        EXPECT_FALSE(paused());
+        EXPECT_EQ(screen->seconds_left(), 8);
+        rig->frames(8 * 60);
+        EXPECT_FALSE(screen->is_visible());
+        ASSERT_TRUE(rig->finish_change());
+        EXPECT_NE(rig->scene<MainMenu>(), nullptr);
+    }
+}
+
+// Online a pause is only the player's flag, which a game over leaves set when it replaces the
+// pause menu: the countdown must not wait on a flag that no menu can clear.
+TEST_F(LevelOverlaysTest, GameOverCountdownRunsOnlineAfterThePauseMenuGaveWay) {
+    Net* net = Net::of(rig->graph);
+    net->set_mode(Net::Mode::CLIENT);
+    net->set_local_slot(0);
+    net->adopt_client(std::make_unique<StandInClient>());
+    enter_level();
+    rig->key(Key::P);
+    ASSERT_TRUE(overlays()->pause_menu()->is_visible());
+    events()->game_over.emit();
+    GameOverScreen* screen = overlays()->game_over_screen();
+    ASSERT_TRUE(screen->is_visible());
+    rig->frames(61);
+    EXPECT_EQ(screen->seconds_left(), 9);
+    EXPECT_FALSE(state()->paused());
+}
+
+// The hint beside Continue says what a continue does, and the game does just that: the score
+// back to 0, every soldier's lives and grenades as at the start.
+TEST_F(LevelOverlaysTest, GameOverHintSaysWhatAContinueDoes) {
+    struct Case {
+        const char* locale;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"en",
+         "Your score goes back to 0; every soldier comes back at the last checkpoint with fresh "
+         "lives and grenades."},
+        {"fr",
+         "Votre score repart de 0 ; chaque soldat revient au dernier point de contrôle avec de "
+         "nouvelles vies et grenades."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        rig.emplace(OVERLAYS, c.locale);
+        enter_level();
+        state()->add_score(4200, {}, 0);
+        state()->use_grenade(0);
+        for (int i = 0; i < state()->start_lives; ++i) state()->lose_life(0);
+        events()->game_over.emit();
+        GameOverScreen* screen = overlays()->game_over_screen();
+        ASSERT_TRUE(screen->is_visible());
+        EXPECT_EQ(screen->hint_label()->displayed_text(), c.hint);
+        rig->key(Key::ENTER);
+        ASSERT_FALSE(screen->is_visible());
+        EXPECT_EQ(state()->team_score(), 0);
+        EXPECT_EQ(state()->run_state(0)->lives, state()->start_lives);
+        EXPECT_EQ(state()->run_state(0)->grenades, state()->start_grenades);
+    }
+}
+
 Dictionary stats(int score, const char* rank) {
     Dictionary d;
     d.set("score", score);
@@ -169,6 +260,80 @@ Dictionary stats(int score, const char* rank) {
     d.set("rank", rank);
     d.set("per_player", Array{});
     return d;
+}
+
+// What a player running through the level still holds when an overlay opens (a direction key
+// repeating, a stick pushed over) moves nothing on it; only a press that begins once the screen
+// shows does. Each overlay is tried with the direction its buttons line up in.
+TEST_F(LevelOverlaysTest, InputHeldFromBeforeAnOverlayOpenedDoesNotMoveItsFocus) {
+    struct Screen {
+        const char* name;
+        Key key;
+        GamepadAxis axis;
+        std::function<void()> open;
+    };
+    const Screen screens[] = {
+        {"game over", Key::RIGHT, GamepadAxis::LEFT_X, [this] { events()->game_over.emit(); }},
+        {"pause", Key::DOWN, GamepadAxis::LEFT_Y, [this] { state()->set_paused(true); }},
+        {"results", Key::DOWN, GamepadAxis::LEFT_Y,
+         [this] {
+             Services::of(rig->graph).save_manager()->unlock_level(1);
+             events()->level_completed.emit(stats(2000, "S"));
+             rig->frames(80);
+         }},
+    };
+    const auto axis = [](GamepadAxis which, float value) {
+        GamepadAxisEvent e;
+        e.axis = which;
+        e.value = value;
+        return InputEvent(e);
+    };
+    for (const Screen& screen : screens) {
+        for (const bool stick : {false, true}) {
+            SCOPED_TRACE(std::string(screen.name) + (stick ? ", stick" : ", keyboard"));
+            rig.emplace(OVERLAYS);
+            enter_level();
+            const auto hold = [&] {
+                rig->send(stick ? axis(screen.axis, 0.9f) : ui_test::key(screen.key, true));
+            };
+            const auto keep_holding = [&](int times) {
+                for (int i = 0; i < times; ++i) {
+                    rig->send(stick ? axis(screen.axis, 0.92f + 0.02f * static_cast<float>(i % 2))
+                                    : ui_test::key(screen.key, true, true));
+                }
+            };
+            const auto let_go = [&] {
+                rig->send(stick ? axis(screen.axis, 0.0f) : ui_test::key(screen.key, false));
+            };
+            hold();
+            keep_holding(2);
+            screen.open();
+            ASSERT_NE(overlays()->active(), nullptr);
+            const auto focused = [&] {
+                auto* button = dynamic_cast<Button*>(rig->focused());
+                return button ? button->text() : std::string("(no button)");
+            };
+            const std::string first = focused();
+            keep_holding(4);
+            EXPECT_EQ(focused(), first) << "held since before the screen";
+            let_go();
+            hold();
+            EXPECT_NE(focused(), first) << "pressed anew";
+        }
+    }
+}
+
+// The player holds right and presses jump as the game ends: the jump may continue the run,
+// never throw it away.
+TEST_F(LevelOverlaysTest, RunningRightAndJumpingIntoTheGameOverKeepsTheRun) {
+    rig->send(ui_test::key(Key::RIGHT, true));
+    events()->game_over.emit();
+    GameOverScreen* screen = overlays()->game_over_screen();
+    for (int i = 0; i < 5; ++i) rig->send(ui_test::key(Key::RIGHT, true, true));
+    rig->key(Key::SPACE);
+    EXPECT_FALSE(screen->is_visible());
+    EXPECT_FALSE(rig->loader()->is_busy()) << "no way back to the main menu";
+    EXPECT_EQ(state()->run_state(0)->lives, state()->start_lives);
 }
 
 TEST_F(LevelOverlaysTest, ResultsRevealThenRetryStartsTheLevelAfresh) {
@@ -219,6 +384,37 @@ TEST_F(LevelOverlaysTest, ResultsOfferTheNextMissionOnceItIsUnlocked) {
     rig->frames(80);  // the score has counted up and the rank is revealed
     EXPECT_TRUE(results->record_label()->is_visible());
     EXPECT_EQ(results->stars()->modulate().a, 1.0f);
+}
+
+TEST_F(LevelOverlaysTest, ResultsShowTheRankWithItsStars) {
+    struct Case {
+        const char* rank;
+        const char* shown;
+        int full_stars;
+    };
+    const Case cases[] = {
+        {"S", "S", 3}, {"A", "A", 3}, {"B", "B", 2},
+        {"D", "D", 1}, {"", "-", 0},  // no rank at all earns no star, and names no letter
+        {"Z", "Z", 0},
+    };
+    const auto full_star = MenuUi::icon(MenuUi::ICON_STAR_FULL);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("rank \"") + c.rank + "\"");
+        rig.emplace(OVERLAYS);
+        enter_level();
+        LevelCompleteScreen* results = overlays()->level_complete_screen();
+        events()->level_completed.emit(stats(500, c.rank));
+        rig->frames(160);
+        ASSERT_TRUE(results->is_visible());
+        EXPECT_EQ(results->value("UI_RANK")->displayed_text(), c.shown);
+        int full = 0;
+        for (const auto& child : results->stars()->children()) {
+            const auto* star = dynamic_cast<const PictureRect*>(child.get());
+            if (star != nullptr && star->texture() == full_star) ++full;
+        }
+        EXPECT_EQ(full, c.full_stars);
+        EXPECT_EQ(results->stars()->child_count(), 3u);
+    }
 }
 
 TEST_F(LevelOverlaysTest, TheTouchLayerStepsAsideWhileAnOverlayStands) {

@@ -31,14 +31,15 @@ class MenuRig {
 public:
     /// The user data folder is the caller's (a TempUserDir that outlives the rig), so a second
     /// rig over the same folder is the game started again.
-    explicit MenuRig(const std::string& scene, const std::string& locale = "en") {
+    explicit MenuRig(const std::string& scene, const std::string& locale = "en",
+                     const CommandLine& args = CommandLine()) {
         register_engine_classes();
         register_game_classes();
         DefaultInputMap::install(input);
         input.follow(graph);
         GuiRouter::of(graph).attach(input);
         install_scene_loader(graph);
-        install_game_services(graph, CommandLine());
+        install_game_services(graph, args);
         log.emplace(*Services::of(graph).events());
         // The system's language would otherwise choose the texts the tests read.
         TranslationServer::instance().set_locale(locale);

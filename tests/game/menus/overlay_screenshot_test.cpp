@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../support/screenshot_stage.h"
+#include "../support/stand_in_client.h"
 #include "../support/temp_user_dir.h"
 #include "engine/render/image.h"
 #include "engine/render/viewport.h"
@@ -20,6 +21,8 @@
 #include "game/menus/pause_menu.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
+#include "game/net/net.h"
+#include "game/services/save_manager.h"
 #include "game/ui/menu_paths.h"
 #include "menu_rig.h"
 
@@ -97,6 +100,56 @@ TEST(OverlayScreenshot, PauseGameOverAndResultsInEachLanguage) {
         EXPECT_EQ(results->players()->child_count(), 6u);
         EXPECT_TRUE(results->record_label()->is_visible());
         shoot(display, rig, "overlay_results", t.locale);
+    }
+}
+
+// The tallest results card: the host online, both players in the table, the next mission
+// offered and a new record, as the first clear of a mission usually is.
+TEST(OverlayScreenshot, HostsResultsWithBothPlayersAndARecordInEachLanguage) {
+    OffscreenDisplay display;
+    if (!display.open()) GTEST_SKIP() << OffscreenDisplay::NO_GL;
+    for (const char* locale : {"en", "fr"}) {
+        SCOPED_TRACE(locale);
+        TempUserDir user;
+        MenuRig rig("scenes/menus/level_overlays", locale);
+        Net* net = Net::of(rig.graph);
+        net->set_mode(Net::Mode::CLIENT);
+        net->configure_room(2, 0.0f);
+        net->set_local_slot(0);
+        net->adopt_client(std::make_unique<testing::StandInClient>());
+        GameState* state = Services::of(rig.graph).game_state();
+        state->new_game();
+        auto level = std::make_shared<LevelData>();
+        level->id = "level1";
+        level->next_level_id = "level2";
+        state->start_level(level);
+        Services::of(rig.graph).save_manager()->unlock_level(1);
+        auto* overlays = rig.scene<LevelOverlays>();
+        ASSERT_NE(overlays, nullptr);
+        LevelCompleteScreen* results = overlays->level_complete_screen();
+        results->set_previous_best(1000);
+        Dictionary p1, p2;
+        p1.set("slot", 0);
+        p1.set("score", 30000);
+        p1.set("accuracy", 0.9);
+        p2.set("slot", 1);
+        p2.set("score", 18250);
+        p2.set("accuracy", 0.8);
+        Services::of(rig.graph).events()->level_completed.emit(
+            Dictionary{{"score", 48250},
+                       {"hostages", 12},
+                       {"hostages_total", 14},
+                       {"accuracy", 0.873},
+                       {"time", 754.0},
+                       {"enemies_killed", 188},
+                       {"rank", "S"},
+                       {"per_player", Array{Variant(p1), Variant(p2)}}});
+        rig.frames(240);
+        ASSERT_TRUE(results->record_label()->is_visible());
+        ASSERT_TRUE(results->next_button()->is_visible());
+        const Rect2 quit = results->quit_button()->screen_rect();
+        EXPECT_LE(quit.position.y + quit.size.y, 270.0f);
+        shoot(display, rig, "overlay_results_host", locale);
     }
 }
 

@@ -32,6 +32,8 @@ namespace {
 
 using testing::ServiceRig;
 
+constexpr const char* UNREACHABLE = "NET_ERROR_UNREACHABLE";
+
 CommandLine command_line(std::vector<std::string> args) {
     std::vector<const char*> argv{"tarvik"};
     for (const std::string& a : args) argv.push_back(a.c_str());
@@ -283,21 +285,49 @@ TEST(NetRooms, OnlyA201WithARoomCodeCounts) {
     }
 }
 
-TEST(NetRooms, NoGatewayIsAConnectionError) {
+// Nothing answers: the player is told the server could not be reached, not that a connection
+// was lost, since none was ever made.
+TEST(NetRooms, NoGatewayIsAServerThatCannotBeReached) {
     // A port that was just free: nothing listens there.
     int port = 0;
     { port = LoopbackGateway(201, "").port(); }
     Rooms rooms({"--net-url=http://127.0.0.1:" + std::to_string(port)});
     rooms.rig.net->create_room();
     ASSERT_TRUE(run_until(rooms.rig.graph, [&] { return rooms.phase() != "connecting"; }));
-    EXPECT_EQ(rooms.error(), NetProtocol::ERROR_CONNECTION);
-    EXPECT_TRUE(rooms.status_was(NetProtocol::ERROR_CONNECTION));
+    EXPECT_EQ(rooms.error(), UNREACHABLE);
+    EXPECT_TRUE(rooms.status_was(UNREACHABLE));
 
     Rooms unreachable({"--net-url=wss://rooms.example.org"});  // not a request we can start
     unreachable.rig.net->create_room();
     ASSERT_TRUE(
         run_until(unreachable.rig.graph, [&] { return unreachable.phase() != "connecting"; }));
-    EXPECT_EQ(unreachable.error(), NetProtocol::ERROR_CONNECTION);
+    EXPECT_EQ(unreachable.error(), UNREACHABLE);
+}
+
+// A room socket that closes before the room took the login never reached the room; one that
+// closes after it lost its connection.
+TEST(NetRooms, AConnectionEndedBeforeTheLoginIsAServerNeverReached) {
+    struct Case {
+        const char* token;
+        const char* error;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", NetProtocol::ERROR_CONNECTION, UNREACHABLE},
+        {"0123456789abcdef0123456789abcdef", NetProtocol::ERROR_CONNECTION,
+         NetProtocol::ERROR_CONNECTION},
+        {"", NetProtocol::ERROR_FULL, NetProtocol::ERROR_FULL},
+    };
+    Rooms rooms;
+    rooms.rig.net->set_mode(Net::Mode::CLIENT);
+    auto* client = rooms.rig.net->adopt_client(std::make_unique<RecordingClient>());
+    client->phase = NetClient::Phase::ERROR;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.error) + (*c.token ? " after a login" : " before any login"));
+        client->token = c.token;
+        client->error = c.error;
+        EXPECT_EQ(rooms.error(), c.shown);
+    }
 }
 
 TEST(NetRooms, LeavingCancelsACreationStillWaiting) {

@@ -2,6 +2,7 @@
 // close, back), the stars of a rank, the safe-area edges and the number formats.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/input/default_input_map.h"
 #include "engine/input/input.h"
 #include "engine/register_engine_classes.h"
+#include "engine/render/viewport.h"
 #include "engine/scene/scene_graph.h"
 #include "engine/ui/button.h"
 #include "engine/ui/gui_router.h"
@@ -133,6 +135,31 @@ TEST_F(KitRig, SafeAreaEdgesTakeTheMarginAndDebugInsets) {
     auto* margin = root->add_new_child<SafeAreaMargin>();
     EXPECT_EQ(margin->theme_constant("margin_left"), 8);
     EXPECT_EQ(margin->theme_constant("margin_bottom"), 8);
+}
+
+// A phone turned on its side moves its notch to another edge and changes the view's size at
+// once; the debug insets stand in here for the device's, which a desktop build reports as 0.
+TEST_F(KitRig, SafeAreaFollowsTheViewWhenItChangesSize) {
+    auto made = std::make_unique<SafeArea>();
+    made->margin = 4.0f;
+    made->debug_insets = Rect2(0, 20, 0, 10);
+    SafeArea* area = root->add_child(std::move(made));
+    graph.step_physics(1);
+    // Left, top, right and bottom: how far each edge lies inside the parent's.
+    const auto edges = [&] {
+        const Rect2 r = area->rect();
+        const Vector2 parent = root->rect().size;
+        return std::array<float, 4>{r.position.x, r.position.y,
+                                    parent.x - (r.position.x + r.size.x),
+                                    parent.y - (r.position.y + r.size.y)};
+    };
+    EXPECT_EQ(edges(), (std::array<float, 4>{4, 24, 4, 14}));
+
+    area->debug_insets = Rect2(30, 0, 0, 6);  // the notch now on the left
+    graph.extension<Viewport>().set_view_size({585.0f, 270.0f});
+    graph.step_physics(1);
+    EXPECT_FLOAT_EQ(root->rect().size.x, 585.0f);
+    EXPECT_EQ(edges(), (std::array<float, 4>{34, 4, 4, 10}));
 }
 
 struct TestOverlay : OverlayScreen {

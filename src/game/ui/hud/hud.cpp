@@ -161,19 +161,26 @@ void Hud::_connect_events() {
             if (_is_local(s)) _flash(element<Control>("WeaponBox"));
         },
         this);
+    // Every tank reports on the same bus, the partner's too: the panel follows the one the
+    // local player drives.
     events->vehicle_entered.connect(
-        [this](int s, Node*) {
-            if (_is_local(s)) _set_vehicle_panel(true);
+        [this](int s, Node* vehicle) {
+            if (_is_local(s)) _set_vehicle(vehicle);
         },
         this);
     events->vehicle_exited.connect(
         [this](int s, Node*) {
-            if (_is_local(s)) _set_vehicle_panel(false);
+            if (_is_local(s)) _set_vehicle(nullptr);
         },
         this);
-    events->vehicle_destroyed.connect([this](Node*) { _set_vehicle_panel(false); }, this);
+    events->vehicle_destroyed.connect(
+        [this](Node* vehicle) {
+            if (_is_driven(vehicle)) _set_vehicle(nullptr);
+        },
+        this);
     events->vehicle_health_changed.connect(
-        [this](Node*, int health, int max_health) {
+        [this](Node* vehicle, int health, int max_health) {
+            if (!_is_driven(vehicle)) return;
             if (auto* bar = element<HudHealthBar>("VehicleBar")) bar->set_value(health, max_health);
         },
         this);
@@ -385,8 +392,13 @@ void Hud::_run_boss_fade(double delta) {
     }
 }
 
-void Hud::_set_vehicle_panel(bool shown) {
-    if (auto* panel = element<Control>("VehiclePanel")) panel->set_visible(shown);
+void Hud::_set_vehicle(Node* vehicle) {
+    _vehicle = vehicle;
+    if (auto* panel = element<Control>("VehiclePanel")) panel->set_visible(vehicle != nullptr);
+}
+
+bool Hud::_is_driven(const Node* vehicle) const {
+    return vehicle != nullptr && vehicle == _vehicle.get();
 }
 
 void Hud::_on_paused(bool paused) {

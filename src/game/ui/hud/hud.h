@@ -107,7 +107,9 @@ private:
     void _on_boss_health(Node* boss, int health, int max_health);
     void _on_boss_defeated(Node* boss);
     void _run_boss_fade(double delta);
-    void _set_vehicle_panel(bool shown);
+    /// The local player's vehicle, or null: the vehicle panel shows while there is one.
+    void _set_vehicle(Node* vehicle);
+    bool _is_driven(const Node* vehicle) const;
     void _on_paused(bool paused);
     /// Makes `row` hold `count` icons of `texture`, adding or removing at the end; true when
     /// the count went down.
@@ -126,6 +128,7 @@ private:
     double _clock = 0.0;
     bool _blink_on = true;
     Ref<Node> _boss;
+    Ref<Node> _vehicle;
     /// Game-time fade of the boss panel after its boss's defeat: a wait, then the fade itself.
     double _boss_fade_wait = 0.0;
     double _boss_fade_left = 0.0;

@@ -197,20 +197,34 @@ TEST_F(HudTest, BossBarFollowsOnlyTheTrackedBossAndFadesAfterItsDefeat) {
     EXPECT_FALSE(shown("BossPanel"));
 }
 
-TEST_F(HudTest, VehiclePanelShowsForTheLocalDriverAndTheBarForAnyVehicle) {
-    Node tank;
+// The partner's tank reports its health and its end on the same bus: the panel and its bar
+// follow only the tank the local player drives.
+TEST_F(HudTest, VehiclePanelAndBarFollowOnlyTheLocalDriversVehicle) {
+    Node own, partners;
     auto* bar = hud->element<HudHealthBar>("VehicleBar");
-    rig.events->vehicle_entered.emit(1, &tank);
+    rig.events->vehicle_entered.emit(1, &partners);
     EXPECT_FALSE(shown("VehiclePanel"));
-    rig.events->vehicle_entered.emit(0, &tank);
+    rig.events->vehicle_entered.emit(0, &own);
     EXPECT_TRUE(shown("VehiclePanel"));
-    rig.events->vehicle_health_changed.emit(&tank, 30, 120);
-    EXPECT_EQ(bar->value(), 30);
+    rig.events->vehicle_health_changed.emit(&own, 120, 120);
+    rig.events->vehicle_health_changed.emit(&partners, 20, 120);
+    EXPECT_EQ(bar->value(), 120);
     EXPECT_EQ(bar->max_value(), 120);
-    rig.events->vehicle_exited.emit(1, &tank);
+    rig.events->vehicle_health_changed.emit(&own, 30, 120);
+    EXPECT_EQ(bar->value(), 30);
+    rig.events->vehicle_exited.emit(1, &partners);
+    rig.events->vehicle_destroyed.emit(&partners);
     EXPECT_TRUE(shown("VehiclePanel"));
-    rig.events->vehicle_destroyed.emit(&tank);
+    rig.events->vehicle_destroyed.emit(&own);
     EXPECT_FALSE(shown("VehiclePanel"));
+
+    // Out of its own tank, the player's panel stays hidden whatever other tanks report.
+    rig.events->vehicle_entered.emit(0, &own);
+    rig.events->vehicle_exited.emit(0, &own);
+    rig.events->vehicle_health_changed.emit(&own, 10, 120);
+    rig.events->vehicle_health_changed.emit(&partners, 5, 120);
+    EXPECT_FALSE(shown("VehiclePanel"));
+    EXPECT_EQ(bar->value(), 30);
 }
 
 }  // namespace
