@@ -21,9 +21,9 @@
 #include "game/menus/level_overlays.h"
 #include "game/menus/options_menu.h"
 #include "game/menus/pause_menu.h"
+#include "game/net/net.h"
 #include "game/services/events.h"
 #include "game/services/game_state.h"
-#include "game/net/net.h"
 #include "game/services/save_manager.h"
 #include "menu_rig.h"
 
