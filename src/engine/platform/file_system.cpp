@@ -84,24 +84,43 @@ FileResult<Container> read_file(const std::string& path, size_t max_bytes) {
     return result;
 }
 
-FileStatus write_file(const std::string& path, const char* data, size_t size, Flush flush) {
+// Flags for a file that must be new: O_EXCL refuses any name that is taken, a dangling link
+// included; O_NOFOLLOW says the same for links where a system honours it.
+#ifdef O_NOFOLLOW
+constexpr int NEW_FILE_FLAGS = O_CREAT | O_EXCL | O_NOFOLLOW;
+#else
+constexpr int NEW_FILE_FLAGS = O_CREAT | O_EXCL;
+#endif
+
+enum class Existing { REPLACE, REFUSE };
+
+FileStatus write_all(int fd, const char* data, size_t size) {
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, size - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return {errno_text(errno)};
+        written += static_cast<size_t>(n);
+    }
+    return {};
+}
+
+FileStatus write_file(const std::string& path, const char* data, size_t size, Flush flush,
+                      Existing existing = Existing::REPLACE) {
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) {
         FileStatus made = FileSystem::make_dirs(parent.string());
         if (!made) return made;
     }
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    const int create = existing == Existing::REFUSE ? NEW_FILE_FLAGS : O_CREAT | O_TRUNC;
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | create | O_CLOEXEC, 0644));
     if (fd.get() < 0) return {errno_text(errno)};
-    size_t written = 0;
-    while (written < size) {
-        const ssize_t n = ::write(fd.get(), data + written, size - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return {errno_text(errno)};
-        written += static_cast<size_t>(n);
-    }
-    if (flush == Flush::TO_DISK && ::fsync(fd.get()) != 0) return {errno_text(errno)};
-    if (fd.close() != 0) return {errno_text(errno)};
-    return {};
+    FileStatus status = write_all(fd.get(), data, size);
+    if (status && flush == Flush::TO_DISK && ::fsync(fd.get()) != 0) status = {errno_text(errno)};
+    if (fd.close() != 0 && status) status = {errno_text(errno)};
+    // The file is this call's own, so a part of it is only in the way of the next attempt.
+    if (!status && existing == Existing::REFUSE) ::unlink(path.c_str());
+    return status;
 }
 
 }  // namespace
@@ -120,6 +139,10 @@ FileStatus FileSystem::write_text(const std::string& path, std::string_view text
 
 FileStatus FileSystem::write_bytes(const std::string& path, const Bytes& bytes, Flush flush) {
     return write_file(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(), flush);
+}
+
+FileStatus FileSystem::write_new_text(const std::string& path, std::string_view text, Flush flush) {
+    return write_file(path, text.data(), text.size(), flush, Existing::REFUSE);
 }
 
 FileStatus FileSystem::rename(const std::string& from, const std::string& to) {
@@ -148,6 +171,22 @@ bool FileSystem::is_dir(const std::string& path) {
 bool FileSystem::is_regular_file(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+EntryKind FileSystem::kind_of(const std::string& path) {
+    std::error_code ec;
+    switch (fs::symlink_status(path, ec).type()) {
+        case fs::file_type::not_found:
+            return EntryKind::NONE;
+        case fs::file_type::regular:
+            return EntryKind::REGULAR_FILE;
+        case fs::file_type::directory:
+            return EntryKind::FOLDER;
+        case fs::file_type::symlink:
+            return EntryKind::SYMLINK;
+        default:
+            return EntryKind::OTHER;
+    }
 }
 
 FileStatus FileSystem::make_dirs(const std::string& path) {

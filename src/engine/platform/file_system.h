@@ -33,6 +33,9 @@ struct FileResult {
 /// cannot leave an empty file behind after a power cut.
 enum class Flush { NONE, TO_DISK };
 
+/// What a name itself is, a symbolic link not followed.
+enum class EntryKind { NONE, REGULAR_FILE, FOLDER, SYMLINK, OTHER };
+
 class FileSystem {
 public:
     /// Reads refuse files larger than this unless the caller gives its own bound.
@@ -47,6 +50,12 @@ public:
                                  Flush flush = Flush::NONE);
     static FileStatus write_bytes(const std::string& path, const Bytes& bytes,
                                   Flush flush = Flush::NONE);
+    /// Creates a file that does not exist yet and writes it, creating missing parent folders
+    /// first. Fails when anything holds the name, a symbolic link included (never followed), so
+    /// it cannot write into a file it did not make. A write that fails part way (a full disk)
+    /// removes the file it made.
+    static FileStatus write_new_text(const std::string& path, std::string_view text,
+                                     Flush flush = Flush::NONE);
     /// Moves a file, replacing the target atomically when it exists.
     static FileStatus rename(const std::string& from, const std::string& to);
     /// Removes a file or an empty folder; removing nothing is an error.
@@ -55,6 +64,8 @@ public:
     static bool is_dir(const std::string& path);
     /// True for a regular file (after symbolic links), false for pipes, devices and folders.
     static bool is_regular_file(const std::string& path);
+    /// What the name is without following a link; NONE when nothing holds it.
+    static EntryKind kind_of(const std::string& path);
     /// Creates the folder and its missing parents; an existing folder is fine.
     static FileStatus make_dirs(const std::string& path);
     /// Names of the folder's entries (files and folders, without "." and ".."), sorted bytewise.

@@ -43,6 +43,10 @@ void set_error(std::string* error, const char* text) {
     if (error) *error = text;
 }
 
+uint32_t read_u32_big_endian(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
 // stb_image trusts each chunk's stated length and makes room for it before reading, so a header
 // claiming gigabytes would be allocated from a tiny file. Every chunk up to IEND must lie inside
 // the bytes before the decoder sees them.
@@ -60,8 +64,7 @@ bool chunks_fit(std::span<const uint8_t> bytes, std::string* error) {
             return false;
         }
         const uint8_t* p = bytes.data() + at;
-        const uint64_t length = (uint64_t{p[0]} << 24) | (uint64_t{p[1]} << 16) |
-                                (uint64_t{p[2]} << 8) | uint64_t{p[3]};
+        const uint64_t length = read_u32_big_endian(p);
         // Length, type, data and CRC.
         if (length > bytes.size() - at - 12) {
             set_error(error, "a PNG chunk claims more bytes than the file holds");
@@ -82,6 +85,26 @@ bool chunks_fit(std::span<const uint8_t> bytes, std::string* error) {
     return true;
 }
 
+// The size the header chunk claims. The decoder refuses a side beyond its limit with no more
+// than "unknown image type", so the size is read here to name the fault. False when the first
+// chunk is not a whole header, which the decoder then reports.
+bool claimed_size(std::span<const uint8_t> bytes, uint64_t& width, uint64_t& height) {
+    constexpr size_t HEADER_AT = 8, SIZE_AT = HEADER_AT + 8, SIZE_END = SIZE_AT + 8;
+    if (bytes.size() < SIZE_END || read_u32_big_endian(bytes.data() + HEADER_AT) < 8 ||
+        std::memcmp(bytes.data() + HEADER_AT + 4, "IHDR", 4) != 0) {
+        return false;
+    }
+    width = read_u32_big_endian(bytes.data() + SIZE_AT);
+    height = read_u32_big_endian(bytes.data() + SIZE_AT + 4);
+    return true;
+}
+
+bool is_too_large(uint64_t width, uint64_t height) {
+    return width > static_cast<uint64_t>(Image::MAX_DIMENSION) ||
+           height > static_cast<uint64_t>(Image::MAX_DIMENSION) ||
+           width * height > static_cast<uint64_t>(Image::MAX_PIXELS);
+}
+
 void append_bytes(void* context, void* data, int size) {
     auto* out = static_cast<Bytes*>(context);
     const auto* p = static_cast<const uint8_t*>(data);
@@ -97,6 +120,12 @@ bool Image::load_png_from_memory(std::span<const uint8_t> bytes, std::string* er
         return false;
     }
     if (!chunks_fit(bytes, error)) return false;
+    uint64_t claimed_width = 0, claimed_height = 0;
+    if (claimed_size(bytes, claimed_width, claimed_height) &&
+        is_too_large(claimed_width, claimed_height)) {
+        set_error(error, "picture too large");
+        return false;
+    }
     const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
     // The header is checked first so that no pixel buffer is made for a picture beyond limits.
@@ -104,8 +133,7 @@ bool Image::load_png_from_memory(std::span<const uint8_t> bytes, std::string* er
         set_error(error, stbi_failure_reason() ? stbi_failure_reason() : "not a PNG file");
         return false;
     }
-    if (w <= 0 || h <= 0 || w > MAX_DIMENSION || h > MAX_DIMENSION ||
-        int64_t{w} * int64_t{h} > MAX_PIXELS) {
+    if (w <= 0 || h <= 0 || is_too_large(static_cast<uint64_t>(w), static_cast<uint64_t>(h))) {
         set_error(error, "picture too large");
         return false;
     }

@@ -1,13 +1,11 @@
 #include "engine/resource/scene_data_reader.h"
 
-#include <map>
-#include <set>
-
 #include "engine/core/log.h"
 #include "engine/object/class_db.h"
 #include "engine/resource/record_reader.h"
 #include "engine/resource/resource_path.h"
 #include "engine/resource/scene_asset.h"
+#include "engine/resource/scene_path_index.h"
 #include "engine/scene/node.h"
 
 namespace tarvik {
@@ -168,50 +166,26 @@ private:
         if (is_root) {
             if (parent)
                 return fail(node_label() + ": the first node is the root and has no parent");
-            _paths.emplace(".", 0);
+            _paths.reset();
             return true;
         }
         if (!read_text(entry, "parent", node.parent_path, true)) return false;
-        const int index = resolve_parent(node.parent_path);
-        if (index == UNRESOLVED) {
+        const ScenePathIndex::Parent found = _paths.find_parent(node.parent_path);
+        if (found.node == ScenePathIndex::UNRESOLVED) {
             return fail(node_label() + ": parent '" + ResourcePath::printable(node.parent_path) +
                         "' not found");
         }
-        node.parent = index;
-        const std::string full =
-            node.parent_path == "." ? node.name : node.parent_path + "/" + node.name;
-        if (!_paths.emplace(full, static_cast<int>(_nodes.size())).second) {
+        node.parent = found.node;
+        // A node placed inside an instanced scene lets its own children be placed there too.
+        const bool opens_instance =
+            found.node == ScenePathIndex::INSIDE_INSTANCE || !node.instance.empty();
+        if (!_paths.place(found, node.parent_path, node.name, static_cast<int>(_nodes.size()),
+                          opens_instance)) {
+            const std::string full =
+                node.parent_path == "." ? node.name : node.parent_path + "/" + node.name;
             return fail(node_label() + ": duplicate node '" + full + "'");
         }
-        // A node placed inside an instanced scene lets its own children be placed there too.
-        if (index == INSIDE_INSTANCE || !node.instance.empty()) _opens_instance.insert(full);
         return true;
-    }
-
-    static constexpr int UNRESOLVED = -2;
-    static constexpr int INSIDE_INSTANCE = -1;
-
-    /// Index of the parent entry, INSIDE_INSTANCE for a path that goes into an instanced
-    /// scene (checked when the tree is made), UNRESOLVED when nothing can be there.
-    int resolve_parent(const std::string& path) {
-        if (path == ".") return 0;
-        std::string prefix;
-        bool inside = false;
-        size_t start = 0;
-        while (start <= path.size()) {
-            const size_t slash = path.find('/', start);
-            const size_t end = slash == std::string::npos ? path.size() : slash;
-            const std::string segment = path.substr(start, end - start);
-            if (!SceneDataReader::is_valid_node_name(segment)) return UNRESOLVED;
-            prefix = prefix.empty() ? segment : prefix + "/" + segment;
-            if (!inside && !_paths.contains(prefix)) return UNRESOLVED;
-            if (_opens_instance.contains(prefix)) inside = true;
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
-        const auto it = _paths.find(path);
-        if (it != _paths.end()) return it->second;
-        return inside ? INSIDE_INSTANCE : UNRESOLVED;
     }
 
     bool read_groups(const Variant& groups, SceneNodeData& node) {
@@ -232,8 +206,7 @@ private:
     std::vector<SceneNodeData>& _nodes;
     EmbeddedResources& _embedded;
     std::string _current;
-    std::map<std::string, int, std::less<>> _paths;
-    std::set<std::string, std::less<>> _opens_instance;
+    ScenePathIndex _paths;
 };
 
 }  // namespace

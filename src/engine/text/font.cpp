@@ -79,21 +79,26 @@ int Font::clamp_outline(int outline) {
     return math::clamp(outline, 0, MAX_OUTLINE);
 }
 
-bool Font::load_from_memory(std::vector<uint8_t> bytes, const std::string& where) {
+bool Font::load_from_memory(std::vector<uint8_t> bytes, const std::string& where,
+                            std::string* reason) {
     _face.reset();
     _glyphs.clear();
     _atlas = std::make_unique<GlyphAtlas>();
-    std::string error;
-    if (!TrueTypeCheck::validate(bytes, error)) {
-        Log::error("Font: %s is not a usable font (%s)", where.c_str(), error.c_str());
+    const auto refuse = [&](const std::string& why) {
+        if (reason) {
+            *reason = why;
+        } else {
+            Log::error("Font: %s is not a usable font (%s)", where.c_str(), why.c_str());
+        }
         return false;
-    }
+    };
+    std::string error;
+    if (!TrueTypeCheck::validate(bytes, error)) return refuse(error);
     _bytes = std::move(bytes);
     auto face = std::make_unique<Face>();
     if (stbtt_InitFont(&face->info, _bytes.data(), 0) == 0) {
-        Log::error("Font: %s is not a usable font (rejected by the rasteriser)", where.c_str());
         _bytes.clear();
-        return false;
+        return refuse("rejected by the rasteriser");
     }
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);

@@ -41,7 +41,9 @@ public:
 
     /// Reads a TrueType file's bytes. Returns false with an error line beginning "Font:" and
     /// `where` when they do not hold a usable font; the font then measures and draws nothing.
-    bool load_from_memory(std::vector<uint8_t> bytes, const std::string& where);
+    /// Given `reason`, the fault is put there instead of logged, for a caller that tells it.
+    bool load_from_memory(std::vector<uint8_t> bytes, const std::string& where,
+                          std::string* reason = nullptr);
     bool is_valid() const { return _face != nullptr; }
 
     /// Distance from the baseline up to the top of the tallest letters, rounded.

@@ -1,5 +1,7 @@
 #include "engine/text/font_format.h"
 
+#include "engine/core/log.h"
+#include "engine/core/string_hash.h"
 #include "engine/resource/resource_loader.h"
 #include "engine/text/font.h"
 
@@ -10,10 +12,18 @@ std::shared_ptr<Resource> FontFormat::load(const std::string& path,
     std::string bytes;
     if (!ResourceLoader::read_file(file, bytes, "FontFormat")) return nullptr;
     auto font = std::make_shared<Font>();
-    if (!font->load_from_memory(std::vector<uint8_t>(bytes.begin(), bytes.end()), path)) {
-        return nullptr;
+    std::string reason;
+    if (font->load_from_memory(std::vector<uint8_t>(bytes.begin(), bytes.end()), path, &reason)) {
+        _refused.erase(file.string());
+        return font;
     }
-    return font;
+    const Refusal refusal{fnv1a_64(bytes), reason};
+    const auto [told, first] = _refused.try_emplace(file.string(), refusal);
+    if (first || told->second != refusal) {
+        told->second = refusal;
+        Log::error("Font: %s is not a usable font (%s)", path.c_str(), reason.c_str());
+    }
+    return nullptr;
 }
 
 void FontFormat::install() {

@@ -186,7 +186,9 @@ void SaveManager::load_game() {
     const std::string save = save_file_path();
     const std::string temp = temp_file_path();
     // A write cut short after the old file was removed leaves only the temporary file.
-    if (!FileSystem::exists(save) && FileSystem::exists(temp)) FileSystem::rename(temp, save);
+    if (!FileSystem::exists(save) && FileSystem::kind_of(temp) != EntryKind::NONE) {
+        _take_temp_file_if_whole();
+    }
     if (!FileSystem::exists(save)) return;
     // Opening a pipe would wait for a writer for ever, and a folder or device holds no save.
     if (!FileSystem::is_regular_file(save)) {
@@ -204,6 +206,23 @@ void SaveManager::load_game() {
         return;
     }
     _load_parsed(std::move(parsed.as_dictionary()));
+}
+
+void SaveManager::_take_temp_file_if_whole() {
+    const std::string temp = temp_file_path();
+    // A full disk or a cut can leave a part of a save, even an empty file, under the temporary
+    // name; and the writer never makes a link. Only what reads as a whole save is taken.
+    bool whole = false;
+    if (FileSystem::kind_of(temp) == EntryKind::REGULAR_FILE) {
+        const FileResult<std::string> text = FileSystem::read_text(temp, MAX_SAVE_BYTES);
+        Variant parsed;
+        whole = text && parse_json(text.value, parsed) && parsed.is(VariantType::DICTIONARY);
+    }
+    if (!whole) {
+        Log::warning("SaveManager: left %s alone: it does not hold a whole save", temp.c_str());
+        return;
+    }
+    FileSystem::rename(temp, save_file_path());
 }
 
 void SaveManager::_load_parsed(Dictionary loaded) {
@@ -251,16 +270,22 @@ void SaveManager::save_game() {
 
 bool SaveManager::_write_temp_file() {
     const std::string temp = temp_file_path();
-    // A pipe in its place would block the write until something reads it.
-    if (FileSystem::exists(temp) && !FileSystem::is_regular_file(temp)) {
+    // A leftover under the temporary name is removed as a name: a link goes, its target stays.
+    // Anything else there (a pipe, a folder) is not ours to remove.
+    const EntryKind leftover = FileSystem::kind_of(temp);
+    if (leftover != EntryKind::NONE && leftover != EntryKind::REGULAR_FILE &&
+        leftover != EntryKind::SYMLINK) {
         Log::warning("SaveManager: cannot write %s (not a regular file)", temp.c_str());
         return false;
     }
+    if (leftover != EntryKind::NONE) FileSystem::remove(temp);
     JsonStyle style;
     style.indent = "\t";
     style.sort_keys = true;
-    // On the disk before the rename, so a power cut cannot leave an empty save behind.
-    const FileStatus written = FileSystem::write_text(temp, to_json(data, style), Flush::TO_DISK);
+    // A fresh file, so that nothing put under the name since can be written into; on the disk
+    // before the rename, so a power cut cannot leave an empty save behind.
+    const FileStatus written =
+        FileSystem::write_new_text(temp, to_json(data, style), Flush::TO_DISK);
     if (!written) {
         Log::warning("SaveManager: cannot write %s (%s)", temp.c_str(), written.error.c_str());
         return false;

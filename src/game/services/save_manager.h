@@ -7,7 +7,8 @@
 // (or "save.json.bad.2", ".3", ... when earlier ones are kept) just before the first write would
 // replace it, so its progress is not lost; when it cannot be moved, nothing is written. Only a
 // regular file is read: anything else in the save's place (a pipe, a folder) counts as
-// unreadable.
+// unreadable. The temporary file is always made afresh, never written through a link, and a lone
+// one left at start is taken as the save only when it reads as a whole save.
 #pragma once
 
 #include <string>
@@ -75,6 +76,7 @@ protected:
     void _exit_tree() override;
 
 private:
+    void _take_temp_file_if_whole();
     void _load_parsed(Dictionary loaded);
     bool _write_temp_file();
     void _replace_save_file();

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "../../support/file_size_limit.h"
 
 namespace tarvik {
 namespace {
@@ -83,6 +86,45 @@ TEST_F(FileSystemTest, ReadRefusesFilesOverTheBound) {
 TEST_F(FileSystemTest, ReadOfAnEndlessDeviceStopsAtTheBound) {
     const FileResult<Bytes> refused = FileSystem::read_bytes("/dev/zero", 1000);
     EXPECT_EQ(refused.error, "larger than 1000 bytes");
+}
+
+TEST_F(FileSystemTest, WriteNewRefusesEveryTakenNameAndNeverFollowsALink) {
+    ASSERT_TRUE(FileSystem::write_text(at("victim"), "precious"));
+    ASSERT_TRUE(FileSystem::make_dirs(at("folder")));
+    ASSERT_EQ(::symlink(at("victim").c_str(), at("link").c_str()), 0);
+    ASSERT_EQ(::symlink(at("nowhere").c_str(), at("dangling").c_str()), 0);
+    struct Case {
+        const char* name;
+        EntryKind kind;
+    };
+    const Case cases[] = {
+        {"victim", EntryKind::REGULAR_FILE},
+        {"folder", EntryKind::FOLDER},
+        {"link", EntryKind::SYMLINK},
+        {"dangling", EntryKind::SYMLINK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileSystem::kind_of(at(c.name)), c.kind);
+        EXPECT_EQ(FileSystem::write_new_text(at(c.name), "overwritten").error, "File exists");
+        EXPECT_EQ(FileSystem::kind_of(at(c.name)), c.kind);
+    }
+    EXPECT_EQ(FileSystem::read_text(at("victim")).value, "precious");
+    EXPECT_FALSE(FileSystem::exists(at("nowhere")));
+
+    EXPECT_EQ(FileSystem::kind_of(at("fresh/new.txt")), EntryKind::NONE);
+    ASSERT_TRUE(FileSystem::write_new_text(at("fresh/new.txt"), "made", Flush::TO_DISK));
+    EXPECT_EQ(FileSystem::read_text(at("fresh/new.txt")).value, "made");
+}
+
+TEST_F(FileSystemTest, WriteNewThatFailsPartWayLeavesNoFile) {
+    FileStatus status;
+    {
+        const testing::FileSizeLimit full_disk(4);
+        status = FileSystem::write_new_text(at("cut.txt"), "longer than four bytes");
+    }
+    EXPECT_EQ(status.error, "File too large");
+    EXPECT_EQ(FileSystem::kind_of(at("cut.txt")), EntryKind::NONE);
 }
 
 TEST_F(FileSystemTest, RenameReplacesTheTargetFile) {

@@ -202,14 +202,33 @@ TEST(ImagePng, BadBytesAreRefusedWithAReason) {
     }
 }
 
-TEST(ImagePng, HeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
-    // A valid signature and IHDR for 8000 x 8000 pixels (256 MB of RGBA), then nothing.
-    Bytes bytes{0x89, 'P',  'N',  'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
-                0,    0x1f, 0x40, 0,   0,    0x1f, 0x40, 8,    6, 0, 0, 0,  0,   0,   0,   0};
-    Image image;
-    std::string error;
-    EXPECT_FALSE(image.load_png_from_memory(bytes, &error));
-    EXPECT_EQ(error, "picture too large");
+TEST(ImagePng, HeaderClaimingAHugePictureIsRefusedAsTooLarge) {
+    struct Case {
+        uint32_t width, height;
+    };
+    const Case cases[] = {
+        {8000, 8000},             // each side within bounds, but 256 MB of RGBA
+        {65535, 65535},           // beyond what the decoder itself will look at
+        {8193, 1},                // one pixel wider than allowed
+        {1, 8193},                //
+        {0x7fffffff, 0x7fffffff}  // the largest a PNG can claim
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        // A valid signature and IHDR, then nothing.
+        Bytes bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        for (const uint32_t side : {c.width, c.height}) {
+            for (int shift = 24; shift >= 0; shift -= 8) {
+                bytes.push_back(static_cast<uint8_t>(side >> shift));
+            }
+        }
+        bytes.insert(bytes.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+        Image image;
+        std::string error;
+        EXPECT_FALSE(image.load_png_from_memory(bytes, &error));
+        EXPECT_EQ(error, "picture too large");
+        EXPECT_TRUE(image.is_empty());
+    }
 }
 
 TEST(ImagePng, ChunksTheDecoderWouldMishandleAreRefusedBeforeDecoding) {

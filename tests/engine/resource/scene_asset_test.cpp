@@ -154,6 +154,45 @@ TEST_F(SceneAssetFiles, EveryCreateGivesAFreshTree) {
     EXPECT_EQ(actor(second.get())->target(), second->get_node("Entities/Boss/Visual/Gun"));
 }
 
+TEST_F(SceneAssetFiles, ADeepChainKeepsEveryNodeUnderItsParent) {
+    // Each node names its parent by the whole path from the root, so the file grows with the
+    // square of the depth; at the bottom, nodes are placed inside an instanced scene.
+    constexpr int DEPTH = 2000;
+    std::string text = R"({"format": 1, "nodes": [{"name": "R", "type": "Node"})";
+    std::string path = ".";
+    for (int i = 0; i < DEPTH; ++i) {
+        text += R"(, {"name": "N", "type": "Node", "parent": ")" + path + "\"}";
+        path = i == 0 ? std::string("N") : path + "/N";
+    }
+    text += R"(, {"name": "E", "parent": ")" + path + R"(", "instance": "scenes/enemy"})";
+    text += R"(, {"name": "M", "parent": ")" + path + R"(/E/Visual", "type": "Node"})";
+    text += R"(, {"name": "Below", "parent": ")" + path + R"(/E/Visual/M", "type": "Node"})";
+    write("scenes/deep", text + "]}");
+
+    std::shared_ptr<SceneAsset> asset = ResourceLoader::load_as<SceneAsset>("scenes/deep");
+    ASSERT_NE(asset, nullptr);
+    const std::vector<SceneNodeData>& nodes = asset->nodes();
+    ASSERT_EQ(nodes.size(), static_cast<size_t>(DEPTH + 4));
+    for (int i = 1; i <= DEPTH + 1; ++i) ASSERT_EQ(nodes[i].parent, i - 1) << "node " << i;
+    EXPECT_EQ(nodes[DEPTH + 2].parent, -1);  // inside the instance: found when the tree is made
+    EXPECT_EQ(nodes[DEPTH + 3].parent, DEPTH + 2);
+
+    std::unique_ptr<Node> tree = asset->create();
+    ASSERT_NE(tree, nullptr);
+    Node* below = tree->get_node(path + "/E/Visual/M/Below");
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->owner(), tree.get());
+    EXPECT_EQ(below->parent()->parent(), tree->get_node(path + "/E/Visual"));
+
+    // A second node under the same deep path is still a duplicate.
+    write("scenes/deep",
+          text + R"(, {"name": "E", "type": "Node", "parent": ")" + path + R"("}]})");
+    ResourceLoader::clear_cache();
+    LogCapture log;
+    EXPECT_EQ(ResourceLoader::load_as<SceneAsset>("scenes/deep"), nullptr);
+    EXPECT_TRUE(log.contains("duplicate node '" + path + "/E'"));
+}
+
 TEST_F(SceneAssetFiles, ASceneInstancingItselfIsRefused) {
     write("scenes/a", R"({"format": 1, "nodes": [{"name": "A", "type": "Node"},
         {"name": "B", "parent": ".", "instance": "scenes/b"}]})");

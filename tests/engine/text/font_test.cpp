@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/temp_data_root.h"
 #include "engine/core/log.h"
 #include "engine/platform/file_system.h"
 #include "engine/render/canvas.h"
@@ -286,6 +287,36 @@ TEST(Font, UnusableBytesAreRefusedWithoutCrashing) {
         EXPECT_EQ(font.string_size("abc", 16), Vector2());
         EXPECT_TRUE(draw(font, "abc", TextStyle()).commands.empty());
     }
+}
+
+TEST(Font, ADamagedFontFileIsReportedOnceHoweverOftenItIsAskedFor) {
+    const std::vector<uint8_t> real = bundled_bytes();
+    ASSERT_GT(real.size(), 4000u);
+    const auto text_of = [](const std::vector<uint8_t>& bytes, size_t size) {
+        return std::string(bytes.begin(), bytes.begin() + static_cast<long>(size));
+    };
+    const testing::TempDataRoot data("tarvik_fonts");
+    FontFormat::install();
+    const auto refusals = [](const LogCapture& log) {
+        return std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+            return line.find("Font: assets/fonts/broken is not a usable font") != std::string::npos;
+        });
+    };
+    LogCapture log;
+    data.write("assets/fonts/broken.ttf", text_of(real, 3000));
+    // The default theme and a loaded theme both ask for the same font.
+    EXPECT_EQ(ResourceLoader::load_as<Font>("assets/fonts/broken"), nullptr);
+    EXPECT_EQ(ResourceLoader::load_as<Font>("assets/fonts/broken"), nullptr);
+    EXPECT_EQ(refusals(log), 1);
+
+    // Damaged another way, it is a new fault worth its own line; repaired, it loads.
+    data.write("assets/fonts/broken.ttf", text_of(real, 2000));
+    EXPECT_EQ(ResourceLoader::load_as<Font>("assets/fonts/broken"), nullptr);
+    EXPECT_EQ(refusals(log), 2);
+    data.write("assets/fonts/broken.ttf", text_of(real, real.size()));
+    const auto repaired = ResourceLoader::load_as<Font>("assets/fonts/broken");
+    ASSERT_NE(repaired, nullptr);
+    EXPECT_TRUE(repaired->is_valid());
 }
 
 }  // namespace

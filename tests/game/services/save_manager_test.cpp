@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../../support/file_size_limit.h"
 #include "../support/service_rig.h"
 #include "../support/temp_user_dir.h"
 #include "engine/core/log.h"
@@ -17,6 +19,7 @@
 namespace tarvik {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::ServiceRig;
 using testing::TempUserDir;
 
@@ -166,6 +169,93 @@ TEST(SaveManager, LeftoverTempFileIsMovedIntoPlace) {
     EXPECT_EQ(save.data.get("unlocked_levels"), Variant(3));
     EXPECT_TRUE(FileSystem::exists(user.file(SaveManager::SAVE_PATH)));
     EXPECT_FALSE(FileSystem::exists(user.file(SaveManager::TEMP_PATH)));
+}
+
+TEST(SaveManager, ALoneTempFileIsTakenOnlyWhenItHoldsAWholeSave) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool as_link;  // the temporary name is a link to a file holding `text`
+    };
+    const Case cases[] = {
+        {"empty, as a full disk leaves it", "", false},
+        {"cut short", R"({"version": 2, "unlocked_levels": 3, "lev)", false},
+        {"not an object", "[3]", false},
+        {"a link to a whole save", R"({"version": 2, "unlocked_levels": 3})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempUserDir user;
+        const std::string temp = user.file(SaveManager::TEMP_PATH);
+        if (c.as_link) {
+            ASSERT_TRUE(FileSystem::write_text(user.file("elsewhere.json"), c.text).ok());
+            ASSERT_EQ(::symlink(user.file("elsewhere.json").c_str(), temp.c_str()), 0);
+        } else {
+            ASSERT_TRUE(FileSystem::write_text(temp, c.text).ok());
+        }
+        LogCapture log;
+        SaveManager save;
+        save.load_game();
+        EXPECT_EQ(save.data, SaveManager::default_data());
+        EXPECT_EQ(FileSystem::kind_of(user.file(SaveManager::SAVE_PATH)), EntryKind::NONE);
+        EXPECT_TRUE(log.contains("SaveManager: left " + temp + " alone"));
+
+        // The next write replaces it as it would any leftover.
+        save.unlock_level(1);
+        EXPECT_EQ(read_json_file(user.file(SaveManager::SAVE_PATH)).get("unlocked_levels"),
+                  Variant(2));
+        EXPECT_EQ(FileSystem::kind_of(temp), EntryKind::NONE);
+        if (c.as_link) {
+            EXPECT_EQ(read_file(user.file("elsewhere.json")), c.text);
+        }
+    }
+}
+
+TEST(SaveManager, TheTempFileIsNeverWrittenThroughALink) {
+    struct Case {
+        const char* name;
+        bool target_exists;
+    };
+    const Case cases[] = {{"a link to another file", true}, {"a dangling link", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempUserDir user;
+        const std::string victim = user.file("victim.txt");
+        if (c.target_exists) {
+            ASSERT_TRUE(FileSystem::write_text(victim, "precious").ok());
+        }
+        auto save = loaded_from(user, R"({"version": 2, "unlocked_levels": 2})");
+        ASSERT_EQ(::symlink(victim.c_str(), user.file(SaveManager::TEMP_PATH).c_str()), 0);
+
+        save->unlock_level(2);
+        if (c.target_exists) {
+            EXPECT_EQ(read_file(victim), "precious");
+        } else {
+            EXPECT_FALSE(FileSystem::exists(victim));
+        }
+        EXPECT_EQ(FileSystem::kind_of(user.file(SaveManager::SAVE_PATH)), EntryKind::REGULAR_FILE);
+        EXPECT_EQ(read_json_file(user.file(SaveManager::SAVE_PATH)).get("unlocked_levels"),
+                  Variant(3));
+        EXPECT_EQ(FileSystem::kind_of(user.file(SaveManager::TEMP_PATH)), EntryKind::NONE);
+    }
+}
+
+TEST(SaveManager, AWriteOntoAFullDiskLeavesTheOldSaveAndNoTempFile) {
+    TempUserDir user;
+    const std::string old_text = R"({"version": 2, "unlocked_levels": 2})";
+    auto save = loaded_from(user, old_text);
+    LogCapture log;
+    {
+        const FileSizeLimit full_disk(16);
+        save->unlock_level(4);
+    }
+    EXPECT_TRUE(log.contains("SaveManager: cannot write " + user.file(SaveManager::TEMP_PATH) +
+                             " (File too large)"));
+    EXPECT_EQ(FileSystem::kind_of(user.file(SaveManager::TEMP_PATH)), EntryKind::NONE);
+    EXPECT_EQ(read_file(user.file(SaveManager::SAVE_PATH)), old_text);
+    // With room again the same data is written.
+    save->save_game();
+    EXPECT_EQ(read_json_file(user.file(SaveManager::SAVE_PATH)).get("unlocked_levels"), Variant(5));
 }
 
 TEST(SaveManager, TempFileBesideASaveFileIsNotLoaded) {
