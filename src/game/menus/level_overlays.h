@@ -10,6 +10,7 @@
 #include "engine/object/object.h"
 #include "engine/render/screen_layer.h"
 #include "engine/ui/input_listener.h"
+#include "game/ui/ui_fwd.h"
 
 namespace tarvik {
 
@@ -17,7 +18,6 @@ class GameOverScreen;
 class LevelCompleteScreen;
 class OverlayScreen;
 class PauseMenu;
-class TouchControls;
 
 class LevelOverlays : public ScreenLayer, public InputListener {
     TARVIK_CLASS(LevelOverlays, ScreenLayer)
