@@ -3,10 +3,10 @@
 // the client, next to the services every gameplay folder uses.
 #pragma once
 
-namespace tarvik {
+#include "engine/platform/platform_fwd.h"
+#include "engine/scene/scene_fwd.h"
 
-class CommandLine;
-class SceneGraph;
+namespace tarvik {
 
 /// Adds every singleton service under the graph root (before the first scene) in registration
 /// order, then starts them in that same order.

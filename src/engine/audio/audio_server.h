@@ -16,13 +16,12 @@
 #include <vector>
 
 #include "engine/audio/audio_bus.h"
+#include "engine/audio/audio_fwd.h"
 #include "engine/audio/audio_voice.h"
+#include "engine/object/object_fwd.h"
 #include "engine/scene/scene_graph.h"
 
 namespace tarvik {
-
-class AudioStream;
-class Object;
 
 class AudioServer : public GraphExtension {
 public:

@@ -11,12 +11,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/audio_fwd.h"
 #include "engine/audio/audio_stream_playback.h"
 #include "engine/audio/playback_timeline.h"
 
 namespace tarvik {
-
-class AudioStream;
 
 class AudioVoice {
 public:

@@ -2,9 +2,9 @@
 // (arrows or WASD to move, with the action keys near each hand) and on a standard gamepad.
 #pragma once
 
-namespace tarvik {
+#include "engine/input/input_fwd.h"
 
-class Input;
+namespace tarvik {
 
 class DefaultInputMap {
 public:

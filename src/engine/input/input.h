@@ -24,12 +24,11 @@
 #include "engine/input/input_action_id.h"
 #include "engine/input/input_binding.h"
 #include "engine/input/input_event.h"
+#include "engine/scene/scene_fwd.h"
 
 namespace tarvik {
 
 class InputGraphLink;
-class Node;
-class SceneGraph;
 
 class Input {
 public:

@@ -6,11 +6,10 @@
 
 #include <memory>
 
+#include "engine/input/input_fwd.h"
 #include "engine/scene/scene_graph.h"
 
 namespace tarvik {
-
-class Input;
 
 class InputGraphLink : public GraphExtension {
 public:

@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "engine/core/variant.h"
+#include "engine/object/object_fwd.h"
 #include "engine/object/variant_cast.h"
 
 namespace tarvik {
-
-class Object;
 
 enum PropertyFlags : uint32_t {
     PROPERTY_NONE = 0,

@@ -8,10 +8,9 @@
 #include <type_traits>
 
 #include "engine/core/variant.h"
+#include "engine/object/object_fwd.h"
 
 namespace tarvik {
-
-class Object;
 
 template <class T, class Enable = void>
 struct VariantCast;

@@ -4,12 +4,11 @@
 #pragma once
 
 #include "engine/physics/convex_shape.h"
+#include "engine/physics/physics_fwd.h"
 #include "engine/physics/shape_def.h"
 #include "engine/render/transformable.h"
 
 namespace tarvik {
-
-class PhysicsObject;
 
 class Collider : public Transformable {
     TARVIK_CLASS(Collider, Transformable)

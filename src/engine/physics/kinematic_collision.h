@@ -7,11 +7,10 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/physics/physics_fwd.h"
 #include "engine/scene/node.h"
 
 namespace tarvik {
-
-class Collider;
 
 struct KinematicCollision {
     /// Contact point on the moving body's surface, world px.

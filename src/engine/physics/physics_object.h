@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "engine/physics/convex_shape.h"
+#include "engine/physics/physics_fwd.h"
 #include "engine/render/transformable.h"
 
 namespace tarvik {
-
-class Collider;
-class PhysicsWorld;
 
 enum class PhysicsKind : uint8_t { STATIC_BODY, KINEMATIC_BODY, AREA };
 

@@ -8,12 +8,11 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/physics/physics_fwd.h"
 #include "engine/physics/shape_def.h"
 #include "engine/scene/node.h"
 
 namespace tarvik {
-
-class Collider;
 
 inline constexpr uint32_t ALL_LAYERS = 0xFFFFFFFFu;
 

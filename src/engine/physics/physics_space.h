@@ -10,15 +10,13 @@
 #include "engine/physics/convex_shape.h"
 #include "engine/physics/kinematic_collision.h"
 #include "engine/physics/motion_solver.h"
+#include "engine/physics/physics_fwd.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/tile_layer_collision.h"
+#include "engine/render/render_fwd.h"
+#include "engine/scene/scene_fwd.h"
 
 namespace tarvik {
-
-class Collider;
-class Node;
-class PhysicsObject;
-class TileLayer;
 
 enum class MemberKind : uint8_t { STATIC_BODY, KINEMATIC_BODY, AREA, TILES };
 

@@ -10,16 +10,13 @@
 #include <vector>
 
 #include "engine/physics/area_monitor.h"
+#include "engine/physics/physics_fwd.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_space.h"
+#include "engine/render/render_fwd.h"
 #include "engine/scene/scene_graph.h"
 
 namespace tarvik {
-
-class OverlapArea;
-class PhysicsObject;
-class RayCast;
-class TileLayer;
 
 class PhysicsWorld : public GraphExtension, public PhysicsStepper {
 public:

@@ -5,13 +5,11 @@
 
 #include <cstdint>
 
+#include "engine/physics/physics_fwd.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/render/transformable.h"
 
 namespace tarvik {
-
-class Collider;
-class PhysicsWorld;
 
 class RayCast : public Transformable {
     TARVIK_CLASS(RayCast, Transformable)

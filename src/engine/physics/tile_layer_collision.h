@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "engine/physics/convex_shape.h"
+#include "engine/render/render_fwd.h"
 
 namespace tarvik {
-
-class TileLayer;
 
 struct TileShape {
     ConvexShape shape;

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/core/math_types.h"
+#include "engine/render/render_fwd.h"
 
 namespace tarvik {
 
-class Texture;
 class Font;
 
 /// The hit-flash material: colours are mixed toward `flash_color` by `flash_amount` (0..1)

@@ -10,10 +10,10 @@
 
 #include "engine/core/math_types.h"
 #include "engine/render/canvas.h"
+#include "engine/scene/scene_fwd.h"
 
 namespace tarvik {
 
-class Node;
 class Material;
 struct ClassInfo;
 

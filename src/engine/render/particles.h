@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "engine/core/rng.h"
+#include "engine/render/render_fwd.h"
 #include "engine/render/transformable.h"
 
 namespace tarvik {
-
-class Texture;
 
 class Particles : public Transformable {
     TARVIK_CLASS(Particles, Transformable)

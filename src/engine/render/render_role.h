@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-namespace tarvik {
+#include "engine/scene/scene_fwd.h"
 
-class Node;
+namespace tarvik {
 
 namespace render_role {
 

@@ -29,11 +29,10 @@
 
 #include "engine/core/math_types.h"
 #include "engine/core/variant.h"
+#include "engine/render/render_fwd.h"
 #include "engine/resource/resource.h"
 
 namespace tarvik {
-
-class Texture;
 
 /// One frame: a grid cell or a region of the set's sheet or of a picture of its own.
 struct SpriteFrame {

@@ -7,11 +7,10 @@
 #include <string>
 
 #include "engine/core/math_types.h"
+#include "engine/render/render_fwd.h"
 #include "engine/render/transformable.h"
 
 namespace tarvik {
-
-class Texture;
 
 class TextureRect : public Transformable {
     TARVIK_CLASS(TextureRect, Transformable)

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/render_fwd.h"
 #include "engine/render/tile_coords.h"
 
 namespace tarvik {
-
-class TileLayer;
 
 class TileTextMap {
 public:

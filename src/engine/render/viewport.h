@@ -9,11 +9,10 @@
 #include "engine/object/object.h"
 #include "engine/render/canvas.h"
 #include "engine/render/draw_collector.h"
+#include "engine/render/render_fwd.h"
 #include "engine/scene/scene_graph.h"
 
 namespace tarvik {
-
-class Camera;
 
 class Viewport : public GraphExtension {
 public:

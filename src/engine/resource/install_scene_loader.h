@@ -2,9 +2,9 @@
 // loads the scene file at that path and creates a fresh tree from it.
 #pragma once
 
-namespace tarvik {
+#include "engine/scene/scene_fwd.h"
 
-class SceneGraph;
+namespace tarvik {
 
 void install_scene_loader(SceneGraph& graph);
 

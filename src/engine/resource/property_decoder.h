@@ -13,11 +13,10 @@
 
 #include "engine/core/variant.h"
 #include "engine/object/class_db.h"
+#include "engine/object/object_fwd.h"
+#include "engine/resource/resource_fwd.h"
 
 namespace tarvik {
-
-class Object;
-class Resource;
 
 /// Resources embedded in one scene file, by their id there.
 using EmbeddedResources = std::map<std::string, std::shared_ptr<Resource>, std::less<>>;

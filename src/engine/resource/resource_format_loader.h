@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace tarvik {
+#include "engine/resource/resource_fwd.h"
 
-class Resource;
+namespace tarvik {
 
 class ResourceFormatLoader {
 public:

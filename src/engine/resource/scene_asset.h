@@ -19,10 +19,9 @@
 #include "engine/core/variant.h"
 #include "engine/resource/property_decoder.h"
 #include "engine/resource/resource.h"
+#include "engine/scene/scene_fwd.h"
 
 namespace tarvik {
-
-class Node;
 
 /// One entry of a scene file's node list, checked.
 struct SceneNodeData {

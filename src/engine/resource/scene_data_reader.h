@@ -7,11 +7,9 @@
 #include <string_view>
 
 #include "engine/core/variant.h"
+#include "engine/resource/resource_fwd.h"
 
 namespace tarvik {
-
-class SceneAsset;
-struct SceneNodeData;
 
 class SceneDataReader {
 public:

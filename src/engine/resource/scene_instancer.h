@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace tarvik {
+#include "engine/resource/resource_fwd.h"
+#include "engine/scene/scene_fwd.h"
 
-class Node;
-class SceneAsset;
-struct SceneNodeData;
+namespace tarvik {
 
 class SceneInstancer {
 public:

@@ -19,11 +19,10 @@
 
 #include "engine/core/variant.h"
 #include "engine/platform/file_system.h"
+#include "engine/resource/resource_fwd.h"
+#include "engine/scene/scene_fwd.h"
 
 namespace tarvik {
-
-class Node;
-class SceneAsset;
 
 class ScenePacker {
 public:

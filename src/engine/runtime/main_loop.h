@@ -10,13 +10,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/input/input_fwd.h"
 #include "engine/platform/display_backend.h"
+#include "engine/platform/platform_fwd.h"
+#include "engine/scene/scene_fwd.h"
 
 namespace tarvik {
-
-class CommandLine;
-class Input;
-class SceneGraph;
 
 struct MainLoopOptions {
     /// Stop after this many frames (0: run until a quit). Such runs step exactly 1/60 s per

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-namespace tarvik {
+#include "engine/object/object_fwd.h"
 
-class Object;
+namespace tarvik {
 
 class DeferredQueue {
 public:

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tarvik {
+#include "engine/scene/scene_fwd.h"
 
-class Node;
+namespace tarvik {
 
 class GroupRegistry {
 public:

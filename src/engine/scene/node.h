@@ -21,11 +21,10 @@
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
 #include "engine/scene/node_allocator.h"
+#include "engine/scene/scene_fwd.h"
 #include "engine/signal/signal.h"
 
 namespace tarvik {
-
-class SceneGraph;
 
 enum class ProcessMode : uint8_t {
     INHERIT = 0,  ///< as the parent (the root counts as PAUSABLE)

@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "engine/object/object.h"
+#include "engine/scene/scene_fwd.h"
 
 namespace tarvik {
-
-class Node;
 
 class ProcessOrder {
 public:

@@ -14,11 +14,10 @@
 
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
+#include "engine/scene/scene_fwd.h"
 #include "engine/signal/signal.h"
 
 namespace tarvik {
-
-class Node;
 
 enum class TransitionType { LINEAR, QUAD, BACK };
 enum class EaseType { IN, OUT, IN_OUT };

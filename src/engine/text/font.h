@@ -13,13 +13,12 @@
 
 #include "engine/core/math_types.h"
 #include "engine/render/image.h"
+#include "engine/render/render_fwd.h"
 #include "engine/resource/resource.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/text/utf8_decoder.h"
 
 namespace tarvik {
-
-class Texture;
 
 /// One rasterised glyph at one size and outline width.
 struct Glyph {

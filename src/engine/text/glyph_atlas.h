@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "engine/render/image.h"
+#include "engine/render/render_fwd.h"
 
 struct stbrp_context;
 struct stbrp_node;
 
 namespace tarvik {
-
-class Texture;
 
 class GlyphAtlas {
 public:

@@ -7,10 +7,9 @@
 
 #include "engine/core/math_types.h"
 #include "engine/render/canvas.h"
+#include "engine/text/text_fwd.h"
 
 namespace tarvik {
-
-class Font;
 
 class TextDrawer {
 public:

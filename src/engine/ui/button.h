@@ -7,13 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/render_fwd.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_fwd.h"
 
 namespace tarvik {
-
-class ButtonGroup;
-class Texture;
 
 class Button : public Control {
     TARVIK_CLASS(Button, Control)

@@ -6,10 +6,9 @@
 
 #include "engine/object/object.h"
 #include "engine/signal/signal.h"
+#include "engine/ui/ui_fwd.h"
 
 namespace tarvik {
-
-class Button;
 
 class ButtonGroup {
 public:

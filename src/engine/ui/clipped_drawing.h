@@ -6,10 +6,9 @@
 #include <functional>
 
 #include "engine/core/math_types.h"
+#include "engine/render/render_fwd.h"
 
 namespace tarvik {
-
-class Canvas;
 
 class ClippedDrawing {
 public:

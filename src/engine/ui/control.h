@@ -13,16 +13,16 @@
 
 #include "engine/core/math_types.h"
 #include "engine/input/input_event.h"
+#include "engine/input/input_fwd.h"
 #include "engine/render/drawable.h"
 #include "engine/signal/signal.h"
+#include "engine/text/text_fwd.h"
 #include "engine/ui/style_box.h"
 #include "engine/ui/theme.h"
 
 namespace tarvik {
 
-class Font;
 class GuiRouter;
-class Input;
 
 class Control : public Drawable {
     TARVIK_CLASS(Control, Drawable)

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-namespace tarvik {
+#include "engine/ui/ui_fwd.h"
 
-class Theme;
+namespace tarvik {
 
 class DefaultTheme {
 public:

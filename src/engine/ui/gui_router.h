@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "engine/input/input_event.h"
+#include "engine/input/input_fwd.h"
 #include "engine/object/object.h"
 #include "engine/scene/scene_graph.h"
 #include "engine/signal/signal.h"
 #include "engine/ui/control.h"
 
 namespace tarvik {
-
-class Input;
 
 class GuiRouter : public GraphExtension {
 public:

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/text_fwd.h"
 #include "engine/ui/control.h"
 #include "engine/ui/text_layout.h"
 
 namespace tarvik {
-
-class Font;
 
 enum HorizontalAlignment { HALIGN_LEFT, HALIGN_CENTER, HALIGN_RIGHT };
 enum VerticalAlignment { VALIGN_TOP, VALIGN_CENTER, VALIGN_BOTTOM };

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/render_fwd.h"
 #include "engine/ui/button.h"
 
 namespace tarvik {
 
 class OptionPopup;
-class ScreenLayer;
 
 class OptionList : public Button {
     TARVIK_CLASS(OptionList, Button)

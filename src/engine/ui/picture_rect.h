@@ -5,11 +5,10 @@
 
 #include <memory>
 
+#include "engine/render/render_fwd.h"
 #include "engine/ui/control.h"
 
 namespace tarvik {
-
-class Texture;
 
 class PictureRect : public Control {
     TARVIK_CLASS(PictureRect, Control)

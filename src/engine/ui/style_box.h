@@ -6,10 +6,9 @@
 #include <array>
 
 #include "engine/core/math_types.h"
+#include "engine/render/render_fwd.h"
 
 namespace tarvik {
-
-class Canvas;
 
 enum Side : int { SIDE_LEFT = 0, SIDE_TOP = 1, SIDE_RIGHT = 2, SIDE_BOTTOM = 3 };
 

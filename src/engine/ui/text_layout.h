@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tarvik {
+#include "engine/text/text_fwd.h"
 
-class Font;
+namespace tarvik {
 
 class TextLayout {
 public:

@@ -13,11 +13,10 @@
 
 #include "engine/core/math_types.h"
 #include "engine/resource/resource.h"
+#include "engine/text/text_fwd.h"
 #include "engine/ui/style_box.h"
 
 namespace tarvik {
-
-class Font;
 
 class Theme : public Resource {
     TARVIK_CLASS(Theme, Resource)

@@ -14,10 +14,9 @@
 #include <string_view>
 
 #include "engine/resource/resource_format_loader.h"
+#include "engine/ui/ui_fwd.h"
 
 namespace tarvik {
-
-class Theme;
 
 class ThemeFormat : public ResourceFormatLoader {
 public:

@@ -6,9 +6,9 @@
 
 #include <string>
 
-namespace tarvik {
+#include "engine/scene/scene_fwd.h"
 
-class Node;
+namespace tarvik {
 
 class UiDump {
 public:

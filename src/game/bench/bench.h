@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/signal/signal.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/core/ticks.h"
+#include "game/data/data_fwd.h"
 #include "game/level/level.h"
+#include "game/player/player_fwd.h"
+#include "game/vehicles/vehicles_fwd.h"
 
 namespace tarvik {
 
 class BenchDecor;
-class Label;
-class MiniTank;
-class Player;
-class TileLayer;
-class WeaponData;
 
 class Bench : public Level {
     TARVIK_CLASS(Bench, Level)

@@ -8,10 +8,9 @@
 #include <utility>
 #include <vector>
 
-namespace tarvik {
+#include "game/data/data_fwd.h"
 
-class LevelData;
-class WeaponData;
+namespace tarvik {
 
 struct BenchBoss {
     std::string id;

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/render/tile_layer.h"
 #include "engine/render/transformable.h"
+#include "engine/resource/resource_fwd.h"
+#include "game/data/data_fwd.h"
 
 namespace tarvik {
-
-class LevelData;
-class SceneAsset;
-class TileSet;
 
 class BenchDecor : public Transformable {
     TARVIK_CLASS(BenchDecor, Transformable)

@@ -10,13 +10,11 @@
 #include <vector>
 
 #include "engine/core/math_types.h"
+#include "engine/physics/physics_fwd.h"
 #include "engine/render/transformable.h"
 #include "engine/signal/signal.h"
 
 namespace tarvik {
-
-class Collider;
-class OverlapArea;
 
 class BenchHitboxOverlay : public Transformable {
     TARVIK_CLASS(BenchHitboxOverlay, Transformable)

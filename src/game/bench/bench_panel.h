@@ -19,17 +19,14 @@
 #include "engine/object/object.h"
 #include "engine/render/screen_layer.h"
 #include "engine/ui/input_listener.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/bench/bench.h"
+#include "game/ui/ui_fwd.h"
 
 namespace tarvik {
 
-class Button;
-class ButtonGroup;
-class Control;
 class GridContainer;
 class ScrollContainer;
-class TouchControls;
-class VBoxContainer;
 
 class BenchPanel : public ScreenLayer, public InputListener {
     TARVIK_CLASS(BenchPanel, ScreenLayer)

@@ -9,13 +9,11 @@
 #include "engine/object/object.h"
 #include "engine/render/transformable.h"
 #include "engine/signal/signal.h"
+#include "game/bosses/bosses_fwd.h"
+#include "game/components/components_fwd.h"
 #include "game/core/hit_data.h"
 
 namespace tarvik {
-
-class ArenaBoss;
-class HealthComponent;
-class HurtboxComponent;
 
 class ArenaBossPart : public Transformable {
     TARVIK_CLASS(ArenaBossPart, Transformable)

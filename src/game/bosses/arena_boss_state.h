@@ -2,12 +2,11 @@
 // counts the state's seconds down at the game's time scale.
 #pragma once
 
+#include "game/bosses/bosses_fwd.h"
 #include "game/core/state.h"
 #include "game/core/state_machine.h"  // State::machine() needs the full type
 
 namespace tarvik {
-
-class ArenaBoss;
 
 class ArenaBossState : public State {
     TARVIK_CLASS(ArenaBossState, State)

@@ -11,11 +11,10 @@
 
 #include "engine/core/math_types.h"
 #include "game/bosses/arena_boss.h"
+#include "game/bosses/bosses_fwd.h"
+#include "game/data/data_fwd.h"
 
 namespace tarvik {
-
-class ArenaBossPart;
-class WeaponData;
 
 class BogCrawler : public ArenaBoss {
     TARVIK_CLASS(BogCrawler, ArenaBoss)

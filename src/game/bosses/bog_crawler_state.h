@@ -4,10 +4,10 @@
 #include <string>
 
 #include "game/bosses/arena_boss_state.h"
+#include "game/bosses/bosses_fwd.h"
 
 namespace tarvik {
 
-class ArenaBossPart;
 class BogCrawler;
 
 class BogCrawlerState : public ArenaBossState {

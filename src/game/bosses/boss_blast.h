@@ -10,14 +10,13 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/physics/physics_fwd.h"
 #include "game/components/hitbox_component.h"
 #include "game/core/ticks.h"
 #include "game/projectiles/blast_setup.h"
 #include "game/services/poolable.h"
 
 namespace tarvik {
-
-class Collider;
 
 class BossBlast : public HitboxComponent, public Poolable, public BlastSetup {
     TARVIK_CLASS(BossBlast, HitboxComponent)

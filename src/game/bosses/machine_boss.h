@@ -18,20 +18,17 @@
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
 #include "engine/render/transformable.h"
+#include "engine/resource/resource_fwd.h"
 #include "engine/signal/signal.h"
+#include "game/bosses/bosses_fwd.h"
+#include "game/components/components_fwd.h"
 #include "game/core/activatable.h"
+#include "game/core/core_fwd.h"
 #include "game/core/hit_data.h"
 #include "game/core/ticks.h"
+#include "game/data/data_fwd.h"
 
 namespace tarvik {
-
-class HealthComponent;
-class HitboxComponent;
-class HurtboxComponent;
-class MachineBossPart;
-class SceneAsset;
-class StateMachine;
-class WeaponData;
 
 class MachineBoss : public Transformable, public Activatable {
     TARVIK_CLASS(MachineBoss, Transformable)

@@ -9,13 +9,12 @@
 #include "engine/core/math_types.h"
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "game/bosses/machine_boss_attack.h"
 #include "game/core/ticks.h"
+#include "game/data/data_fwd.h"
 
 namespace tarvik {
-
-class Line;
-class WeaponData;
 
 class MachineBossAimedBurst : public MachineBossAttack {
     TARVIK_CLASS(MachineBossAimedBurst, MachineBossAttack)

@@ -9,12 +9,11 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "game/bosses/bosses_fwd.h"
 #include "game/bosses/machine_boss_state.h"
 #include "game/core/ticks.h"
 
 namespace tarvik {
-
-class MachineBossPart;
 
 class MachineBossAttack : public MachineBossState {
     TARVIK_CLASS(MachineBossAttack, MachineBossState)

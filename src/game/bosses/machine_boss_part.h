@@ -9,15 +9,13 @@
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
 #include "engine/render/transformable.h"
+#include "engine/scene/scene_fwd.h"
 #include "engine/signal/signal.h"
+#include "game/bosses/bosses_fwd.h"
+#include "game/components/components_fwd.h"
 #include "game/core/hit_data.h"
 
 namespace tarvik {
-
-class HealthComponent;
-class HurtboxComponent;
-class MachineBoss;
-class Tween;
 
 class MachineBossPart : public Transformable {
     TARVIK_CLASS(MachineBossPart, Transformable)

@@ -9,10 +9,9 @@
 #include "engine/object/object.h"
 #include "game/bosses/machine_boss_attack.h"
 #include "game/core/ticks.h"
+#include "game/data/data_fwd.h"
 
 namespace tarvik {
-
-class WeaponData;
 
 class MachineBossSalvo : public MachineBossAttack {
     TARVIK_CLASS(MachineBossSalvo, MachineBossAttack)

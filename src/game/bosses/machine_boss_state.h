@@ -1,12 +1,11 @@
 // MachineBossState: the base of every machine-boss state; its actor is the boss.
 #pragma once
 
+#include "game/bosses/bosses_fwd.h"
 #include "game/core/state.h"
 #include "game/core/state_machine.h"  // State::machine() needs the full type
 
 namespace tarvik {
-
-class MachineBoss;
 
 class MachineBossState : public State {
     TARVIK_CLASS(MachineBossState, State)

@@ -5,12 +5,11 @@
 #pragma once
 
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "game/bosses/machine_boss.h"
 #include "game/core/ticks.h"
 
 namespace tarvik {
-
-class Line;
 
 class ScrapCrawler : public MachineBoss {
     TARVIK_CLASS(ScrapCrawler, MachineBoss)

@@ -8,14 +8,12 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
+#include "engine/resource/resource_fwd.h"
 #include "game/bosses/machine_boss_attack.h"
+#include "game/components/components_fwd.h"
 
 namespace tarvik {
-
-class HitboxComponent;
-class Line;
-class SceneAsset;
-class Transformable;
 
 class ScrapCrawlerSlam : public MachineBossAttack {
     TARVIK_CLASS(ScrapCrawlerSlam, MachineBossAttack)

@@ -7,13 +7,11 @@
 #pragma once
 
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "game/bosses/machine_boss.h"
 #include "game/core/ticks.h"
 
 namespace tarvik {
-
-class AnimatedSprite;
-class Transformable;
 
 class StormGunship : public MachineBoss {
     TARVIK_CLASS(StormGunship, MachineBoss)

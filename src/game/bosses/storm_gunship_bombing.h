@@ -7,10 +7,9 @@
 
 #include "engine/object/object.h"
 #include "game/bosses/machine_boss_attack.h"
+#include "game/data/data_fwd.h"
 
 namespace tarvik {
-
-class WeaponData;
 
 class StormGunshipBombing : public MachineBossAttack {
     TARVIK_CLASS(StormGunshipBombing, MachineBossAttack)

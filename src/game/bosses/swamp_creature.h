@@ -9,10 +9,9 @@
 
 #include "engine/core/math_types.h"
 #include "game/bosses/arena_boss.h"
+#include "game/data/data_fwd.h"
 
 namespace tarvik {
-
-class WeaponData;
 
 class SwampCreature : public ArenaBoss {
     TARVIK_CLASS(SwampCreature, ArenaBoss)

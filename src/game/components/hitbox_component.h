@@ -10,11 +10,10 @@
 
 #include "engine/physics/overlap_area.h"
 #include "engine/signal/signal.h"
+#include "game/components/components_fwd.h"
 #include "game/core/damage.h"
 
 namespace tarvik {
-
-class HurtboxComponent;
 
 class HitboxComponent : public OverlapArea {
     TARVIK_CLASS(HitboxComponent, OverlapArea)

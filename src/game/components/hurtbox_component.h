@@ -5,12 +5,11 @@
 
 #include "engine/physics/overlap_area.h"
 #include "engine/signal/signal.h"
+#include "game/components/components_fwd.h"
 #include "game/core/damage.h"
 #include "game/core/hit_data.h"
 
 namespace tarvik {
-
-class HealthComponent;
 
 class HurtboxComponent : public OverlapArea {
     TARVIK_CLASS(HurtboxComponent, OverlapArea)

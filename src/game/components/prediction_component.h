@@ -13,13 +13,13 @@
 #include "engine/core/math_types.h"
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/scene/node.h"
 #include "game/core/predicted_body.h"
 
 namespace tarvik {
 
 class KinematicBody;
-class Transformable;
 
 class PredictionComponent : public Node {
     TARVIK_CLASS(PredictionComponent, Node)

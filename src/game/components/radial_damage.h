@@ -9,12 +9,11 @@
 
 #include "engine/core/math_types.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene_fwd.h"
+#include "game/components/components_fwd.h"
 #include "game/core/damage.h"
 
 namespace tarvik {
-
-class HurtboxComponent;
-class SceneGraph;
 
 /// One blast's damage; name only what differs from the defaults.
 struct RadialDamageDef {

@@ -14,13 +14,11 @@
 #include "engine/core/math_types.h"
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/render/transformable.h"
+#include "engine/scene/scene_fwd.h"
 
 namespace tarvik {
-
-class Camera;
-class Node;
-class SceneGraph;
 
 class CameraFrame : public Transformable {
     TARVIK_CLASS(CameraFrame, Transformable)

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-namespace tarvik {
+#include "engine/scene/scene_fwd.h"
 
-class Node;
-class SceneGraph;
+namespace tarvik {
 
 struct NetTick {
     /// The tick of the world `node` runs in; 0 outside any graph or before the first step.

@@ -11,11 +11,10 @@
 #include <memory>
 
 #include "engine/input/input_action_id.h"
+#include "engine/input/input_fwd.h"
+#include "engine/scene/scene_fwd.h"
 
 namespace tarvik {
-
-class Input;
-class Node;
 
 class PlayerInput {
 public:

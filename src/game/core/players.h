@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "engine/core/math_types.h"
+#include "engine/render/render_fwd.h"
+#include "engine/scene/scene_fwd.h"
 
 namespace tarvik {
-
-class SceneGraph;
-class Transformable;
 
 class Players {
 public:

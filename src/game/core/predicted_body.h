@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "engine/core/variant.h"
+#include "game/core/core_fwd.h"
 
 namespace tarvik {
-
-class PlayerInput;
 
 /// One recorded step: its tick, the input frame the body consumed, the body's state after it.
 struct PredictionEntry {

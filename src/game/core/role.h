@@ -6,10 +6,9 @@
 
 #include <cstdint>
 
-namespace tarvik {
+#include "engine/scene/scene_fwd.h"
 
-class Node;
-class SceneGraph;
+namespace tarvik {
 
 struct Role {
     enum class Kind : uint8_t { SOLO, SERVER, CLIENT };

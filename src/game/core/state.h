@@ -4,12 +4,11 @@
 #pragma once
 
 #include "engine/core/variant.h"
+#include "engine/input/input_fwd.h"
 #include "engine/scene/node.h"
+#include "game/core/core_fwd.h"
 
 namespace tarvik {
-
-class InputEvent;
-class StateMachine;
 
 class State : public Node {
     TARVIK_CLASS(State, Node)

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "engine/core/variant.h"
+#include "engine/input/input_fwd.h"
 #include "engine/scene/node.h"
 #include "engine/signal/signal.h"
 
 namespace tarvik {
 
-class InputEvent;
 class State;
 
 class StateMachine : public Node {

@@ -8,10 +8,9 @@
 
 #include "engine/core/math_types.h"
 #include "engine/resource/resource.h"
+#include "game/data/data_fwd.h"
 
 namespace tarvik {
-
-class WeaponData;
 
 class VehicleData : public Resource {
     TARVIK_CLASS(VehicleData, Resource)

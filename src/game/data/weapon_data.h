@@ -7,12 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/render_fwd.h"
 #include "engine/resource/resource.h"
+#include "engine/resource/resource_fwd.h"
 
 namespace tarvik {
-
-class SceneAsset;
-class Texture;
 
 class WeaponData : public Resource {
     TARVIK_CLASS(WeaponData, Resource)

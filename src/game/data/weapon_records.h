@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tarvik {
+#include "game/data/data_fwd.h"
 
-class WeaponData;
+namespace tarvik {
 
 class WeaponRecords {
 public:

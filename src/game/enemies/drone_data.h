@@ -5,11 +5,10 @@
 #include <memory>
 
 #include "engine/core/math_types.h"
+#include "engine/resource/resource_fwd.h"
 #include "game/enemies/enemy_data.h"
 
 namespace tarvik {
-
-class SceneAsset;
 
 class DroneData : public EnemyData {
     TARVIK_CLASS(DroneData, EnemyData)

@@ -16,21 +16,19 @@
 #include "engine/core/rng.h"
 #include "engine/object/object.h"
 #include "engine/physics/kinematic_body.h"
+#include "engine/render/render_fwd.h"
+#include "engine/resource/resource_fwd.h"
+#include "engine/scene/scene_fwd.h"
+#include "game/components/components_fwd.h"
+#include "game/core/core_fwd.h"
 #include "game/core/damage.h"
 #include "game/core/hit_data.h"
 #include "game/core/killable.h"
+#include "game/data/data_fwd.h"
+#include "game/enemies/enemies_fwd.h"
+#include "game/weapons/weapons_fwd.h"
 
 namespace tarvik {
-
-class EnemyData;
-class HealthComponent;
-class HurtboxComponent;
-class SceneAsset;
-class StateMachine;
-class Transformable;
-class Tween;
-class WeaponData;
-class WeaponHandler;
 
 class Enemy : public KinematicBody, public Killable {
     TARVIK_CLASS(Enemy, KinematicBody)

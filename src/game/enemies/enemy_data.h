@@ -7,10 +7,9 @@
 #include <string>
 
 #include "engine/resource/resource.h"
+#include "game/data/data_fwd.h"
 
 namespace tarvik {
-
-class WeaponData;
 
 class EnemyData : public Resource {
     TARVIK_CLASS(EnemyData, Resource)

@@ -5,12 +5,11 @@
 #pragma once
 
 #include "engine/core/math_types.h"
+#include "engine/render/render_fwd.h"
 #include "game/core/damage.h"
 #include "game/enemies/enemy_state.h"
 
 namespace tarvik {
-
-class AnimatedSprite;
 
 class EnemyDeadState : public EnemyState {
     TARVIK_CLASS(EnemyDeadState, EnemyState)

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace tarvik {
+#include "game/enemies/enemies_fwd.h"
 
-class EnemyData;
+namespace tarvik {
 
 class EnemyRecords {
 public:

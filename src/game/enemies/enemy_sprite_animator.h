@@ -7,12 +7,11 @@
 #include <string>
 
 #include "engine/core/variant.h"
+#include "engine/render/render_fwd.h"
 #include "engine/scene/node.h"
+#include "game/enemies/enemies_fwd.h"
 
 namespace tarvik {
-
-class AnimatedSprite;
-class Enemy;
 
 class EnemySpriteAnimator : public Node {
     TARVIK_CLASS(EnemySpriteAnimator, Node)

@@ -2,13 +2,12 @@
 // state extends it with the record typed as its own kind.
 #pragma once
 
+#include "engine/physics/physics_fwd.h"
 #include "game/core/state.h"
 #include "game/core/state_machine.h"  // State::machine() needs the full type
+#include "game/enemies/enemies_fwd.h"
 
 namespace tarvik {
-
-class Enemy;
-class RayCast;
 
 class EnemyState : public State {
     TARVIK_CLASS(EnemyState, State)

@@ -10,12 +10,11 @@
 
 #include "engine/core/math_types.h"
 #include "engine/core/rng.h"
+#include "engine/resource/resource_fwd.h"
 #include "game/core/damage.h"
 #include "game/enemies/enemy_state.h"
 
 namespace tarvik {
-
-class SceneAsset;
 
 class MachineDeadState : public EnemyState {
     TARVIK_CLASS(MachineDeadState, EnemyState)

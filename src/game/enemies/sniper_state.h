@@ -4,11 +4,11 @@
 #pragma once
 
 #include "engine/core/math_types.h"
+#include "engine/render/render_fwd.h"
 #include "game/enemies/enemy_state.h"
 
 namespace tarvik {
 
-class Line;
 class SniperData;
 
 class SniperState : public EnemyState {

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "engine/core/math_types.h"
+#include "engine/render/render_fwd.h"
 #include "game/enemies/enemy_state.h"
 
 namespace tarvik {
 
 class TurretData;
-class Transformable;
 
 class TurretState : public EnemyState {
     TARVIK_CLASS(TurretState, EnemyState)

@@ -10,13 +10,12 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/physics/physics_fwd.h"
 #include "game/components/hitbox_component.h"
 #include "game/explosives/explosion_config.h"
 #include "game/services/poolable.h"
 
 namespace tarvik {
-
-class Collider;
 
 class EnemyExplosion : public HitboxComponent, public Poolable, public ExplosionConfig {
     TARVIK_CLASS(EnemyExplosion, HitboxComponent)

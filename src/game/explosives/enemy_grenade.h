@@ -9,13 +9,12 @@
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
 #include "engine/physics/overlap_area.h"
+#include "engine/resource/resource_fwd.h"
 #include "game/core/damage.h"
 #include "game/projectiles/launchable.h"
 #include "game/services/poolable.h"
 
 namespace tarvik {
-
-class SceneAsset;
 
 class EnemyGrenade : public OverlapArea, public Launchable, public Poolable {
     TARVIK_CLASS(EnemyGrenade, OverlapArea)

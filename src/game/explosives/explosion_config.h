@@ -6,12 +6,11 @@
 #include <memory>
 
 #include "engine/core/math_types.h"
+#include "engine/resource/resource_fwd.h"
+#include "engine/scene/scene_fwd.h"
 #include "game/core/damage.h"
 
 namespace tarvik {
-
-class Node;
-class SceneAsset;
 
 class ExplosionConfig {
 public:

@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "engine/core/math_types.h"
+#include "engine/scene/scene_fwd.h"
+#include "game/components/components_fwd.h"
 #include "game/core/damage.h"
 
 namespace tarvik {
-
-class HurtboxComponent;
-class Node;
 
 /// One vehicle blast; name only what differs from the defaults.
 struct VehicleExplosionDef {

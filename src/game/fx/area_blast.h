@@ -5,13 +5,12 @@
 #pragma once
 
 #include "engine/core/math_types.h"
+#include "engine/physics/physics_fwd.h"
+#include "engine/render/render_fwd.h"
+#include "engine/scene/scene_fwd.h"
 #include "game/fx/blast_announcement.h"
 
 namespace tarvik {
-
-class Canvas;
-class Collider;
-class Node;
 
 /// The blast's own circle: its first Collider child, or a new circle of `radius` named "Shape"
 /// for a scene without one.

@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "engine/core/math_types.h"
+#include "engine/scene/scene_fwd.h"
 #include "game/core/damage.h"
 
 namespace tarvik {
-
-class Node;
 
 struct BlastAnnouncement {
     /// px, world: where it went off.

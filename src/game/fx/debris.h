@@ -11,12 +11,11 @@
 #include "engine/core/rng.h"
 #include "engine/object/object.h"
 #include "engine/physics/physics_queries.h"
+#include "engine/render/render_fwd.h"
 #include "engine/render/transformable.h"
 #include "game/services/poolable.h"
 
 namespace tarvik {
-
-class Texture;
 
 class Debris : public Transformable, public Poolable {
     TARVIK_CLASS(Debris, Transformable)

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "engine/core/math_types.h"
+#include "engine/scene/scene_fwd.h"
 #include "game/core/damage.h"
 
 namespace tarvik {
 
 class Explosion;
 class ExplosionChain;
-class Node;
 class ScorePopup;
 
 class Fx {

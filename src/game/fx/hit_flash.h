@@ -5,12 +5,11 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/scene/node.h"
+#include "game/components/components_fwd.h"
 
 namespace tarvik {
-
-class Drawable;
-class HealthComponent;
 
 class HitFlash : public Node {
     TARVIK_CLASS(HitFlash, Node)

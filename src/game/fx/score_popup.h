@@ -8,11 +8,10 @@
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
 #include "engine/render/transformable.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/services/poolable.h"
 
 namespace tarvik {
-
-class Label;
 
 class ScorePopup : public Transformable, public Poolable {
     TARVIK_CLASS(ScorePopup, Transformable)

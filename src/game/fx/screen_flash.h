@@ -5,12 +5,11 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/render/screen_layer.h"
+#include "engine/scene/scene_fwd.h"
 
 namespace tarvik {
-
-class ColorRect;
-class Tween;
 
 class ScreenFlash : public ScreenLayer {
     TARVIK_CLASS(ScreenFlash, ScreenLayer)

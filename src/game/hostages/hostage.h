@@ -8,16 +8,13 @@
 #include <string>
 
 #include "engine/physics/kinematic_body.h"
+#include "engine/physics/physics_fwd.h"
+#include "engine/render/render_fwd.h"
+#include "game/components/components_fwd.h"
 #include "game/core/hit_data.h"
+#include "game/player/player_fwd.h"
 
 namespace tarvik {
-
-class AnimatedSprite;
-class Drawable;
-class HurtboxComponent;
-class OverlapArea;
-class Player;
-class Transformable;
 
 class Hostage : public KinematicBody {
     TARVIK_CLASS(Hostage, KinematicBody)

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "engine/core/math_types.h"
+#include "engine/render/render_fwd.h"
 #include "engine/render/transformable.h"
 
 namespace tarvik {
-
-class Texture;
 
 class DecorRects : public Transformable {
     TARVIK_CLASS(DecorRects, Transformable)

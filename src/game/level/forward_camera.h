@@ -5,10 +5,9 @@
 
 #include "engine/object/object.h"
 #include "engine/render/camera.h"
+#include "game/core/core_fwd.h"
 
 namespace tarvik {
-
-class CameraFrame;
 
 class ForwardCamera : public Camera {
     TARVIK_CLASS(ForwardCamera, Camera)

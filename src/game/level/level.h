@@ -15,13 +15,12 @@
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
 #include "engine/render/transformable.h"
+#include "engine/resource/resource_fwd.h"
+#include "game/core/core_fwd.h"
+#include "game/data/data_fwd.h"
+#include "game/player/player_fwd.h"
 
 namespace tarvik {
-
-class CameraFrame;
-class LevelData;
-class Player;
-class SceneAsset;
 
 class Level : public Transformable {
     TARVIK_CLASS(Level, Transformable)

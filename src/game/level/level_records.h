@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tarvik {
+#include "game/data/data_fwd.h"
 
-class LevelData;
+namespace tarvik {
 
 class LevelRecords {
 public:

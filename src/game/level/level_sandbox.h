@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "game/level/level.h"
 
 namespace tarvik {
-
-class TileLayer;
 
 class LevelSandbox : public Level {
     TARVIK_CLASS(LevelSandbox, Level)

@@ -11,15 +11,13 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/render/transformable.h"
+#include "engine/resource/resource_fwd.h"
+#include "game/data/data_fwd.h"
+#include "game/player/player_fwd.h"
 
 namespace tarvik {
-
-class Camera;
-class Player;
-class SceneAsset;
-class TileLayer;
-class WeaponData;
 
 class PlayerSandbox : public Transformable {
     TARVIK_CLASS(PlayerSandbox, Transformable)

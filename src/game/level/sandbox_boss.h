@@ -8,10 +8,9 @@
 #include "engine/object/object.h"
 #include "engine/render/transformable.h"
 #include "game/core/activatable.h"
+#include "game/enemies/enemies_fwd.h"
 
 namespace tarvik {
-
-class Enemy;
 
 class SandboxBoss : public Transformable, public Activatable {
     TARVIK_CLASS(SandboxBoss, Transformable)

@@ -8,10 +8,9 @@
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
 #include "engine/render/transformable.h"
+#include "game/data/data_fwd.h"
 
 namespace tarvik {
-
-class WeaponData;
 
 class SandboxMortar : public Transformable {
     TARVIK_CLASS(SandboxMortar, Transformable)

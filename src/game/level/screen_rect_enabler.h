@@ -8,10 +8,9 @@
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
 #include "engine/render/transformable.h"
+#include "game/core/core_fwd.h"
 
 namespace tarvik {
-
-class CameraFrame;
 
 class ScreenRectEnabler : public Transformable {
     TARVIK_CLASS(ScreenRectEnabler, Transformable)

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "engine/core/math_types.h"
+#include "engine/render/render_fwd.h"
 
 namespace tarvik {
-
-class TileLayer;
 
 struct TextMapGround {
     static constexpr int TILE_SIZE = 16;

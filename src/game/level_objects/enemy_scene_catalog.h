@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace tarvik {
+#include "engine/resource/resource_fwd.h"
 
-class SceneAsset;
+namespace tarvik {
 
 class EnemySceneCatalog {
 public:

@@ -11,11 +11,10 @@
 
 #include "engine/core/math_types.h"
 #include "engine/physics/overlap_area.h"
+#include "engine/render/render_fwd.h"
+#include "engine/resource/resource_fwd.h"
 
 namespace tarvik {
-
-class SceneAsset;
-class Transformable;
 
 class LevelSpawnZone : public OverlapArea {
     TARVIK_CLASS(LevelSpawnZone, OverlapArea)

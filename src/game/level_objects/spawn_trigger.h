@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "engine/physics/overlap_area.h"
+#include "engine/render/render_fwd.h"
 
 namespace tarvik {
-
-class Transformable;
 
 class SpawnTrigger : public OverlapArea {
     TARVIK_CLASS(SpawnTrigger, OverlapArea)

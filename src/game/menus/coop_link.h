@@ -10,11 +10,10 @@
 #include <string_view>
 
 #include "engine/core/variant.h"
+#include "engine/scene/scene_fwd.h"
 #include "engine/signal/signal.h"
 
 namespace tarvik {
-
-class Node;
 
 class CoopLink {
 public:

@@ -15,12 +15,11 @@
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/v_box_container.h"
+#include "game/data/data_fwd.h"
 #include "game/ui/menu_page.h"
 #include "game/ui/menu_ui.h"
 
 namespace tarvik {
-
-class LevelData;
 
 class CoopLobby : public MenuPage {
     TARVIK_CLASS(CoopLobby, MenuPage)

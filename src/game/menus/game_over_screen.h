@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/signal/signal.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -14,8 +15,6 @@
 #include "game/ui/overlay_screen.h"
 
 namespace tarvik {
-
-class Texture;
 
 class GameOverScreen : public OverlayScreen {
     TARVIK_CLASS(GameOverScreen, OverlayScreen)

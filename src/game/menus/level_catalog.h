@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "engine/platform/platform.h"
+#include "engine/scene/scene_fwd.h"
+#include "game/data/data_fwd.h"
 
 namespace tarvik {
-
-class LevelData;
-class Node;
 
 class LevelCatalog {
 public:

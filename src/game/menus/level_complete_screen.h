@@ -14,11 +14,10 @@
 #include "engine/ui/grid_container.h"
 #include "engine/ui/h_box_container.h"
 #include "engine/ui/label.h"
+#include "game/data/data_fwd.h"
 #include "game/ui/overlay_screen.h"
 
 namespace tarvik {
-
-class LevelData;
 
 class LevelCompleteScreen : public OverlayScreen {
     TARVIK_CLASS(LevelCompleteScreen, OverlayScreen)

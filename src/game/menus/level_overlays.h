@@ -12,6 +12,7 @@
 #include "engine/object/object.h"
 #include "engine/render/screen_layer.h"
 #include "engine/ui/input_listener.h"
+#include "game/ui/ui_fwd.h"
 
 namespace tarvik {
 
@@ -19,7 +20,6 @@ class GameOverScreen;
 class LevelCompleteScreen;
 class OverlayScreen;
 class PauseMenu;
-class TouchControls;
 
 class LevelOverlays : public ScreenLayer, public InputListener {
     TARVIK_CLASS(LevelOverlays, ScreenLayer)

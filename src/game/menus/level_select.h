@@ -9,17 +9,16 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/ui/button.h"
 #include "engine/ui/h_box_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/picture_rect.h"
+#include "game/data/data_fwd.h"
 #include "game/menus/mission_map.h"
 #include "game/ui/menu_page.h"
 
 namespace tarvik {
-
-class LevelData;
-class Texture;
 
 class LevelSelect : public MenuPage {
     TARVIK_CLASS(LevelSelect, MenuPage)

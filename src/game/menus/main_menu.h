@@ -9,12 +9,11 @@
 
 #include "engine/object/object.h"
 #include "engine/ui/control.h"
+#include "engine/ui/ui_fwd.h"
 
 namespace tarvik {
 
-class Button;
 class MenuPage;
-class VBoxContainer;
 
 class MainMenu : public Control {
     TARVIK_CLASS(MainMenu, Control)

@@ -9,11 +9,10 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/ui/control.h"
 
 namespace tarvik {
-
-class Texture;
 
 class MenuBackground : public Control {
     TARVIK_CLASS(MenuBackground, Control)

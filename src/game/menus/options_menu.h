@@ -13,14 +13,12 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/ui/menu_page.h"
 
 namespace tarvik {
 
-class Button;
-class ButtonGroup;
 class Slider;
-class VBoxContainer;
 
 class OptionsMenu : public MenuPage {
     TARVIK_CLASS(OptionsMenu, MenuPage)

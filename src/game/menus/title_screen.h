@@ -8,11 +8,9 @@
 #include "engine/object/object.h"
 #include "engine/ui/control.h"
 #include "engine/ui/input_listener.h"
+#include "engine/ui/ui_fwd.h"
 
 namespace tarvik {
-
-class Label;
-class PictureRect;
 
 class TitleScreen : public Control, public InputListener {
     TARVIK_CLASS(TitleScreen, Control)

@@ -10,12 +10,11 @@
 #include <string_view>
 
 #include "engine/core/variant.h"
+#include "engine/object/object_fwd.h"
+#include "engine/signal/signal_fwd.h"
+#include "game/net/net_fwd.h"
 
 namespace tarvik {
-
-class NetRegistry;
-class Object;
-class SignalTable;
 
 class EventRelay {
 public:

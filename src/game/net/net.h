@@ -21,19 +21,17 @@
 #include "engine/core/math_types.h"
 #include "engine/core/variant.h"
 #include "engine/platform/command_line.h"
+#include "engine/resource/resource_fwd.h"
 #include "engine/signal/signal.h"
 #include "game/core/players.h"
 #include "game/core/role.h"
+#include "game/net/net_fwd.h"
 #include "game/services/net_service.h"
 #include "game/services/service.h"
 
 namespace tarvik {
 
 class HttpRequest;
-class NetClient;
-class NetServer;
-class NetSession;
-class SceneAsset;
 
 class Net : public Service, public NetService {
     TARVIK_CLASS(Net, Service)

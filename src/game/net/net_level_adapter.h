@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
+#include "engine/scene/scene_fwd.h"
+#include "engine/signal/signal_fwd.h"
+#include "game/level/level_fwd.h"
+#include "game/net/net_fwd.h"
 
 namespace tarvik {
-
-class Drawable;
-class Level;
-class NetRegistry;
-class Node;
-class SignalTable;
 
 class NetLevelAdapter {
 public:

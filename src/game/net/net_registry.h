@@ -14,13 +14,13 @@
 
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
+#include "engine/scene/scene_fwd.h"
+#include "game/player/player_fwd.h"
 
 namespace tarvik {
 
-class Drawable;
 class NetEntity;
-class Node;
-class Player;
 
 class NetRegistry {
 public:

@@ -14,14 +14,12 @@
 #include <memory>
 
 #include "engine/core/variant.h"
+#include "engine/net/net_fwd.h"
 #include "engine/object/object.h"
 #include "engine/scene/node.h"
+#include "game/net/net_fwd.h"
 
 namespace tarvik {
-
-class NetClient;
-class NetServer;
-class WebSocketConnection;
 
 class NetSession : public Node {
     TARVIK_CLASS(NetSession, Node)

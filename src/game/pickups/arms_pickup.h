@@ -9,12 +9,11 @@
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
 #include "engine/physics/overlap_area.h"
+#include "engine/render/render_fwd.h"
 #include "game/core/ticks.h"
+#include "game/player/player_fwd.h"
 
 namespace tarvik {
-
-class Player;
-class Transformable;
 
 class ArmsPickup : public OverlapArea {
     TARVIK_CLASS(ArmsPickup, OverlapArea)

@@ -5,11 +5,10 @@
 
 #include <memory>
 
+#include "game/data/data_fwd.h"
 #include "game/pickups/arms_pickup.h"
 
 namespace tarvik {
-
-class WeaponData;
 
 class WeaponPickup : public ArmsPickup {
     TARVIK_CLASS(WeaponPickup, ArmsPickup)

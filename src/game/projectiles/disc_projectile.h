@@ -4,11 +4,10 @@
 #pragma once
 
 #include "engine/core/math_types.h"
+#include "engine/render/render_fwd.h"
 #include "game/projectiles/projectile.h"
 
 namespace tarvik {
-
-class Transformable;
 
 class DiscProjectile : public Projectile {
     TARVIK_CLASS(DiscProjectile, Projectile)

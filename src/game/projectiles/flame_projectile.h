@@ -6,12 +6,11 @@
 #include <memory>
 
 #include "engine/core/math_types.h"
+#include "engine/render/render_fwd.h"
 #include "game/core/ticks.h"
 #include "game/projectiles/projectile.h"
 
 namespace tarvik {
-
-class SpriteFrames;
 
 class FlameProjectile : public Projectile {
     TARVIK_CLASS(FlameProjectile, Projectile)

@@ -7,15 +7,13 @@
 #include <memory>
 
 #include "engine/core/math_types.h"
+#include "engine/physics/physics_fwd.h"
+#include "engine/render/render_fwd.h"
 #include "game/components/hitbox_component.h"
 #include "game/core/ticks.h"
 #include "game/projectiles/launchable.h"
 
 namespace tarvik {
-
-class Collider;
-class SpriteFrames;
-class Texture;
 
 class LaserBeam : public HitboxComponent, public Launchable {
     TARVIK_CLASS(LaserBeam, HitboxComponent)

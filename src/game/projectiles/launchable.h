@@ -4,10 +4,9 @@
 
 #include "engine/core/math_types.h"
 #include "game/core/damage.h"
+#include "game/data/data_fwd.h"
 
 namespace tarvik {
-
-class WeaponData;
 
 class Launchable {
 public:

@@ -8,14 +8,13 @@
 #include <memory>
 
 #include "engine/core/math_types.h"
+#include "engine/resource/resource_fwd.h"
+#include "engine/scene/scene_fwd.h"
 #include "game/components/hitbox_component.h"
+#include "game/core/core_fwd.h"
 #include "game/projectiles/launchable.h"
 
 namespace tarvik {
-
-class CameraFrame;
-class SceneAsset;
-class SceneGraph;
 
 class Projectile : public HitboxComponent, public Launchable {
     TARVIK_CLASS(Projectile, HitboxComponent)

@@ -10,16 +10,15 @@
 
 #include "engine/core/math_types.h"
 #include "engine/physics/static_body.h"
+#include "engine/render/render_fwd.h"
+#include "engine/resource/resource_fwd.h"
+#include "engine/scene/scene_fwd.h"
+#include "game/components/components_fwd.h"
 #include "game/core/hit_data.h"
 
 namespace tarvik {
 
-class HealthComponent;
-class HurtboxComponent;
 class Rng;
-class SceneAsset;
-class Transformable;
-class Tween;
 
 class DestructibleProp : public StaticBody {
     TARVIK_CLASS(DestructibleProp, StaticBody)

@@ -4,12 +4,11 @@
 #pragma once
 
 #include "engine/core/math_types.h"
+#include "engine/render/render_fwd.h"
 #include "engine/render/transformable.h"
 #include "game/services/poolable.h"
 
 namespace tarvik {
-
-class ColorRect;
 
 class PropDebris : public Transformable, public Poolable {
     TARVIK_CLASS(PropDebris, Transformable)

@@ -7,13 +7,12 @@
 #include <string>
 
 #include "engine/core/math_types.h"
+#include "engine/physics/physics_fwd.h"
 #include "game/components/hitbox_component.h"
 #include "game/projectiles/blast_setup.h"
 #include "game/services/poolable.h"
 
 namespace tarvik {
-
-class Collider;
 
 class PropExplosion : public HitboxComponent, public BlastSetup, public Poolable {
     TARVIK_CLASS(PropExplosion, HitboxComponent)

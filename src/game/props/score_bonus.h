@@ -6,10 +6,9 @@
 #include <string>
 
 #include "engine/physics/overlap_area.h"
+#include "engine/render/render_fwd.h"
 
 namespace tarvik {
-
-class Transformable;
 
 class ScoreBonus : public OverlapArea {
     TARVIK_CLASS(ScoreBonus, OverlapArea)

@@ -14,15 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/audio_fwd.h"
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
+#include "engine/scene/scene_fwd.h"
 #include "game/services/service.h"
 
 namespace tarvik {
 
 class AudioPlayer;
-class AudioStream;
-class Tween;
 
 class AudioManager : public Service {
     TARVIK_CLASS(AudioManager, Service)

@@ -13,12 +13,10 @@
 #include "engine/core/variant.h"
 #include "engine/signal/signal.h"
 #include "engine/signal/signal_table.h"
+#include "game/data/data_fwd.h"
 #include "game/services/service.h"
 
 namespace tarvik {
-
-class LevelData;
-class WeaponData;
 
 class Events : public Service {
     TARVIK_CLASS(Events, Service)

@@ -13,13 +13,12 @@
 
 #include "engine/core/math_types.h"
 #include "engine/core/variant.h"
+#include "engine/input/input_fwd.h"
+#include "game/data/data_fwd.h"
 #include "game/services/player_run_state.h"
 #include "game/services/service.h"
 
 namespace tarvik {
-
-class InputEvent;
-class LevelData;
 
 class GameState : public Service {
     TARVIK_CLASS(GameState, Service)

@@ -14,15 +14,15 @@
 #include <utility>
 
 #include "engine/core/math_types.h"
+#include "engine/input/input_fwd.h"
+#include "engine/scene/scene_fwd.h"
+#include "game/data/data_fwd.h"
 #include "game/services/service.h"
 
 namespace tarvik {
 
 class HapticProfile;
 class HapticPulse;
-class Input;
-class SceneGraph;
-class WeaponData;
 
 class HapticManager : public Service {
     TARVIK_CLASS(HapticManager, Service)

@@ -12,13 +12,12 @@
 
 #include "engine/core/math_types.h"
 #include "engine/core/variant.h"
+#include "engine/resource/resource_fwd.h"
+#include "engine/scene/scene_fwd.h"
 #include "engine/signal/signal.h"
 #include "game/core/players.h"
 
 namespace tarvik {
-
-class Node;
-class SceneAsset;
 
 class NetService {
 public:

@@ -18,11 +18,10 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/resource/resource_fwd.h"
 #include "game/services/service.h"
 
 namespace tarvik {
-
-class SceneAsset;
 
 class Pools : public Service {
     TARVIK_CLASS(Pools, Service)

@@ -13,15 +13,14 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
+#include "engine/scene/scene_fwd.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/services/service.h"
 
 namespace tarvik {
 
-class Label;
 class Panel;
-class ScreenLayer;
-class StyleBox;
-class Tween;
 
 class SceneLoader : public Service {
     TARVIK_CLASS(SceneLoader, Service)

@@ -8,7 +8,9 @@
 
 #include <tuple>
 
+#include "engine/scene/scene_fwd.h"
 #include "engine/scene/scene_graph.h"
+#include "game/services/services_fwd.h"
 
 namespace tarvik {
 
@@ -18,8 +20,6 @@ class GameFeel;
 class GameState;
 class HapticManager;
 class NetService;
-class Node;
-class Pools;
 class SaveManager;
 class SceneLoader;
 

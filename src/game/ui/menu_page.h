@@ -9,10 +9,9 @@
 #include "engine/signal/signal.h"
 #include "engine/ui/control.h"
 #include "engine/ui/input_listener.h"
+#include "engine/ui/ui_fwd.h"
 
 namespace tarvik {
-
-class VBoxContainer;
 
 class MenuPage : public Control, public InputListener {
     TARVIK_CLASS(MenuPage, Control)

@@ -2,9 +2,9 @@
 // the menus' looks; a missing theme leaves the engine's own.
 #pragma once
 
-namespace tarvik {
+#include "engine/ui/ui_fwd.h"
 
-class Control;
+namespace tarvik {
 
 class MenuTheme {
 public:

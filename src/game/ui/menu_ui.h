@@ -13,17 +13,14 @@
 #include <string_view>
 
 #include "engine/core/math_types.h"
+#include "engine/input/input_fwd.h"
+#include "engine/render/render_fwd.h"
+#include "engine/scene/scene_fwd.h"
+#include "engine/ui/ui_fwd.h"
 
 namespace tarvik {
 
-class Button;
-class Control;
 class HBoxContainer;
-class InputEvent;
-class Label;
-class Node;
-class PictureRect;
-class Texture;
 
 class MenuUi {
 public:

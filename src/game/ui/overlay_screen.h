@@ -11,17 +11,16 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/ui/control.h"
 #include "engine/ui/input_listener.h"
 #include "engine/ui/panel_container.h"
+#include "engine/ui/ui_fwd.h"
 #include "engine/ui/v_box_container.h"
 #include "game/ui/fresh_press_gate.h"
 #include "game/ui/menu_ui.h"
 
 namespace tarvik {
-
-class Button;
-class Texture;
 
 class OverlayScreen : public Control, public InputListener {
     TARVIK_CLASS(OverlayScreen, Control)

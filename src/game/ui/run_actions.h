@@ -2,9 +2,9 @@
 // a continue and the way back to the main menu. Never instanced.
 #pragma once
 
-namespace tarvik {
+#include "engine/scene/scene_fwd.h"
 
-class Node;
+namespace tarvik {
 
 class RunActions {
 public:

@@ -14,29 +14,24 @@
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
 #include "engine/physics/kinematic_body.h"
+#include "engine/physics/physics_fwd.h"
+#include "engine/render/render_fwd.h"
+#include "engine/scene/scene_fwd.h"
 #include "engine/signal/signal.h"
+#include "game/components/components_fwd.h"
+#include "game/core/core_fwd.h"
 #include "game/core/damage.h"
 #include "game/core/hit_data.h"
 #include "game/core/killable.h"
 #include "game/core/predicted_body.h"
 #include "game/core/ticks.h"
+#include "game/data/data_fwd.h"
+#include "game/player/player_fwd.h"
+#include "game/weapons/weapons_fwd.h"
 
 namespace tarvik {
 
-class AnimatedSprite;
-class ColorRect;
-class HealthComponent;
-class HurtboxComponent;
-class OverlapArea;
-class Player;
-class PlayerInput;
-class PredictionComponent;
-class SceneGraph;
-class StateMachine;
-class Transformable;
 class VehicleData;
-class WeaponData;
-class WeaponHandler;
 
 class MiniTank : public KinematicBody, public PredictedBody, public Killable {
     TARVIK_CLASS(MiniTank, KinematicBody)

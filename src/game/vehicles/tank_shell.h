@@ -4,11 +4,10 @@
 #pragma once
 
 #include "engine/object/object.h"
+#include "game/components/components_fwd.h"
 #include "game/projectiles/projectile.h"
 
 namespace tarvik {
-
-class HurtboxComponent;
 
 class TankShell : public Projectile {
     TARVIK_CLASS(TankShell, Projectile)

@@ -7,10 +7,9 @@
 
 #include "engine/object/object.h"
 #include "engine/render/transformable.h"
+#include "engine/resource/resource_fwd.h"
 
 namespace tarvik {
-
-class SceneAsset;
 
 class VehicleSpawn : public Transformable {
     TARVIK_CLASS(VehicleSpawn, Transformable)

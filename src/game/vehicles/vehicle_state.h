@@ -4,10 +4,9 @@
 
 #include "game/core/state.h"
 #include "game/core/state_machine.h"  // State::machine() needs the full type
+#include "game/vehicles/vehicles_fwd.h"
 
 namespace tarvik {
-
-class MiniTank;
 
 class VehicleState : public State {
     TARVIK_CLASS(VehicleState, State)

@@ -8,13 +8,12 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/physics/physics_fwd.h"
 #include "game/components/hitbox_component.h"
 #include "game/projectiles/blast_setup.h"
 #include "game/services/poolable.h"
 
 namespace tarvik {
-
-class Collider;
 
 class BlastArea : public HitboxComponent, public BlastSetup, public Poolable {
     TARVIK_CLASS(BlastArea, HitboxComponent)

@@ -12,14 +12,13 @@
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
 #include "engine/physics/kinematic_body.h"
+#include "engine/physics/physics_fwd.h"
+#include "engine/resource/resource_fwd.h"
 #include "game/core/damage.h"
 #include "game/core/ticks.h"
 #include "game/projectiles/launchable.h"
 
 namespace tarvik {
-
-class OverlapArea;
-class SceneAsset;
 
 class GrenadeProjectile : public KinematicBody, public Launchable {
     TARVIK_CLASS(GrenadeProjectile, KinematicBody)

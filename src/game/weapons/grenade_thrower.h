@@ -12,11 +12,10 @@
 #include "engine/object/object.h"
 #include "engine/scene/node.h"
 #include "game/core/ticks.h"
+#include "game/data/data_fwd.h"
+#include "game/weapons/weapons_fwd.h"
 
 namespace tarvik {
-
-class WeaponData;
-class WeaponOwner;
 
 class GrenadeThrower : public Node {
     TARVIK_CLASS(GrenadeThrower, Node)

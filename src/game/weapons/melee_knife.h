@@ -9,14 +9,13 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/scene/node.h"
 #include "game/components/hitbox_component.h"
 #include "game/core/ticks.h"
+#include "game/weapons/weapons_fwd.h"
 
 namespace tarvik {
-
-class Drawable;
-class WeaponOwner;
 
 class MeleeKnife : public HitboxComponent {
     TARVIK_CLASS(MeleeKnife, HitboxComponent)

@@ -6,12 +6,11 @@
 #include <limits>
 
 #include "engine/core/math_types.h"
+#include "engine/scene/scene_fwd.h"
 #include "game/core/damage.h"
+#include "game/data/data_fwd.h"
 
 namespace tarvik {
-
-class Node;
-class WeaponData;
 
 struct ShotDef {
     /// A node of the world the shot is spawned in (its pools); nothing spawns without one.

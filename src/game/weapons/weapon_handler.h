@@ -14,16 +14,15 @@
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
+#include "engine/resource/resource_fwd.h"
 #include "engine/scene/node.h"
 #include "engine/signal/signal.h"
 #include "game/core/damage.h"
 #include "game/core/ticks.h"
+#include "game/data/data_fwd.h"
 #include "game/weapons/shot_def.h"
 
 namespace tarvik {
-
-class SceneAsset;
-class WeaponData;
 
 class WeaponHandler : public Node {
     TARVIK_CLASS(WeaponHandler, Node)

@@ -4,11 +4,10 @@
 #pragma once
 
 #include "engine/core/math_types.h"
+#include "game/core/core_fwd.h"
+#include "game/weapons/weapons_fwd.h"
 
 namespace tarvik {
-
-class PlayerInput;
-class WeaponHandler;
 
 class WeaponOwner {
 public:

@@ -12,13 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/core_fwd.h"
 #include "engine/core/math_types.h"
 #include "engine/core/variant.h"
+#include "engine/render/render_fwd.h"
 
 namespace tarvik {
-
-class ByteReader;
-class Drawable;
 
 class NetCodec {
 public:

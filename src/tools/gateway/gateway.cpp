@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/net/beast/beast_socket.h"
 #include "engine/net/beast/net_reactor.h"
 #include "engine/net/net_poll.h"
 #include "tools/gateway/gateway_core.h"
@@ -206,24 +207,9 @@ Gateway::~Gateway() {
 }
 
 bool Gateway::start(std::string* error) {
-    boost::system::error_code ec;
-    const auto ip = asio::ip::make_address(_core->settings.listen_address, ec);
-    if (ec) {
-        if (error) *error = "bad address " + _core->settings.listen_address;
+    if (!BeastSocket::listen(_core->acceptor, _core->settings.listen_address,
+                             _core->settings.listen_port, error))
         return false;
-    }
-    const tcp::endpoint endpoint(ip, static_cast<unsigned short>(_core->settings.listen_port));
-    tcp::acceptor& acceptor = _core->acceptor;
-    acceptor.open(endpoint.protocol(), ec);
-    if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
-    if (!ec) acceptor.bind(endpoint, ec);
-    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
-    if (ec) {
-        if (error) *error = ec.message();
-        boost::system::error_code ignored;
-        acceptor.close(ignored);
-        return false;
-    }
     _core->listening = true;
     _core->accept_next();
     return true;

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/net/beast/beast_socket.h"
 #include "tools/gateway/gateway_core.h"
 #include "tools/gateway/gateway_request.h"
 
@@ -67,10 +68,9 @@ public:
                 self->_refuse();
                 return;
             }
-            // The tunnel passes small game messages on as they come: no coalescing (Nagle).
-            boost::system::error_code ignored;
-            self->_player.set_option(tcp::no_delay(true), ignored);
-            self->_server.set_option(tcp::no_delay(true), ignored);
+            // The tunnel passes small game messages on as they come: no coalescing.
+            BeastSocket::send_at_once(self->_player);
+            BeastSocket::send_at_once(self->_server);
             asio::async_write(self->_server, asio::buffer(self->_head),
                               [self](boost::system::error_code write_ec, size_t) {
                                   if (write_ec) return self->_end();
@@ -138,11 +138,10 @@ public:
 
     void start() {
         _parser.emplace();
-        _parser->header_limit(8192);
+        _parser->header_limit(BeastSocket::MAX_REQUEST_HEAD_BYTES);
         _parser->body_limit(MAX_REQUEST_BODY_BYTES);
-        _stream.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(_admitted ? REQUEST_TIMEOUT_SECONDS
-                                                    : REFUSAL_TIMEOUT_SECONDS)));
+        _stream.expires_after(BeastSocket::duration_of(_admitted ? REQUEST_TIMEOUT_SECONDS
+                                                                 : REFUSAL_TIMEOUT_SECONDS));
         auto self = shared_from_this();
         http::async_read(_stream, _buffer, *_parser, [self](beast::error_code ec, size_t) {
             if (ec == http::error::body_limit || ec == http::error::header_limit)

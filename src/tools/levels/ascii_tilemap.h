@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "engine/core/variant.h"
+#include "engine/render/render_fwd.h"
 #include "engine/render/tile_coords.h"
 #include "tools/levels/tile_legend.h"
 
 namespace tarvik {
-
-class TileLayer;
 
 /// What write_tile_data did; text() is the line a tool prints after its label.
 struct TileDataWrite {

@@ -12,11 +12,10 @@
 
 #include "engine/core/math_types.h"
 #include "engine/core/rng.h"
+#include "engine/platform/platform_fwd.h"
 #include "engine/render/image.h"
 
 namespace tarvik {
-
-class CommandLine;
 
 class GroundArt {
 public:

@@ -12,14 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/render_fwd.h"
 #include "engine/render/tile_coords.h"
 #include "tools/levels/ground_layout.h"
 
 namespace tarvik {
-
-class Texture;
-class TileLayer;
-class TileSet;
 
 class GroundPainter : public GroundLayout {
 public:

@@ -10,15 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/scene_fwd.h"
 #include "tools/levels/level_tables.h"
 #include "tools/levels/level_tiles.h"
 #include "tools/levels/support_check.h"
 #include "tools/levels/text_map.h"
+#include "tools/tools_fwd.h"
 
 namespace tarvik {
-
-class LevelSceneKit;
-class Node;
 
 class Level1Builder {
 public:

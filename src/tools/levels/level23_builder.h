@@ -14,16 +14,16 @@
 
 #include "engine/core/math_types.h"
 #include "engine/core/rng.h"
+#include "engine/render/render_fwd.h"
+#include "engine/scene/scene_fwd.h"
 #include "tools/levels/level_tables.h"
 #include "tools/levels/level_tiles.h"
 #include "tools/levels/support_check.h"
 #include "tools/levels/text_map.h"
+#include "tools/tools_fwd.h"
 
 namespace tarvik {
 
-class Image;
-class LevelSceneKit;
-class Node;
 class Polygon;
 class Sprite;
 

@@ -7,12 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/render_fwd.h"
 #include "tools/levels/tile_legend.h"
 
 namespace tarvik {
-
-class Texture;
-class TileSet;
 
 class LevelTileSet {
 public:

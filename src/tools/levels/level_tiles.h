@@ -11,14 +11,11 @@
 
 #include "engine/core/variant.h"
 #include "engine/platform/file_system.h"
+#include "engine/render/render_fwd.h"
+#include "engine/scene/scene_fwd.h"
+#include "tools/tools_fwd.h"
 
 namespace tarvik {
-
-class LevelSceneKit;
-class Node;
-class TileLayer;
-class TileLegend;
-class TileSet;
 
 /// One pass of the ground painter over the map.
 struct GroundPass {

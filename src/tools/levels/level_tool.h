@@ -7,9 +7,9 @@
 
 #include <string>
 
-namespace tarvik {
+#include "engine/platform/platform_fwd.h"
 
-class CommandLine;
+namespace tarvik {
 
 class LevelTool {
 public:

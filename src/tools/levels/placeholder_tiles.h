@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/platform_fwd.h"
 #include "engine/render/image.h"
 
 namespace tarvik {
-
-class CommandLine;
 
 class PlaceholderTiles {
 public:

@@ -10,11 +10,10 @@
 #include <string>
 
 #include "engine/core/variant.h"
+#include "engine/platform/platform_fwd.h"
 #include "engine/render/image.h"
 
 namespace tarvik {
-
-class CommandLine;
 
 /// Files by their path relative to the staging folder.
 using StagingFiles = std::map<std::string, Bytes>;

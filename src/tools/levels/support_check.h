@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/core/math_types.h"
+#include "tools/tools_fwd.h"
 
 namespace tarvik {
 
 class TextMap;
-class TileLegend;
 
 class SupportCheck {
 public:

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "engine/core/variant.h"
+#include "engine/platform/platform_fwd.h"
 
 namespace tarvik {
-
-class CommandLine;
 
 /// One generated file: its path below the audio root ("sfx/explosion.wav") and its bytes.
 struct AudioFile {

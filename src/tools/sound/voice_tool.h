@@ -9,11 +9,10 @@
 #include <string_view>
 
 #include "engine/audio/pcm_sound.h"
+#include "engine/platform/platform_fwd.h"
 #include "tools/sound/synth.h"
 
 namespace tarvik {
-
-class CommandLine;
 
 class VoiceTool {
 public:

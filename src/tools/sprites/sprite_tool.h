@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "engine/core/variant.h"
+#include "engine/platform/platform_fwd.h"
 #include "tools/sprites/sprite_drawer.h"
 
 namespace tarvik {
-
-class CommandLine;
 
 /// Generated files by their path relative to the output folder ("assets/player/legs.png").
 using SpriteFiles = std::map<std::string, Bytes>;

@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/platform_fwd.h"
 #include "engine/render/image.h"
 #include "tools/sprites/palette.h"
 
 namespace tarvik {
-
-class CommandLine;
 
 class WeaponSpritePainter {
 public:

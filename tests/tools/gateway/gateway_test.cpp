@@ -272,5 +272,35 @@ TEST(Gateway, SigtermEndsTheGatewayAndItsRooms) {
     EXPECT_NE(::kill(room_pid, 0), 0);  // ended and collected, not orphaned
 }
 
+TEST(Gateway, RefusesToStartWhereItCannotListen) {
+    GatewayFixture holder;
+    struct Case {
+        std::string address;
+        int port;
+        std::string error;  // "" when the system's own reason is expected
+    };
+    const Case cases[] = {
+        {"127.0.0.1", holder.gateway.port(), ""},
+        {"not an address", 0, "bad address not an address"},
+        {"127.0.0.1", 70000, "bad port"},
+    };
+    for (const Case& c : cases) {
+        GatewaySettings settings = test_settings();
+        settings.listen_address = c.address;
+        settings.listen_port = c.port;
+        Gateway gateway(settings);
+        std::string error;
+        EXPECT_FALSE(gateway.start(&error)) << c.address << ":" << c.port;
+        if (c.error.empty()) {
+            EXPECT_FALSE(error.empty()) << c.port;
+        } else {
+            EXPECT_EQ(error, c.error);
+        }
+        EXPECT_EQ(gateway.port(), 0) << c.address << ":" << c.port;
+    }
+    // The refused gateways left the first one alone.
+    EXPECT_FALSE(holder.create_room().empty());
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <optional>
 
+#include "engine/net/beast/beast_socket.h"
 #include "engine/net/beast/net_reactor.h"
 #include "engine/net/exchange_http_request.h"
 #include "engine/net/http_client.h"
@@ -45,8 +46,7 @@ public:
         _parser->body_limit(HttpClient::MAX_RESPONSE_BYTES);
 
         auto self = shared_from_this();
-        _deadline.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(timeout_seconds > 0.0 ? timeout_seconds : 0.0)));
+        _deadline.expires_after(BeastSocket::duration_of(timeout_seconds));
         _deadline.async_wait([self](beast::error_code ec) {
             if (!ec) self->fail("time-out");
         });

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "engine/core/log.h"
+#include "engine/net/beast/beast_socket.h"
 #include "engine/net/beast/beast_websocket_session.h"
 #include "engine/net/beast/net_reactor.h"
 #include "engine/net/net_url.h"
@@ -72,24 +73,9 @@ public:
 
     bool listen(const std::string& address, int port, std::string* error) override {
         stop();
-        boost::system::error_code ec;
-        const auto ip = asio::ip::make_address(address, ec);
-        if (ec || port < 0 || port > 65535) {
-            if (error) *error = ec ? "bad address " + address : "bad port";
-            return false;
-        }
         tcp::acceptor& acceptor = _core->acceptor;
-        const tcp::endpoint endpoint(ip, static_cast<unsigned short>(port));
-        acceptor.open(endpoint.protocol(), ec);
-        if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
-        if (!ec) acceptor.bind(endpoint, ec);
-        if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
-        if (ec) {
-            if (error) *error = ec.message();
-            boost::system::error_code ignored;
-            acceptor.close(ignored);
-            return false;
-        }
+        if (!BeastSocket::listen(acceptor, address, port, error)) return false;
+        boost::system::error_code ec;
         _port = acceptor.local_endpoint(ec).port();
         _core->listening = true;
         _core->accept_next();

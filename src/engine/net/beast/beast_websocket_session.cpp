@@ -7,6 +7,7 @@
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <chrono>
 
+#include "engine/net/beast/beast_socket.h"
 #include "engine/net/beast/net_reactor.h"
 
 namespace tarvik {
@@ -23,11 +24,6 @@ namespace {
 constexpr size_t MAX_CLOSE_REASON = 123;
 /// Why a peer that sent a text frame was dropped.
 constexpr const char* TEXT_REFUSED = "text frames are not accepted";
-
-std::chrono::steady_clock::duration seconds_of(double seconds) {
-    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(seconds > 0.0 ? seconds : 0.0));
-}
 
 std::string describe_close_code(uint16_t code) {
     switch (code) {
@@ -63,11 +59,10 @@ BeastWebSocketSession::BeastWebSocketSession(const WebSocketLimits& limits)
       _expiry(NetReactor::context()) {}
 
 void BeastWebSocketSession::_configure() {
-    // Game messages are small and due now: no waiting to coalesce them (Nagle) on either end.
-    beast::error_code ignored;
-    beast::get_lowest_layer(_ws).socket().set_option(tcp::no_delay(true), ignored);
+    // Game messages are small and due now: no waiting to coalesce them on either end.
+    BeastSocket::send_at_once(beast::get_lowest_layer(_ws).socket());
     websocket::stream_base::timeout timeouts{};
-    timeouts.handshake_timeout = seconds_of(_limits.handshake_timeout_seconds);
+    timeouts.handshake_timeout = BeastSocket::duration_of(_limits.handshake_timeout_seconds);
     // Idle peers are the game's business (its own login and heartbeat rules), not the socket's.
     timeouts.idle_timeout = websocket::stream_base::none();
     timeouts.keep_alive_pings = false;
@@ -81,9 +76,10 @@ void BeastWebSocketSession::start_accept(Ready ready) {
     const tcp::endpoint remote = beast::get_lowest_layer(_ws).socket().remote_endpoint(ec);
     if (!ec) _remote_address = remote.address().to_string();
     _upgrade.emplace();
-    _upgrade->header_limit(8192);
+    _upgrade->header_limit(BeastSocket::MAX_REQUEST_HEAD_BYTES);
     _upgrade->body_limit(0);
-    beast::get_lowest_layer(_ws).expires_after(seconds_of(_limits.handshake_timeout_seconds));
+    beast::get_lowest_layer(_ws).expires_after(
+        BeastSocket::duration_of(_limits.handshake_timeout_seconds));
     auto self = shared_from_this();
     http::async_read(
         beast::get_lowest_layer(_ws), _read_buffer, *_upgrade,
@@ -323,7 +319,7 @@ void BeastWebSocketSession::expire_after(double seconds, const std::string& reas
     if (_state == WebSocketState::CLOSED) return;
     const uint64_t generation = ++_expiry_generation;
     _expiry_reason = reason;
-    _expiry.expires_after(seconds_of(seconds));
+    _expiry.expires_after(BeastSocket::duration_of(seconds));
     auto self = shared_from_this();
     _expiry.async_wait([self, generation](beast::error_code ec) {
         if (ec || generation != self->_expiry_generation) return;

@@ -12,10 +12,10 @@
 #include "engine/core/math_types.h"
 #include "engine/render/canvas.h"
 #include "engine/render/gl/gl_texture_cache.h"
+#include "engine/render/render_fwd.h"
 
 namespace tarvik {
 
-class Image;
 struct ViewLayout;
 
 class GlRenderer {

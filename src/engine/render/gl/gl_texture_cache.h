@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace tarvik {
+#include "engine/render/render_fwd.h"
 
-class Texture;
+namespace tarvik {
 
 class GlTextureCache {
 public:

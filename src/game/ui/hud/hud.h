@@ -13,22 +13,20 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/render/screen_layer.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene_fwd.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_fwd.h"
+#include "game/data/data_fwd.h"
 #include "game/ui/hud/frame_bands.h"
 
 namespace tarvik {
 
-class Button;
-class Control;
 class HudHealthBar;
-class Node;
-class PictureRect;
 class Shaker;
-class Texture;
-class WeaponData;
 
 class Hud : public ScreenLayer {
     TARVIK_CLASS(Hud, ScreenLayer)

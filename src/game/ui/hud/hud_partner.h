@@ -8,14 +8,13 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/panel_container.h"
+#include "engine/ui/ui_fwd.h"
 
 namespace tarvik {
-
-class StyleBox;
-class Texture;
 
 class HudPartner : public PanelContainer {
     TARVIK_CLASS(HudPartner, PanelContainer)

@@ -7,12 +7,11 @@
 
 #include "engine/core/math_types.h"
 #include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
 #include "engine/signal/signal.h"
 #include "engine/ui/control.h"
 
 namespace tarvik {
-
-class Texture;
 
 class TouchButton : public Control {
     TARVIK_CLASS(TouchButton, Control)

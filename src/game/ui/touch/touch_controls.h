@@ -13,12 +13,11 @@
 #include "engine/platform/platform.h"
 #include "engine/render/screen_layer.h"
 #include "engine/ui/input_listener.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/ui/touch/touch_button.h"
 #include "game/ui/touch/touch_joystick.h"
 
 namespace tarvik {
-
-class Control;
 
 class TouchControls : public ScreenLayer, public InputListener {
     TARVIK_CLASS(TouchControls, ScreenLayer)

@@ -1,0 +1,11 @@
+// The classes of game/core that other headers name only by pointer or reference, declared
+// once here instead of in each of them.
+#pragma once
+
+namespace tarvik {
+
+class CameraFrame;
+class PlayerInput;
+class StateMachine;
+
+}  // namespace tarvik

@@ -1,0 +1,10 @@
+// The classes of game/data that other headers name only by pointer or reference, declared
+// once here instead of in each of them.
+#pragma once
+
+namespace tarvik {
+
+class LevelData;
+class WeaponData;
+
+}  // namespace tarvik

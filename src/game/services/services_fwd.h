@@ -1,0 +1,9 @@
+// The classes of game/services that other headers name only by pointer or reference, declared
+// once here instead of in each of them.
+#pragma once
+
+namespace tarvik {
+
+class Pools;
+
+}  // namespace tarvik

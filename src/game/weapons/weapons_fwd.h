@@ -1,0 +1,10 @@
+// The classes of game/weapons that other headers name only by pointer or reference, declared
+// once here instead of in each of them.
+#pragma once
+
+namespace tarvik {
+
+class WeaponHandler;
+class WeaponOwner;
+
+}  // namespace tarvik
