@@ -73,10 +73,10 @@ TEST(NetServerLogin, RefusesWithTheKeyOfTheFirstFailedCheckAndLetsThePeerExpire)
         // Left incomplete: the transport drops it when its time runs out, and no slot moved.
         EXPECT_TRUE(p.ws->is_open());
         ASSERT_TRUE(room.run_until([&] { return p.ws->is_closed(); }, 100000));
-        EXPECT_EQ(p.ws->close_reason(), NetServer::CLOSE_LOGIN_TIMEOUT);
+        EXPECT_EQ(p.ws->close_reason(), NetLoginGate::CLOSE_LOGIN_TIMEOUT);
         const int taken = (c.fill_room || c.in_game) ? 1 : 0;
         int tokens = 0;
-        for (const NetServer::Slot& s : room.server->slots) tokens += s.taken() ? 1 : 0;
+        for (const NetSlot& s : room.server->slots) tokens += s.taken() ? 1 : 0;
         EXPECT_EQ(tokens, taken);
     }
 }
@@ -87,7 +87,7 @@ TEST(NetServerLogin, ALoginThatNeverComesExpiresAndHoldsNoSlot) {
     TestPeer& silent = room.peer();
     ASSERT_TRUE(room.run_until([&] { return room.server->pending_logins() == 1; }));
     ASSERT_TRUE(room.run_until([&] { return silent.ws->is_closed(); }, 100000));
-    EXPECT_EQ(silent.ws->close_reason(), NetServer::CLOSE_LOGIN_TIMEOUT);
+    EXPECT_EQ(silent.ws->close_reason(), NetLoginGate::CLOSE_LOGIN_TIMEOUT);
     room.frame();
     EXPECT_EQ(room.server->pending_logins(), 0u);
     EXPECT_FALSE(room.slot(0).taken());
