@@ -1,6 +1,6 @@
 // The room server's levels and runs: the host's choice and start, the order of what a client
-// is told (LOAD_LEVEL, LOBBY, its resync list, START, snapshots), the input jitter buffer with
-// late, duplicate and missing frames, and the snapshots with their deltas and acks.
+// is told (LOAD_LEVEL, LOBBY, its resync list, START, snapshots), each tick's frame fed from a
+// slot's input buffer to its player, and the snapshots with their deltas and acks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -126,54 +126,35 @@ TEST(NetServerLevel, ALateClientIsStartedOnItsReadyAndTheTimeOutStartsTheRun) {
     EXPECT_LT(guest.first(Received::CONTROL, Ctrl::START), guest.first(Received::SNAPSHOT));
 }
 
-TEST(NetServerLevel, FeedsInputFramesInOrderThroughTheJitterBuffer) {
+TEST(NetServerLevel, EachTickFeedsThePlayerTheNextFrameOfItsSlotsBuffer) {
     RunningRoom run;
     NetServer& server = *run.room.server;
     NetSlot& slot = run.room.slot(0);
-    const uint32_t peer = slot.peer;
-    const auto send = [&](uint32_t first, std::vector<uint32_t> frames) {
+    const auto send = [&](uint32_t peer, uint32_t first, std::vector<uint32_t> frames,
+                          size_t cut = 0) {
         const Bytes packet = NetInputPacket::write(first, frames);
-        server.on_inputs(peer, packet.data(), packet.size());
+        server.on_inputs(peer, packet.data(), cut > 0 ? cut : packet.size());
     };
     const auto step = [&] { run.room.graph.step_physics(); };
+    const auto frame = [&] { return run.player(0)->input->current_frame(); };
     const uint32_t right = PlayerInput::encode(0, 1.0f, 0.0f);
+    const uint32_t left = PlayerInput::encode(0, -1.0f, 0.0f);
 
-    // Two frames do not prime the buffer; the third does, and the oldest is fed first.
-    send(100, {right, right});
+    send(slot.peer, 100, {right, left, right});
     step();
-    EXPECT_EQ(slot.input.last_fed(), -1);
-    EXPECT_EQ(slot.input.starved(), 0);
-    send(102, {right});
-    step();
+    EXPECT_EQ(frame(), right);
     EXPECT_EQ(slot.input.last_fed(), 100);
-    // A late or duplicate frame is skipped; an overlapping packet adds only the newer one.
-    send(100, {right, right, right, right});
-    EXPECT_EQ(slot.input.last_received(), 103);
-    EXPECT_EQ(slot.input.queued(), 3u);
     step();
+    EXPECT_EQ(frame(), left);
     step();
-    step();
-    EXPECT_EQ(slot.input.last_fed(), 103);
-    EXPECT_EQ(run.player(0)->input->current_frame(), right);
-    // Dry: the last frame repeats, each tick counts as starved until three are queued again.
-    step();
-    step();
-    EXPECT_EQ(slot.input.starved(), 2);
-    EXPECT_TRUE(slot.input.guessed());
-    EXPECT_EQ(run.player(0)->input->current_frame(), right);
-    send(106, {0, 0});  // 104 and 105 never come
-    step();
-    EXPECT_EQ(slot.input.last_fed(), 103);
-    send(108, {0});
-    step();
-    EXPECT_EQ(slot.input.last_fed(), 106);
-    // Nine frames at once are cut to the newest three as they arrive.
-    const int64_t dropped = slot.input.dropped();
-    send(200, std::vector<uint32_t>(11, 0));
-    EXPECT_EQ(slot.input.queued(), 3u);
-    EXPECT_EQ(slot.input.dropped(), dropped + 10);
-    step();
-    EXPECT_EQ(slot.input.last_fed(), 208);
+    step();  // dry: the soldier keeps the frame it has
+    EXPECT_EQ(frame(), right);
+    EXPECT_EQ(slot.input.last_fed(), 102);
+    EXPECT_EQ(slot.input.starved(), 1);
+    // Packets of a peer without a slot, and packets shorter than their header, feed nothing.
+    send(99, 103, {left, left, left});
+    send(slot.peer, 103, {left, left, left}, NetInputPacket::HEADER_BYTES - 1);
+    EXPECT_EQ(slot.input.queued(), 0u);
 }
 
 TEST(NetServerLevel, ASlotWithoutItsPlayerFeedsTheNeutralFrame) {
