@@ -6,16 +6,18 @@
 // - NetLoginGate, the listening socket and every connection until its login is accepted;
 // - NetRoomPeers, the established connections;
 // - NetInputBuffer (one per slot), the frames a client sends on their way into its soldier;
-// - NetLevelTracker, the level's numbering and the entities that come and go during a run;
+// - NetLevelTracker, the level chosen and loading, its numbering and the entities that come and
+//   go during a run;
 // - NetWorldCapture, the world once per snapshot tick, shared by every client;
 // - NetSnapshotStream (one per slot), a client's event lists and snapshots;
+// - NetRoomClock, the heartbeat and the idle exit;
 // - NetTickStats, the tick times of its statistics.
 //
-// Its own work is split over net_server.cpp (slots, lobby, the per-frame clocks, shutdown),
-// net_server_login.cpp (admissions, joins and leaves), net_server_level.cpp (control arrays,
-// level start, the run's start, feeding the inputs), net_server_stream.cpp (what is queued for
-// the clients, one client's start, the snapshots and their acks) and net_server_stats.cpp (tick
-// timing and the statistics).
+// Its own work is split over net_server.cpp (slots, lobby, the per-frame clocks, the tick's end,
+// shutdown), net_server_login.cpp (admissions, joins and leaves), net_server_level.cpp (control
+// arrays, level start, the run's start, feeding the inputs), net_server_stream.cpp (what is
+// queued for the clients, one client's start, the snapshots and their acks) and
+// net_server_stats.cpp (the statistics).
 #pragma once
 
 #include <cstddef>
