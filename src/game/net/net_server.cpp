@@ -84,14 +84,6 @@ double NetServer::now() const {
     return graph != nullptr ? static_cast<double>(graph->ticks_usec()) / 1e6 : 0.0;
 }
 
-NetSlot* NetServer::_slot_of_peer(uint32_t peer) {
-    if (peer == 0) return nullptr;
-    for (NetSlot& slot : slots) {
-        if (slot.connected && slot.peer == peer) return &slot;
-    }
-    return nullptr;
-}
-
 Dictionary NetServer::lobby_state() const {
     Array connected;
     for (const NetSlot& slot : slots) connected.push_back(slot.connected);

@@ -123,7 +123,6 @@ private:
     class TickEnd;
 
     // net_server.cpp
-    NetSlot* _slot_of_peer(uint32_t peer);
     void _send_lobby_to_all();
     void _release_abandoned_slots();
 

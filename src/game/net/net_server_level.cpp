@@ -1,6 +1,7 @@
 // The room's control arrays, the start of levels, the moment a run begins and the feeding of
 // each player's frames from its input buffer into the simulation.
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/resource/resource_loader.h"
@@ -24,6 +25,15 @@
 namespace tarvik {
 
 namespace {
+
+// The slot a peer's connection holds; null for none.
+NetSlot* slot_of_peer(std::vector<NetSlot>& slots, uint32_t peer) {
+    if (peer == 0) return nullptr;
+    for (NetSlot& slot : slots) {
+        if (slot.connected && slot.peer == peer) return &slot;
+    }
+    return nullptr;
+}
 
 // A text with a "/" is a scene path (the room-server entry may name one); anything else is an
 // id of the level catalogue.
@@ -52,7 +62,7 @@ bool resolve_level(const std::string& id, std::string& path) {
 }  // namespace
 
 void NetServer::on_control(uint32_t peer, const Array& message) {
-    NetSlot* slot = _slot_of_peer(peer);
+    NetSlot* slot = slot_of_peer(slots, peer);
     const std::optional<NetProtocol::Ctrl> opcode = NetControl::opcode(message);
     if (slot == nullptr || !opcode) return;
     switch (*opcode) {
@@ -170,7 +180,7 @@ void NetServer::_start_run() {
 }
 
 void NetServer::on_inputs(uint32_t peer, const uint8_t* data, size_t size) {
-    NetSlot* slot = _slot_of_peer(peer);
+    NetSlot* slot = slot_of_peer(slots, peer);
     NetInputPacket::Packet packet;
     if (slot == nullptr || !NetInputPacket::read(data, size, packet)) return;
     slot->input.receive(packet);
