@@ -23,9 +23,10 @@ public:
     ~NetRoomPeers();
 
     NetSession* session() const;
-    /// A connection counts as established from now on.
+    /// A connection counts as established from now on; the session sends to it.
     void attach(uint32_t peer, std::shared_ptr<WebSocketConnection> connection);
-    /// Closes the connection with `reason` unless it is closed already, and forgets it.
+    /// Closes the connection with `reason` unless it is closed already, forgets it and detaches
+    /// it from the session.
     void drop(uint32_t peer, const std::string& reason);
     /// Attached, and its connection open.
     bool is_open(uint32_t peer) const;
@@ -38,7 +39,7 @@ public:
     void close_all(const std::string& reason);
     /// Every connection has closed.
     bool all_closed() const;
-    /// Forgets every connection.
+    /// Forgets every connection and detaches it from the session.
     void clear();
 
 private:
