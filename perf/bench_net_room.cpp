@@ -116,7 +116,7 @@ void BM_RoomTick(benchmark::State& state) {
             const uint32_t frame = PlayerInput::encode(buttons, axis, 0.0f);
             const Bytes packet =
                 NetInputPacket::write(client_tick, std::vector<uint32_t>{frame, frame});
-            for (const NetServer::Slot& slot : server->slots) {
+            for (const NetSlot& slot : server->slots) {
                 server->on_inputs(slot.peer, packet.data(), packet.size());
             }
             client_tick += 2;

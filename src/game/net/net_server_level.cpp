@@ -1,6 +1,7 @@
-// The room's control arrays, the start of levels, the moment a run begins and the input jitter
-// buffer that feeds each player's frames into the simulation.
+// The room's control arrays, the start of levels, the moment a run begins and the feeding of
+// each player's frames from its input buffer into the simulation.
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/resource/resource_loader.h"
@@ -9,7 +10,6 @@
 #include "game/core/player_input.h"
 #include "game/core/players.h"
 #include "game/data/level_data.h"
-#include "game/level/level.h"
 #include "game/menus/level_catalog.h"
 #include "game/net/net.h"
 #include "game/net/net_control.h"
@@ -24,8 +24,45 @@
 
 namespace tarvik {
 
+namespace {
+
+// The slot a peer's connection holds; null for none.
+NetSlot* slot_of_peer(std::vector<NetSlot>& slots, uint32_t peer) {
+    if (peer == 0) return nullptr;
+    for (NetSlot& slot : slots) {
+        if (slot.connected && slot.peer == peer) return &slot;
+    }
+    return nullptr;
+}
+
+// A text with a "/" is a scene path (the room-server entry may name one); anything else is an
+// id of the level catalogue.
+bool resolve_level(const std::string& id, std::string& path) {
+    if (id.find('/') != std::string::npos) {
+        if (!ResourcePath::is_valid(id) || !ResourceLoader::exists(id)) {
+            Log::warning("NetServer: missing level scene %s", ResourcePath::printable(id).c_str());
+            return false;
+        }
+        path = id;
+        return true;
+    }
+    const std::shared_ptr<LevelData> data = LevelCatalog::find(id);
+    if (!data) {
+        Log::warning("NetServer: unknown level %s", ResourcePath::printable(id).c_str());
+        return false;
+    }
+    if (data->scene_path.empty() || !ResourceLoader::exists(data->scene_path)) {
+        Log::warning("NetServer: missing level scene %s", data->scene_path.c_str());
+        return false;
+    }
+    path = data->scene_path;
+    return true;
+}
+
+}  // namespace
+
 void NetServer::on_control(uint32_t peer, const Array& message) {
-    Slot* slot = _slot_of_peer(peer);
+    NetSlot* slot = slot_of_peer(slots, peer);
     const std::optional<NetProtocol::Ctrl> opcode = NetControl::opcode(message);
     if (slot == nullptr || !opcode) return;
     switch (*opcode) {
@@ -44,7 +81,7 @@ void NetServer::on_control(uint32_t peer, const Array& message) {
         case NetProtocol::Ctrl::SELECT_LEVEL: {
             const std::optional<std::string> id = NetControl::read_select_level(message);
             if (slot->index != 0 || !id) break;
-            _level_id = *id;
+            _tracker.select(*id);
             _send_lobby_to_all();
             break;
         }
@@ -71,30 +108,6 @@ void NetServer::on_control(uint32_t peer, const Array& message) {
     }
 }
 
-// A text with a "/" is a scene path (the room-server entry may name one); anything else is an
-// id of the level catalogue.
-bool NetServer::_resolve_level(const std::string& id, std::string& path) const {
-    if (id.find('/') != std::string::npos) {
-        if (!ResourcePath::is_valid(id) || !ResourceLoader::exists(id)) {
-            Log::warning("NetServer: missing level scene %s", ResourcePath::printable(id).c_str());
-            return false;
-        }
-        path = id;
-        return true;
-    }
-    const std::shared_ptr<LevelData> data = LevelCatalog::find(id);
-    if (!data) {
-        Log::warning("NetServer: unknown level %s", ResourcePath::printable(id).c_str());
-        return false;
-    }
-    if (data->scene_path.empty() || !ResourceLoader::exists(data->scene_path)) {
-        Log::warning("NetServer: missing level scene %s", data->scene_path.c_str());
-        return false;
-    }
-    path = data->scene_path;
-    return true;
-}
-
 void NetServer::start_level(const std::string& id, bool fresh_run) {
     SceneLoader* loader = Services::of(this).scene_loader();
     // Every client would be told to load a level that the loader then ignores.
@@ -104,17 +117,13 @@ void NetServer::start_level(const std::string& id, bool fresh_run) {
         return;
     }
     std::string path;
-    if (!_resolve_level(id, path)) return;
-    _level_id = id;
-    _level_path = path;
+    if (!resolve_level(id, path)) return;
+    _tracker.begin_load(id, path, now());
     _phase = Phase::LOADING;
-    _level.reset();
-    _registry.clear();
-    _checksum = 0;
 
     int slot_count = 1;
     double width = 0.0;
-    for (const Slot& slot : slots) {
+    for (const NetSlot& slot : slots) {
         if (slot.taken()) slot_count = std::max(slot_count, slot.index + 1);
         if (slot.connected && slot.width > 0.0 && (width == 0.0 || slot.width < width)) {
             width = slot.width;
@@ -132,24 +141,12 @@ void NetServer::start_level(const std::string& id, bool fresh_run) {
     load.frame_width = net != nullptr ? net->frame_width() : width;
     load.fresh_run = fresh_run;
     const Array load_message = NetControl::load_level(load);
-    for (Slot& slot : slots) {
-        slot.ready = false;
-        slot.started = false;
-        slot.queue.clear();
-        slot.primed = false;
-        slot.last_received = -1;
-        slot.last_tick = -1;
-        slot.ack_sent = -1;
-        slot.ack_body_tick = -1;
-        slot.inputs_guessed = false;
-        slot.outbox.clear();
+    for (NetSlot& slot : slots) {
+        slot.new_level();
         if (!slot.connected) continue;
-        slot.cache.clear();
-        slot.keyframe = true;
         if (NetSession* session = this->session()) session->send_control(slot.peer, load_message);
     }
     Log::print("loading %s for %d slot(s)", path.c_str(), slot_count);
-    _load_started = now();
     _send_lobby_to_all();
     if (loader != nullptr) {
         loader->change_scene(path, 0.0);
@@ -161,47 +158,13 @@ void NetServer::start_level(const std::string& id, bool fresh_run) {
     }
 }
 
-void NetServer::_watch_for_level(Node* node) {
-    if (_phase != Phase::LOADING || _level || node == nullptr) return;
-    SceneGraph* graph = this->graph();
-    if (graph == nullptr || node->parent() != graph->root()) return;
-    auto* level = dynamic_cast<Level*>(node);
-    if (level == nullptr) return;
-    if (level->is_ready()) {
-        _catch_level(level);
-        return;
-    }
-    level->ready_signal.connect(
-        [this, ref = Ref<Level>(level)] {
-            if (Level* l = ref.get()) _catch_level(l);
-        },
-        this);
-}
-
-void NetServer::_catch_level(Node* node) {
-    auto* level = dynamic_cast<Level*>(node);
-    if (level == nullptr || _phase != Phase::LOADING || _level) return;
-    _level = level;
-    level->set_process_mode(ProcessMode::DISABLED);
-    std::vector<Player*> players;
-    for (const Ref<Player>& p : level->players) {
-        if (Player* player = p.get()) players.push_back(player);
-    }
-    _registry.scan(*level, players, {});
-    _checksum = _registry.checksum();
-    Log::print("level scanned: %d nodes", static_cast<int>(_registry.size()));
-    for (const NetRegistry::Entry* entry : _registry.entries()) {
-        if (Node* n = entry->node.get()) _watch_leaving(n, entry->id);
-    }
-}
-
 void NetServer::_check_run_start(bool from_frame) {
-    if (_phase != Phase::LOADING || !_level) return;
+    if (_phase != Phase::LOADING || level() == nullptr) return;
     if (from_frame) {
-        if (now() - _load_started > NetProtocol::LEVEL_READY_TIMEOUT) _start_run();
+        if (now() - _tracker.load_started() > NetProtocol::LEVEL_READY_TIMEOUT) _start_run();
         return;
     }
-    for (const Slot& slot : slots) {
+    for (const NetSlot& slot : slots) {
         if (slot.connected && !slot.ready) return;
     }
     _start_run();
@@ -209,63 +172,29 @@ void NetServer::_check_run_start(bool from_frame) {
 
 void NetServer::_start_run() {
     _phase = Phase::PLAYING;
-    if (Node* level = _level.get()) level->set_process_mode(ProcessMode::INHERIT);
+    if (Node* level = this->level()) level->set_process_mode(ProcessMode::INHERIT);
     Log::print("level started");
-    for (Slot& slot : slots) {
+    for (NetSlot& slot : slots) {
         if (slot.connected && slot.ready) _start_client(slot);
     }
 }
 
 void NetServer::on_inputs(uint32_t peer, const uint8_t* data, size_t size) {
-    Slot* slot = _slot_of_peer(peer);
+    NetSlot* slot = slot_of_peer(slots, peer);
     NetInputPacket::Packet packet;
     if (slot == nullptr || !NetInputPacket::read(data, size, packet)) return;
-    for (size_t i = 0; i < packet.frames.size(); ++i) {
-        const int64_t tick = static_cast<int64_t>(packet.first_tick) + static_cast<int64_t>(i);
-        if (tick <= slot->last_received) continue;
-        slot->last_received = tick;
-        slot->queue.emplace_back(tick, packet.frames[i] & NetInputPacket::FRAME_MASK);
-    }
-    // Capped as it arrives, in every phase: frames that no tick consumes cannot pile up.
-    _cap_queue(*slot);
-}
-
-void NetServer::_cap_queue(Slot& slot) {
-    if (slot.queue.size() <= static_cast<size_t>(NetProtocol::INPUT_QUEUE_MAX)) return;
-    const size_t surplus = slot.queue.size() - static_cast<size_t>(NetProtocol::INPUT_BUFFER);
-    slot.input_dropped += static_cast<int64_t>(surplus);
-    slot.queue.erase(slot.queue.begin(), slot.queue.begin() + static_cast<std::ptrdiff_t>(surplus));
-    slot.inputs_guessed = true;
+    slot->input.receive(packet);
 }
 
 void NetServer::_feed_inputs() {
     const SceneGraph* graph = this->graph();
     if (graph == nullptr) return;
-    for (Slot& slot : slots) {
+    for (NetSlot& slot : slots) {
         auto* player = dynamic_cast<Player*>(Players::by_slot(*graph, slot.index));
         if (player == nullptr || !player->input || player->input->is_live()) continue;
         PlayerInput& input = *player->input;
-        if (!slot.connected) {
-            input.advance(0);
-            continue;
-        }
-        _cap_queue(slot);
-        if (slot.queue.size() >= static_cast<size_t>(NetProtocol::INPUT_BUFFER)) {
-            slot.primed = true;
-        }
-        if (slot.primed && !slot.queue.empty()) {
-            const auto [tick, frame] = slot.queue.front();
-            slot.queue.pop_front();
-            input.advance(frame);
-            slot.last_tick = tick;
-            continue;
-        }
-        input.advance(input.current_frame());
-        if (slot.primed || slot.last_tick != -1) {
-            ++slot.input_starved;
-            slot.inputs_guessed = true;
-        }
-        slot.primed = false;
+        // A slot without its player feeds the neutral frame.
+        input.advance(slot.connected ? slot.input.next(input.current_frame()) : 0);
     }
 }
 

@@ -64,9 +64,9 @@ TEST(NetServerHostile, TheRoomKeepsServingItsGoodClientWhateverTheOthersSend) {
         flooder.send(NetSession::Endpoint::C_INPUTS, noise(3, frame));
         flooder.ws->send(noise(50, frame + 7));
         room.frame();
-        EXPECT_LE(room.slot(1).queue.size(), static_cast<size_t>(NetProtocol::INPUT_QUEUE_MAX));
-        for (const NetServer::Slot& s : room.server->slots) {
-            EXPECT_LE(s.outbox.size(), NetServer::OUTBOX_MAX);
+        EXPECT_LE(room.slot(1).input.queued(), static_cast<size_t>(NetProtocol::INPUT_QUEUE_MAX));
+        for (const NetSlot& s : room.server->slots) {
+            EXPECT_LE(s.stream.outbox().size(), NetSnapshotStream::OUTBOX_MAX);
         }
     }
     // The login time-out runs on the transport's own clock.
@@ -82,17 +82,18 @@ TEST(NetServerHostile, TheRoomKeepsServingItsGoodClientWhateverTheOthersSend) {
     EXPECT_TRUE(huge.ws->is_closed());
     for (TestPeer* p : idle) EXPECT_TRUE(p->ws->is_closed());
     EXPECT_EQ(room.server->pending_logins(), 0u);
-    EXPECT_GT(room.slot(1).input_dropped, 1000);
+    EXPECT_GT(room.slot(1).input.dropped(), 1000);
 
     // The good client was served all along: snapshots, and its own frames acknowledged.
     EXPECT_TRUE(room.slot(0).connected);
     ASSERT_TRUE(room.settle([&] {
-        return static_cast<int64_t>(good.snapshots().size()) == room.slot(0).snapshots_sent;
+        return static_cast<int64_t>(good.snapshots().size()) ==
+               room.slot(0).stream.snapshots_sent();
     }));
     const auto snaps = good.snapshots();
     ASSERT_GT(snaps.size(), 60u);
     EXPECT_GT(snaps.back()->ack_tick, static_cast<int32_t>(good_tick) - 20);
-    EXPECT_EQ(room.slot(0).input_dropped, 0);
+    EXPECT_EQ(room.slot(0).input.dropped(), 0);
 }
 
 TEST(NetServerHostile, AClientNotYetStartedCollectsABoundedOutboxAndIsResyncedAtItsStart) {
@@ -101,11 +102,11 @@ TEST(NetServerHostile, AClientNotYetStartedCollectsABoundedOutboxAndIsResyncedAt
     room.server->start_level(SANDBOX, true);
     ASSERT_TRUE(room.run_until([&] { return room.server->level() != nullptr; }));
     // Loading: messages wait for the client's start, but no more than the cap.
-    for (int i = 0; i < 3 * static_cast<int>(NetServer::OUTBOX_MAX); ++i) {
+    for (int i = 0; i < 3 * static_cast<int>(NetSnapshotStream::OUTBOX_MAX); ++i) {
         room.server->queue_custom("test", Array{i});
     }
-    EXPECT_LE(room.slot(0).outbox.size(), NetServer::OUTBOX_MAX);
-    EXPECT_GT(room.slot(0).outbox_overflows, 0);
+    EXPECT_LE(room.slot(0).stream.outbox().size(), NetSnapshotStream::OUTBOX_MAX);
+    EXPECT_GT(room.slot(0).stream.outbox_overflows(), 0);
     p.control(NetControl::level_ready());
     ASSERT_TRUE(room.run_until([&] { return !p.controls(Ctrl::START).empty(); }));
     ASSERT_TRUE(room.run_until([&] { return !p.snapshots().empty(); }));
@@ -143,12 +144,12 @@ TEST(NetServerHostile, AClientThatNeverReadsSkipsSnapshotsThenIsDroppedAtTheCap)
     int i = 0;
     ASSERT_TRUE(room.run_until(
         [&] {
-            if (room.slot(1).snapshots_skipped > 0) return true;
+            if (room.slot(1).stream.snapshots_skipped() > 0) return true;
             room.server->queue_custom("test", blob(i++));
             return false;
         },
         5000));
-    EXPECT_TRUE(room.slot(1).keyframe);
+    EXPECT_TRUE(room.slot(1).stream.keyframe());
     const size_t skipped_at = deaf.received.size();
     // Read again: the next snapshot that arrives after the skip is whole.
     deaf.reading = true;

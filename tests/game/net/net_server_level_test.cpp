@@ -1,6 +1,6 @@
 // The room server's levels and runs: the host's choice and start, the order of what a client
-// is told (LOAD_LEVEL, LOBBY, its resync list, START, snapshots), the input jitter buffer with
-// late, duplicate and missing frames, and the snapshots with their deltas and acks.
+// is told (LOAD_LEVEL, LOBBY, its resync list, START, snapshots), each tick's frame fed from a
+// slot's input buffer to its player, and the snapshots with their deltas and acks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -126,54 +126,35 @@ TEST(NetServerLevel, ALateClientIsStartedOnItsReadyAndTheTimeOutStartsTheRun) {
     EXPECT_LT(guest.first(Received::CONTROL, Ctrl::START), guest.first(Received::SNAPSHOT));
 }
 
-TEST(NetServerLevel, FeedsInputFramesInOrderThroughTheJitterBuffer) {
+TEST(NetServerLevel, EachTickFeedsThePlayerTheNextFrameOfItsSlotsBuffer) {
     RunningRoom run;
     NetServer& server = *run.room.server;
-    NetServer::Slot& slot = run.room.slot(0);
-    const uint32_t peer = slot.peer;
-    const auto send = [&](uint32_t first, std::vector<uint32_t> frames) {
+    NetSlot& slot = run.room.slot(0);
+    const auto send = [&](uint32_t peer, uint32_t first, std::vector<uint32_t> frames,
+                          size_t cut = 0) {
         const Bytes packet = NetInputPacket::write(first, frames);
-        server.on_inputs(peer, packet.data(), packet.size());
+        server.on_inputs(peer, packet.data(), cut > 0 ? cut : packet.size());
     };
     const auto step = [&] { run.room.graph.step_physics(); };
+    const auto frame = [&] { return run.player(0)->input->current_frame(); };
     const uint32_t right = PlayerInput::encode(0, 1.0f, 0.0f);
+    const uint32_t left = PlayerInput::encode(0, -1.0f, 0.0f);
 
-    // Two frames do not prime the buffer; the third does, and the oldest is fed first.
-    send(100, {right, right});
+    send(slot.peer, 100, {right, left, right});
     step();
-    EXPECT_EQ(slot.last_tick, -1);
-    EXPECT_EQ(slot.input_starved, 0);
-    send(102, {right});
+    EXPECT_EQ(frame(), right);
+    EXPECT_EQ(slot.input.last_fed(), 100);
     step();
-    EXPECT_EQ(slot.last_tick, 100);
-    // A late or duplicate frame is skipped; an overlapping packet adds only the newer one.
-    send(100, {right, right, right, right});
-    EXPECT_EQ(slot.last_received, 103);
-    EXPECT_EQ(slot.queue.size(), 3u);
+    EXPECT_EQ(frame(), left);
     step();
-    step();
-    step();
-    EXPECT_EQ(slot.last_tick, 103);
-    EXPECT_EQ(run.player(0)->input->current_frame(), right);
-    // Dry: the last frame repeats, each tick counts as starved until three are queued again.
-    step();
-    step();
-    EXPECT_EQ(slot.input_starved, 2);
-    EXPECT_TRUE(slot.inputs_guessed);
-    EXPECT_EQ(run.player(0)->input->current_frame(), right);
-    send(106, {0, 0});  // 104 and 105 never come
-    step();
-    EXPECT_EQ(slot.last_tick, 103);
-    send(108, {0});
-    step();
-    EXPECT_EQ(slot.last_tick, 106);
-    // Nine frames at once are cut to the newest three as they arrive.
-    const int64_t dropped = slot.input_dropped;
-    send(200, std::vector<uint32_t>(11, 0));
-    EXPECT_EQ(slot.queue.size(), 3u);
-    EXPECT_EQ(slot.input_dropped, dropped + 10);
-    step();
-    EXPECT_EQ(slot.last_tick, 208);
+    step();  // dry: the soldier keeps the frame it has
+    EXPECT_EQ(frame(), right);
+    EXPECT_EQ(slot.input.last_fed(), 102);
+    EXPECT_EQ(slot.input.starved(), 1);
+    // Packets of a peer without a slot, and packets shorter than their header, feed nothing.
+    send(99, 103, {left, left, left});
+    send(slot.peer, 103, {left, left, left}, NetInputPacket::HEADER_BYTES - 1);
+    EXPECT_EQ(slot.input.queued(), 0u);
 }
 
 TEST(NetServerLevel, ASlotWithoutItsPlayerFeedsTheNeutralFrame) {
@@ -218,7 +199,8 @@ TEST(NetServerLevel, SnapshotsCarryOnlyWhatChangedAndAcksTheLastFedFrame) {
     const size_t before = p.snapshots().size();
     feed(30);
     ASSERT_TRUE(run.room.settle([&] {
-        return static_cast<int64_t>(p.snapshots().size()) == run.room.slot(0).snapshots_sent;
+        return static_cast<int64_t>(p.snapshots().size()) ==
+               run.room.slot(0).stream.snapshots_sent();
     }));
     const auto later = p.snapshots();
     const NetSnapshot* acked = nullptr;
@@ -233,16 +215,17 @@ TEST(NetServerLevel, SnapshotsCarryOnlyWhatChangedAndAcksTheLastFedFrame) {
     const size_t fed = p.snapshots().size();
     for (int i = 0; i < 40; ++i) run.room.frame();
     ASSERT_TRUE(run.room.settle([&] {
-        return static_cast<int64_t>(p.snapshots().size()) == run.room.slot(0).snapshots_sent;
+        return static_cast<int64_t>(p.snapshots().size()) ==
+               run.room.slot(0).stream.snapshots_sent();
     }));
     const auto starved = p.snapshots();
-    ASSERT_GT(starved.size(), fed + 5)
-        << run.room.slot(0).snapshots_skipped << " sent " << run.room.slot(0).snapshots_sent
-        << " phase " << static_cast<int>(run.room.server->phase()) << " open " << p.ws->is_open()
-        << " tick " << run.room.net->tick;
+    ASSERT_GT(starved.size(), fed + 5) << run.room.slot(0).stream.snapshots_skipped() << " sent "
+                                       << run.room.slot(0).stream.snapshots_sent() << " phase "
+                                       << static_cast<int>(run.room.server->phase()) << " open "
+                                       << p.ws->is_open() << " tick " << run.room.net->tick;
     EXPECT_EQ(starved.back()->ack_tick, starved[starved.size() - 2]->ack_tick);
     EXPECT_TRUE(starved.back()->acks.empty());
-    EXPECT_GT(run.room.slot(0).input_starved, 0);
+    EXPECT_GT(run.room.slot(0).input.starved(), 0);
 }
 
 TEST(NetServerLevel, RunTimeEntitiesAreSpawnedAndRemovedOnceAndResyncedForALateClient) {
@@ -297,20 +280,21 @@ TEST(NetServerLevel, RunTimeEntitiesAreSpawnedAndRemovedOnceAndResyncedForALateC
 
 TEST(NetServerLevel, GuessedInputIsReportedUntilANewerTickIsAcknowledged) {
     RunningRoom run;
-    NetServer::Slot& slot = run.room.slot(0);
+    NetSlot& slot = run.room.slot(0);
     const auto send = [&](uint32_t first, int count) {
         const Bytes packet = NetInputPacket::write(first, std::vector<uint32_t>(count, 0));
         run.room.server->on_inputs(slot.peer, packet.data(), packet.size());
     };
     send(10, 3);
     for (int i = 0; i < 6; ++i) run.room.frame();  // fed dry: guessed
-    EXPECT_TRUE(slot.inputs_guessed);
+    EXPECT_TRUE(slot.input.guessed());
     send(13, 3);
     TestPeer& p = *run.peers[0];
     const size_t from = p.snapshots().size();
     for (int i = 0; i < 12; ++i) run.room.frame();
-    ASSERT_TRUE(run.room.settle(
-        [&] { return static_cast<int64_t>(p.snapshots().size()) == slot.snapshots_sent; }));
+    ASSERT_TRUE(run.room.settle([&] {
+        return static_cast<int64_t>(p.snapshots().size()) == slot.stream.snapshots_sent();
+    }));
     const auto snaps = p.snapshots();
     const NetSnapshot* first_new = nullptr;
     for (size_t i = from; i < snaps.size() && first_new == nullptr; ++i) {

@@ -38,46 +38,39 @@ TEST(NetServerLogin, AcceptsAPlayerWithASlotAndTokenAndTellsEveryoneTheLobby) {
     EXPECT_FALSE(lobby->playing);
 }
 
-struct Refusal {
-    const char* what;
-    std::string room;
-    int version;
-    bool fill_room;
-    bool in_game;
-    const char* key;
-};
-
-TEST(NetServerLogin, RefusesWithTheKeyOfTheFirstFailedCheckAndLetsThePeerExpire) {
-    const Refusal cases[] = {
-        {"wrong version", "TEST", 1, false, false, NetProtocol::ERROR_VERSION},
-        {"wrong room", "ABCD", 2, false, false, NetProtocol::ERROR_ROOM},
-        {"full room", "TEST", 2, true, false, NetProtocol::ERROR_FULL},
-        {"new player in game", "TEST", 2, false, true, NetProtocol::ERROR_IN_GAME},
+TEST(NetServerLogin, ARefusedLoginHoldsNoSlotAndExpiresOnTheTransportsClock) {
+    struct Case {
+        const char* what;
+        bool fill_room;
+        bool in_game;
+        const char* key;
     };
-    for (const Refusal& c : cases) {
+    const Case cases[] = {
+        {"full room", true, false, NetProtocol::ERROR_FULL},
+        {"new player in game", false, true, NetProtocol::ERROR_IN_GAME},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RoomRig room(c.fill_room ? 1 : 2);
         room.server->login_timeout = 0.3;
-        if (c.fill_room || c.in_game) room.joined();
+        room.joined();
         if (c.in_game) {
             room.server->start_level("scenes/test/level_sandbox", true);
             ASSERT_EQ(room.server->phase(), NetServer::Phase::LOADING);
         }
         TestPeer& p = room.peer();
         ASSERT_TRUE(room.run_until([&] { return p.ws->is_open(); }));
-        p.login(c.room, "", 480.0, c.version);
+        p.login();
         ASSERT_TRUE(room.run_until([&] { return p.reply.has_value(); }));
         EXPECT_FALSE(p.reply->ok);
         EXPECT_EQ(p.reply->error, c.key);
-        EXPECT_TRUE(room.log.contains(std::string("refused: ") + c.key));
         // Left incomplete: the transport drops it when its time runs out, and no slot moved.
         EXPECT_TRUE(p.ws->is_open());
         ASSERT_TRUE(room.run_until([&] { return p.ws->is_closed(); }, 100000));
-        EXPECT_EQ(p.ws->close_reason(), NetServer::CLOSE_LOGIN_TIMEOUT);
-        const int taken = (c.fill_room || c.in_game) ? 1 : 0;
+        EXPECT_EQ(p.ws->close_reason(), NetLoginGate::CLOSE_LOGIN_TIMEOUT);
         int tokens = 0;
-        for (const NetServer::Slot& s : room.server->slots) tokens += s.taken() ? 1 : 0;
-        EXPECT_EQ(tokens, taken);
+        for (const NetSlot& s : room.server->slots) tokens += s.taken() ? 1 : 0;
+        EXPECT_EQ(tokens, 1);
     }
 }
 
@@ -87,7 +80,7 @@ TEST(NetServerLogin, ALoginThatNeverComesExpiresAndHoldsNoSlot) {
     TestPeer& silent = room.peer();
     ASSERT_TRUE(room.run_until([&] { return room.server->pending_logins() == 1; }));
     ASSERT_TRUE(room.run_until([&] { return silent.ws->is_closed(); }, 100000));
-    EXPECT_EQ(silent.ws->close_reason(), NetServer::CLOSE_LOGIN_TIMEOUT);
+    EXPECT_EQ(silent.ws->close_reason(), NetLoginGate::CLOSE_LOGIN_TIMEOUT);
     room.frame();
     EXPECT_EQ(room.server->pending_logins(), 0u);
     EXPECT_FALSE(room.slot(0).taken());

@@ -200,7 +200,7 @@ public:
         EXPECT_TRUE(p.accepted());
         return p;
     }
-    NetServer::Slot& slot(int index) { return server->slots[static_cast<size_t>(index)]; }
+    NetSlot& slot(int index) { return server->slots[static_cast<size_t>(index)]; }
 
     TempUserDir user;
     LogCapture log;

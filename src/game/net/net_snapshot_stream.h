@@ -1,0 +1,83 @@
+// NetSnapshotStream: what the room server streams to one client during a run, its control
+// arrays aside. Event messages gather in an outbox that leaves as one event list per tick; an
+// outbox that piles up past OUTBOX_MAX is replaced by a resync list. Snapshots are written from
+// the tick's shared capture as deltas against what this client was last sent: a client whose
+// connection is backed up skips them, and its next one is a keyframe, written whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/variant.h"
+#include "game/wire/net_snapshot.h"
+
+namespace tarvik {
+
+class NetWorldCapture;
+
+class NetSnapshotStream {
+public:
+    /// Messages an outbox may hold; past it the client is brought up to date by a resync list
+    /// instead of by the messages it missed.
+    static constexpr size_t OUTBOX_MAX = 2048;
+    /// Makes the resync list: what a client needs to know of the entities that came and went.
+    using ResyncList = std::function<Array()>;
+
+    /// Appends a message to the outbox. Past OUTBOX_MAX the outbox is emptied: a client whose
+    /// run has started gets `resync()` instead and a keyframe next; one that waits for its start
+    /// gets the resync list then anyway.
+    void queue(const Variant& message, const ResyncList& resync);
+    /// The client's run starts: `resync` goes before what waits in the outbox, less the spawns
+    /// and removals that it already holds, and the next snapshot is a keyframe.
+    void start(Array resync);
+    /// The outbox as one packed event list, and the outbox emptied; empty before the run's
+    /// start and when nothing waits.
+    Bytes take_events();
+
+    /// True when this tick's snapshot is to be skipped because more than
+    /// NetProtocol::BACKLOG_LIMIT bytes wait in the client's connection; the next is a keyframe.
+    bool skip_for_backlog(size_t queued_out_bytes);
+    /// The packed snapshot of `header` (its keyframe flag set here) with the names of the table
+    /// not yet sent and every entity of the capture whose tracks changed since this client last
+    /// got them (all of them in a keyframe).
+    Bytes write_snapshot(NetSnapshot header, const NetWorldCapture& capture);
+    /// An entity is gone: a later one under its id starts from nothing.
+    void forget(int id);
+
+    /// A new connection: nothing it was sent before counts.
+    void restart();
+    /// A new level: the outbox is dropped and the run waits for its start; `told` (the client was
+    /// sent the level) also starts the snapshots over with a keyframe.
+    void new_level(bool told);
+    /// The connection is gone: its outbox with it.
+    void stop();
+
+    /// The run was started for this client (resync list and START sent).
+    bool started() const { return _started; }
+    /// The next snapshot starts from an empty cache.
+    bool keyframe() const { return _keyframe; }
+    const Array& outbox() const { return _outbox; }
+    /// Bytes of event lists and snapshots sent, after packing.
+    int64_t bytes_sent() const { return _bytes_sent; }
+    int64_t snapshots_sent() const { return _snapshots_sent; }
+    int64_t snapshots_skipped() const { return _snapshots_skipped; }
+    int64_t outbox_overflows() const { return _outbox_overflows; }
+
+private:
+    Array _outbox;
+    bool _started = false;
+    bool _keyframe = true;
+    /// What this client was last sent of each entity: net id to encoded tracks.
+    std::unordered_map<int, std::vector<Bytes>> _cache;
+    /// Entries of the capture's name table this client has.
+    size_t _names_sent = 0;
+    int64_t _bytes_sent = 0;
+    int64_t _snapshots_sent = 0;
+    int64_t _snapshots_skipped = 0;
+    int64_t _outbox_overflows = 0;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,67 @@
+#include "game/net/net_world_capture.h"
+
+#include <cmath>
+
+#include "engine/render/drawable.h"
+#include "engine/render/transformable.h"
+#include "game/core/camera_frame.h"
+#include "game/net/net_registry.h"
+#include "game/wire/net_codec.h"
+#include "game/wire/net_protocol.h"
+
+namespace tarvik {
+
+int NetWorldCapture::intern(std::string_view name) {
+    auto it = _name_index.find(std::string(name));
+    if (it != _name_index.end()) return it->second;
+    const int index = static_cast<int>(_names.size());
+    _names.emplace_back(name);
+    _name_index.emplace(_names.back(), index);
+    return index;
+}
+
+const NetWorldCapture::World& NetWorldCapture::capture(const CameraFrame* frame,
+                                                       const NetRegistry& registry) {
+    World& world = _world;
+    world.frame = frame;
+    Rect2 interest(Vector2(-1e9f, -1e9f), Vector2(2e9f, 2e9f));
+    world.origin_x = 0.0f;
+    if (world.frame != nullptr) {
+        const Rect2 rect = world.frame->rect();
+        const float m = NetProtocol::INTEREST_MARGIN;
+        interest = Rect2(rect.position - Vector2(m, m), rect.size + Vector2(2 * m, 2 * m));
+        world.origin_x = std::floor(rect.position.x / 256.0f) * 256.0f;
+    }
+    const NetCodec::Intern intern = [this](std::string_view name) { return this->intern(name); };
+    size_t used = 0;
+    for (const NetRegistry::Entry* entry : registry.entries()) {
+        const Node* node = entry->node.get();
+        if (!entry->is_entity() || node == nullptr) continue;
+        if (!entry->always_relevant && entry->id >= NetProtocol::STATIC_ID_BASE) {
+            const auto* body = dynamic_cast<const Transformable*>(node);
+            const Vector2 at = body != nullptr ? body->global_position() : Vector2();
+            const Vector2 end = interest.end();
+            if (at.x < interest.position.x || at.y < interest.position.y || at.x >= end.x ||
+                at.y >= end.y) {
+                continue;
+            }
+        }
+        if (used == world.tracks.size()) world.tracks.emplace_back();
+        auto& [id, tracks] = world.tracks[used++];
+        id = entry->id;
+        tracks.resize(entry->tracks.size());
+        for (size_t i = 0; i < entry->tracks.size(); ++i) {
+            Bytes& out = tracks[i];
+            out.clear();
+            if (Drawable* item = entry->tracks[i].get()) {
+                NetCodec::encode_track(*item, i == 0, world.origin_x, intern, out);
+            } else {
+                out.assign(NetCodec::MIN_TRACK_BYTES, 0);
+            }
+        }
+    }
+    world.tracks.resize(used);
+    return world;
+}
+
+}  // namespace tarvik

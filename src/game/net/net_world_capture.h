@@ -1,0 +1,48 @@
+// NetWorldCapture: the room server's one capture of the world per snapshot tick, shared by every
+// client's snapshot. It encodes the tracks of each registered entity near the shared screen (the
+// camera frame grown by NetProtocol::INTEREST_MARGIN; players and always-relevant entities
+// wherever they are), and keeps the table of animation names the tracks refer to by index, which
+// only grows for as long as the room lives.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/variant.h"
+
+namespace tarvik {
+
+class CameraFrame;
+class NetRegistry;
+
+class NetWorldCapture {
+public:
+    /// One capture of the world.
+    struct World {
+        /// The level's camera frame; null for a level without one, which is captured whole.
+        const CameraFrame* frame = nullptr;
+        /// Track 0 positions are relative to this: the frame's left edge rounded down to 256.
+        float origin_x = 0.0f;
+        /// (net id, encoded tracks) in registry order.
+        std::vector<std::pair<int, std::vector<Bytes>>> tracks;
+    };
+
+    /// Captures the entities of `registry` as `frame` shows them; reuses the buffers of the last
+    /// capture.
+    const World& capture(const CameraFrame* frame, const NetRegistry& registry);
+    const World& world() const { return _world; }
+
+    /// The index of a name in the table, appended first when it is new.
+    int intern(std::string_view name);
+    const std::vector<std::string>& names() const { return _names; }
+
+private:
+    World _world;
+    std::vector<std::string> _names;
+    std::unordered_map<std::string, int> _name_index;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,152 @@
+// NetWorldCapture: which entities one capture holds (the frame's rectangle grown by the margin,
+// its edges, players and always-relevant entities anywhere), the origin that track 0 is relative
+// to, a freed display item, and the name table.
+#include "game/net/net_world_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/byte_reader.h"
+#include "engine/render/animated_sprite.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_frames.h"
+#include "engine/render/transformable.h"
+#include "engine/scene/scene_graph.h"
+#include "game/core/camera_frame.h"
+#include "game/net/net_entity.h"
+#include "game/net/net_registry.h"
+#include "game/player/player.h"
+#include "game/register_game_classes.h"
+#include "game/wire/net_codec.h"
+#include "game/wire/net_protocol.h"
+
+namespace tarvik {
+namespace {
+
+// A level with entities where the test puts them, and a frame over (1000, 0) .. (1480, 270).
+struct World {
+    World() {
+        register_game_classes();
+        level = graph.root()->add_new_child<Node>();
+        level->set_name("Level");
+        frame = graph.root()->add_child(std::make_unique<CameraFrame>());
+        frame->set_rect(Rect2(1000.0f, 0.0f, 480.0f, 270.0f));
+    }
+    Transformable* entity(const std::string& name, Vector2 at, Node* parent = nullptr) {
+        auto* root = (parent != nullptr ? parent : level)->add_new_child<Transformable>();
+        root->set_name(name);
+        root->set_position(at);
+        Node* visual = root->add_new_child<Transformable>();
+        visual->set_name("Visual");
+        visual->add_new_child<Sprite>()->set_name("Sprite");
+        return root;
+    }
+    std::vector<std::string> captured() const {
+        std::vector<std::string> names;
+        for (const auto& [id, tracks] : capture.world().tracks) {
+            names.push_back(registry.node_of(id)->name());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    SceneGraph graph;
+    Node* level = nullptr;
+    CameraFrame* frame = nullptr;
+    NetRegistry registry;
+    NetWorldCapture capture;
+};
+
+NetCodec::TrackState decode(const Bytes& bytes) {
+    ByteReader reader(bytes);
+    NetCodec::TrackState state;
+    EXPECT_TRUE(NetCodec::decode_track(reader, state));
+    return state;
+}
+
+TEST(NetWorldCapture, HoldsWhatLiesNearTheFrameAndPlayersAndAlwaysRelevantOnesAnywhere) {
+    World w;
+    // The interest area: (936, -64) inclusive to (1544, 334) exclusive.
+    w.entity("Inside", {1100.0f, 100.0f});
+    w.entity("LeftEdge", {936.0f, 100.0f});
+    w.entity("TopEdge", {1100.0f, -64.0f});
+    w.entity("RightEdge", {1544.0f, 100.0f});
+    w.entity("BottomEdge", {1100.0f, 334.0f});
+    w.entity("FarAway", {5000.0f, 100.0f});
+    Transformable* relevant = w.entity("AlwaysRelevant", {-5000.0f, 100.0f});
+    relevant->add_new_child<NetEntity>()->always_relevant = true;
+    auto player = std::make_unique<Player>();
+    player->set_name("Player0");
+    Player* p = w.level->add_child(std::move(player));
+    p->set_position({9000.0f, 100.0f});
+    p->add_new_child<Transformable>()->set_name("Visual");
+    w.registry.scan(*w.level, {p}, {});
+
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_EQ(w.captured(), (std::vector<std::string>{"AlwaysRelevant", "Inside", "LeftEdge",
+                                                      "Player0", "TopEdge"}));
+    EXPECT_EQ(w.capture.world().frame, w.frame);
+
+    // Without a frame the level is captured whole; the buffers of the last capture are reused.
+    w.capture.capture(nullptr, w.registry);
+    EXPECT_EQ(w.capture.world().tracks.size(), 8u);
+    EXPECT_EQ(w.capture.world().origin_x, 0.0f);
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_EQ(w.capture.world().tracks.size(), 5u);
+}
+
+TEST(NetWorldCapture, TrackZeroIsRelativeToTheFramesLeftEdgeRoundedDownTo256) {
+    World w;
+    Transformable* crate = w.entity("Crate", {1100.0f, 100.0f});
+    crate->get_node_as<Transformable>("Visual")->set_position({3.0f, 4.0f});
+    w.registry.scan(*w.level, {}, {});
+    const NetWorldCapture::World& world = w.capture.capture(w.frame, w.registry);
+    EXPECT_EQ(world.origin_x, 768.0f);
+    ASSERT_EQ(world.tracks.size(), 1u);
+    EXPECT_EQ(world.tracks[0].first, w.registry.id_of(crate));
+    const std::vector<Bytes>& tracks = world.tracks[0].second;
+    ASSERT_EQ(tracks.size(), 3u);
+    EXPECT_EQ(decode(tracks[0]).position, Vector2(332.0f, 100.0f));
+    EXPECT_EQ(decode(tracks[1]).position, Vector2(3.0f, 4.0f)) << "below the root: its own";
+}
+
+TEST(NetWorldCapture, ADisplayItemThatIsGoneIsAnInvisibleItemAtTheOrigin) {
+    World w;
+    Transformable* crate = w.entity("Crate", {1100.0f, 100.0f});
+    w.registry.scan(*w.level, {}, {});
+    Node* sprite = crate->get_node("Visual/Sprite");
+    sprite->parent()->remove_child(sprite);
+    const NetWorldCapture::World& world = w.capture.capture(w.frame, w.registry);
+    ASSERT_EQ(world.tracks.size(), 1u);
+    EXPECT_EQ(world.tracks[0].second.back(), Bytes(NetCodec::MIN_TRACK_BYTES, 0));
+}
+
+TEST(NetWorldCapture, AnimationNamesJoinTheTableOnceInTheOrderMet) {
+    World w;
+    EXPECT_EQ(w.capture.intern("run"), 0);
+    EXPECT_EQ(w.capture.intern("jump"), 1);
+    EXPECT_EQ(w.capture.intern("run"), 0);
+    Transformable* walker = w.entity("Walker", {1100.0f, 100.0f});
+    auto frames = std::make_shared<SpriteFrames>();
+    for (const char* name : {"jump", "walk"}) {
+        frames->add_animation(name, 8.0f, true);
+        frames->add_frame(name, {"", 0, false, {}});
+    }
+    auto* body = walker->get_node("Visual")->add_new_child<AnimatedSprite>();
+    body->set_name("Body");
+    body->set_frames(frames);
+    body->play("walk");
+    w.registry.scan(*w.level, {}, {});
+    w.capture.capture(w.frame, w.registry);
+    body->play("jump");
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_EQ(w.capture.names(), (std::vector<std::string>{"run", "jump", "walk"}));
+    EXPECT_EQ(decode(w.capture.world().tracks[0].second.back()).animation, 1);
+}
+
+}  // namespace
+}  // namespace tarvik
