@@ -24,6 +24,14 @@ namespace {
 
 constexpr const char* LOGIN_TIMED_OUT = "login timed out";
 
+/// The key a reconnection ends with at once when the gateway refused the attempt with this HTTP
+/// status, or null when a later attempt may still pass. Only "no such room" is final: the room
+/// does not come back, while a full room (the old connection still counted), a busy gateway or
+/// no answer at all may clear up within the grace.
+const char* final_refusal_key(int http_status) {
+    return http_status == 404 ? NetProtocol::ERROR_ROOM : nullptr;
+}
+
 }  // namespace
 
 NetClient::NetClient() : Node(NODE_NAME) {
@@ -143,7 +151,7 @@ void NetClient::_poll_socket() {
         Log::info("NetClient: connection closed (%s)", socket->close_reason().c_str());
         if (NetSession* s = session()) s->detach_peer(NetSession::SERVER_PEER);
         _logged_in = false;
-        _on_lost();
+        _on_lost(*socket);
     }
 }
 
@@ -184,7 +192,7 @@ void NetClient::_on_login_reply(const Bytes& payload) {
 
 // --- losing the connection -------------------------------------------------------------------
 
-void NetClient::_on_lost() {
+void NetClient::_on_lost(const WebSocketConnection& socket) {
     switch (phase) {
         case Phase::CLOSED:
         case Phase::ERROR:
@@ -197,6 +205,12 @@ void NetClient::_on_lost() {
         case Phase::PLAYING:
         case Phase::RECONNECTING:
             break;
+    }
+    if (const char* key = final_refusal_key(socket.refusal_status())) {
+        Log::warning("NetClient: no more attempts to reconnect (%s)",
+                     socket.close_reason().c_str());
+        _fail(key);
+        return;
     }
     if (phase != Phase::RECONNECTING) {
         _reconnect_deadline = now() + NetProtocol::RECONNECT_GRACE;

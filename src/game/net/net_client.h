@@ -151,7 +151,7 @@ private:
     void _poll_socket();
     void _send_login();
     void _on_login_reply(const Bytes& payload);
-    void _on_lost();
+    void _on_lost(const WebSocketConnection& socket);
     void _fail(const std::string& key);
     void _emit_status(const std::string& key);
     void _emit_lobby_changed();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/log.h"
 #include "game/net/net_level_adapter.h"
 #include "net_client_rig.h"
 
@@ -192,6 +193,29 @@ TEST_F(Connected, GivesUpWhenNoReconnectionSucceedsWithinTheGrace) {
     rig.frame();
     EXPECT_EQ(client->phase, Phase::ERROR);
     EXPECT_EQ(client->error, NetProtocol::ERROR_CONNECTION);
+}
+
+// Once the gateway says the room is gone, no later attempt can find it: the client stops at
+// that answer instead of trying for the rest of the grace.
+TEST_F(Connected, StopsReconnectingAtOnceWhenTheRoomIsGone) {
+    log_in();
+    play();
+    const int port = server.port();
+    server.stop();
+    server.drop();
+    ASSERT_TRUE(rig.run_until([&] { return client->phase == Phase::RECONNECTING; }));
+    testing::RefusingGateway gateway(port, 404, "no room ABCD\n");
+    LogCapture log;
+    ASSERT_TRUE(rig.run_until([&] { return client->phase != Phase::RECONNECTING; }, 400));
+    EXPECT_EQ(client->phase, Phase::ERROR);
+    EXPECT_EQ(client->error, NetProtocol::ERROR_ROOM);
+    EXPECT_EQ(rig.statuses.back(), NetProtocol::ERROR_ROOM);
+    EXPECT_EQ(rig.net->lobby_state().get("error").to_string(), NetProtocol::ERROR_ROOM);
+    rig.frame(300);
+    EXPECT_EQ(gateway.answered, 1) << "no attempt after the answer";
+    EXPECT_TRUE(log.contains("(HTTP 404): no room ABCD)"));
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
 }
 
 // A level the game does not have, or a scene that is no level, is never loaded: the client

@@ -21,6 +21,8 @@ namespace {
 
 // A close frame carries at most 123 bytes of reason.
 constexpr size_t MAX_CLOSE_REASON = 123;
+// Characters of a refused upgrade's answer kept in the close reason.
+constexpr size_t MAX_REFUSAL = 200;
 
 std::chrono::steady_clock::duration seconds_of(double seconds) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -140,12 +142,7 @@ void BeastWebSocketSession::start_connect(const std::string& host, int port,
                         self->_handshake_answer, self->_host, self->_target,
                         [self](beast::error_code handshake_ec) {
                             if (handshake_ec == websocket::error::upgrade_declined) {
-                                std::string reason =
-                                    "refused by the server (HTTP " +
-                                    std::to_string(self->_handshake_answer.result_int()) + ")";
-                                const std::string& body = self->_handshake_answer.body();
-                                if (!body.empty()) reason += ": " + body.substr(0, 200);
-                                self->_set_reason(reason);
+                                self->_refused(self->_handshake_answer);
                             }
                             if (handshake_ec || self->_state != WebSocketState::CONNECTING) {
                                 self->_closed(handshake_ec ? handshake_ec
@@ -157,6 +154,17 @@ void BeastWebSocketSession::start_connect(const std::string& host, int port,
                         });
                 });
         });
+}
+
+void BeastWebSocketSession::_refused(const websocket::response_type& answer) {
+    _refusal_status = static_cast<int>(answer.result_int());
+    std::string reason = "refused by the server (HTTP " + std::to_string(_refusal_status) + ")";
+    // The answer's first line says why; its line end or any further lines would break the
+    // log line the reason ends up in.
+    const std::string& body = answer.body();
+    const std::string why = body.substr(0, std::min(body.find_first_of("\r\n"), MAX_REFUSAL));
+    if (!why.empty()) reason += ": " + why;
+    _set_reason(reason);
 }
 
 void BeastWebSocketSession::fail_now(const std::string& reason) {
