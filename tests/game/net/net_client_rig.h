@@ -249,10 +249,10 @@ public:
     /// Loads the test level through LOAD_LEVEL and START, with a client that is not connected.
     Level* play_offline(bool fresh_run = true) {
         client->on_control(NetControl::load_level({TEST_LEVEL, 1, 480.0, fresh_run}));
-        EXPECT_TRUE(run_until([&] { return client->level.get() != nullptr; }));
-        client->on_control(NetControl::start(0, client->registry.checksum()));
+        EXPECT_TRUE(run_until([&] { return client->level() != nullptr; }));
+        client->on_control(NetControl::start(0, client->registry().checksum()));
         frame();
-        return client->level.get();
+        return client->level();
     }
     int count(const std::string& prefix) const {
         int n = 0;
