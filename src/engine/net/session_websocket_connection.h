@@ -26,6 +26,7 @@ public:
     bool receive(Bytes& message) override { return _session->receive(message); }
     void close(const std::string& reason) override { _session->close(reason); }
     const std::string& close_reason() const override { return _session->close_reason(); }
+    int refusal_status() const override { return _session->refusal_status(); }
     void expire_after(double seconds, const std::string& reason) override {
         _session->expire_after(seconds, reason);
     }

@@ -68,6 +68,9 @@ public:
     virtual void close(const std::string& reason) = 0;
     /// Why the connection closed or is closing: ours, the peer's, or the transport's.
     virtual const std::string& close_reason() const = 0;
+    /// Client: the HTTP status of the answer with which the server refused the upgrade; 0 when
+    /// no such answer came or the transport cannot see it (the browser keeps it from the page).
+    virtual int refusal_status() const = 0;
 
     /// Closes with `reason` unless cancel_expiry() comes first: the login time-out hook.
     virtual void expire_after(double seconds, const std::string& reason) = 0;

@@ -1,32 +1,35 @@
 // NetClient: the client end of one room connection, a child of Net while the process plays in
 // an online room. Net creates it when the player creates or joins a room and frees it when the
 // player leaves; Net drives it once per physics step and NetSession hands it what the server
-// sends. It logs in, follows the lobby, loads and puppets the levels the server orders, sends
-// the local input, shows the world the snapshots describe and reconnects after a drop.
+// sends. It follows the connection through its phases (login, lobby, level load, run, the
+// reconnection after a drop) and wires the parts that do the work to the session, the level
+// and Net: the socket and login (NetConnection), the retry schedule (NetReconnect), the round
+// trip (NetRoundTrip), the level's copy (NetLevelCopy), the input upload (NetInputUpload), the
+// world view (NetWorldView), the shot replay (NetShotQueue), the acknowledgements
+// (NetAckReconciler), the run state (NetRunMirror) and the relayed events (NetRelayedEvents).
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "engine/core/math_types.h"
 #include "engine/core/variant.h"
 #include "engine/object/object.h"
 #include "engine/scene/node.h"
-#include "game/net/net_event_list.h"
-#include "game/net/net_registry.h"
-#include "game/wire/net_codec.h"
+#include "game/net/net_ack_reconciler.h"
+#include "game/net/net_connection.h"
+#include "game/net/net_input_upload.h"
+#include "game/net/net_level_copy.h"
+#include "game/net/net_reconnect.h"
+#include "game/net/net_round_trip.h"
+#include "game/net/net_shot_queue.h"
+#include "game/net/net_world_view.h"
 
 namespace tarvik {
 
-class ByteReader;
 class Level;
+class NetRegistry;
 class NetSession;
-class NetSnapshot;
 class WebSocketConnection;
 
 class NetClient : public Node {
@@ -47,20 +50,6 @@ public:
 
     /// The key a client fails with when the server orders a level this game does not have.
     static constexpr const char* ERROR_LEVEL = "NET_ERROR_LEVEL";
-    static constexpr double LOGIN_TIMEOUT = 10.0;
-    static constexpr size_t MAX_SAMPLES = 8;
-    static constexpr size_t MAX_FRAME_SAMPLES = 8;
-    static constexpr int64_t HISTORY_TICKS = 128;
-    /// An own-player correction of this many pixels or less is left alone.
-    static constexpr float LOCAL_SHIFT_MIN = 2.0f;
-    /// A clock offset further than this from the estimate resets it.
-    static constexpr double CLOCK_RESET = 0.25;
-
-    /// One entity's track states at one server tick; a track not received yet is empty.
-    struct Sample {
-        int64_t tick = 0;
-        std::vector<std::optional<NetCodec::TrackState>> tracks;
-    };
 
     NetClient();
     explicit NetClient(NetSession* session);
@@ -90,20 +79,14 @@ public:
     /// The connection's counters, for the exit line.
     virtual Dictionary stats() const;
 
-    NetSession* session() const;
-
     /// Logged in with the server attached and its socket open.
     bool is_connected() const;
-    /// The render time as a fractional server tick.
-    double render_tick() const;
-    /// True when the node carries a live prediction component (its own soldier, the tank it
-    /// drives): such a body is posed by its prediction, never by samples.
-    static bool is_predicted(const Node* node);
-    /// The world view's samples of an entity (tests and tools); null for none.
-    const std::deque<Sample>* samples_of(int64_t id) const;
-    /// The monotonic clock of the client's world, seconds and microseconds.
-    double now() const;
-    int64_t now_usec() const;
+
+    /// The numbering of the level held (and of its run-time entities).
+    NetRegistry& registry() { return _level_copy.registry; }
+    /// The level root of the level held, or null.
+    Level* level() const;
+    const NetWorldView& view() const { return _view; }
 
     Phase phase = Phase::CONNECTING;
     std::string url;
@@ -118,26 +101,12 @@ public:
     /// The error key that ended the connection; "" while there is none.
     std::string error;
 
-    NetRegistry registry;
-    Ref<Level> level;
-    /// Smoothed round-trip time, seconds; 0 until the first PONG after START.
-    double rtt = 0.0;
-    double interp_delay = 0.1;
-
     // --- statistics --------------------------------------------------------------------------
+    /// The last START's checksum differed from this client's numbering of the level.
     bool level_mismatch = false;
-    int registered = 0;
+    /// Bytes of every snapshot and event list received (packed) and of every input packet sent.
     uint64_t bytes_received = 0;
     uint64_t bytes_sent = 0;
-    int64_t snapshots_received = 0;
-    int64_t starvations = 0;
-    int64_t acks = 0;
-    int64_t corrections = 0;
-    int64_t corrections_over_half_px = 0;
-    double correction_error_sum = 0.0;
-    double max_correction = 0.0;
-    int64_t overrides = 0;
-    int64_t max_entities = 0;
 
 protected:
     void _enter_tree() override;
@@ -145,96 +114,38 @@ protected:
     void _process(double delta) override;
 
 private:
-    // --- connection (net_client.cpp) ---------------------------------------------------------
+    // --- the connection (net_client.cpp) -------------------------------------------------------
     /// Opens the socket; false after failing with ERROR_CONNECTION.
     bool _open_socket();
-    void _poll_socket();
-    void _send_login();
-    void _on_login_reply(const Bytes& payload);
-    void _on_lost();
+    void _on_login_reply(const NetLogin::Reply& reply);
+    void _on_lost(const WebSocketConnection& socket);
     void _fail(const std::string& key);
     void _emit_status(const std::string& key);
     void _emit_lobby_changed();
     void _frame_work(double delta);
+    /// The client's monotonic clock, seconds and microseconds.
+    double _now() const;
+    int64_t _now_usec() const;
 
-    // --- lobby and level load (net_client_lobby.cpp) -----------------------------------------
+    // --- the room and the level (net_client_lobby.cpp) -----------------------------------------
     void _on_lobby(const Array& message);
     void _announce_partners(const Dictionary& before, const Dictionary& after);
     void _on_load_level(const Array& message);
-    void _change_scene_when_free();
-    void _on_node_added(Node* node);
-    void _prepare_level(Level& level);
-    void _watch_leaving(int id, Node& node);
+    void _on_level_ready(Level& caught);
     void _on_start(const Array& message);
     void _on_pong(const Array& message);
-
-    // --- events, spawns and shots (net_client_events.cpp) ------------------------------------
-    void _apply_event(const Variant& message);
-    void _apply_audio(const Variant& message);
-    void _apply_custom(const Variant& message);
-    void _apply_spawn(const Variant& message);
-    void _apply_despawn(const Variant& message);
-    void _replay_shots(double render_tick);
-    void _forget(int64_t id);
-
-    // --- world view (net_client_view.cpp) ----------------------------------------------------
-    void _reset_view();
-    void _update_clock(int64_t tick);
-    void _read_frame(const NetSnapshot& snapshot);
-    void _read_runs(const NetSnapshot& snapshot);
-    void _read_entities(const NetSnapshot& snapshot);
-    void _push_sample(int64_t id, int64_t tick,
-                      const std::vector<std::optional<NetCodec::TrackState>>& old_states,
-                      const std::vector<std::optional<NetCodec::TrackState>>& states);
-    void _render();
-    void _pose_frame(double at);
-    void _pose_entities(double at);
-
-    // --- acks, inputs and statistics (net_client_acks.cpp) -----------------------------------
-    void _read_acks(const NetSnapshot& snapshot);
-    void _local_shift(int64_t ack_tick, const Dictionary& state);
-    void _upload_inputs(int64_t tick);
     Node* _own_player() const;
 
-    Ref<NetSession> _session;
-    std::shared_ptr<WebSocketConnection> _socket;
-    bool _login_sent = false;
-    bool _logged_in = false;
-    bool _loss_handled = false;
-    bool _closing = false;
+    NetConnection _connection;
+    NetReconnect _reconnect;
+    NetRoundTrip _round_trip;
+    NetLevelCopy _level_copy{*this};
+    NetInputUpload _inputs;
+    NetWorldView _view;
+    NetShotQueue _shots;
+    NetAckReconciler _acks;
     bool _started = false;
-    double _ping_countdown = 0.0;
-    int64_t _ping_floor = 0;
-    double _reconnect_countdown = 0.0;
-    double _reconnect_deadline = 0.0;
-    /// The level scene that waits for a scene change already under way; "" for none.
-    std::string _pending_scene;
-    bool _catching = false;
     uint64_t _node_added_connection = 0;
-    int64_t _level_checksum = 0;
-    std::vector<std::string> _names;
-    std::vector<uint32_t> _pending_frames;
-    int64_t _first_pending_tick = 0;
-
-    // world view
-    std::map<int64_t, std::vector<std::optional<NetCodec::TrackState>>> _states;
-    std::map<int64_t, std::deque<Sample>> _samples;
-    struct FrameSample {
-        int64_t tick = 0;
-        Vector2 position;
-        /// Infinity for none.
-        double right_lock = 0.0;
-    };
-    std::deque<FrameSample> _frame_samples;
-    std::deque<NetEventList::Shot> _shots;
-    std::map<int64_t, Vector2> _history;
-    int64_t _newest_tick = -1;
-    int64_t _previous_tick = -1;
-    bool _clock_ready = false;
-    double _clock_offset = 0.0;
-    double _last_arrival = 0.0;
-    double _jitter = 0.0;
-    bool _starving = false;
 };
 
 }  // namespace tarvik

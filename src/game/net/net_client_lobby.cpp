@@ -1,8 +1,6 @@
 // The client in the room: the control messages of the server, the lobby and its partner
-// announcements, loading, numbering and puppeting each level the server orders, and the start
-// of the run.
-#include <memory>
-
+// announcements, each level the server orders up to LEVEL_READY, the start of the run, and the
+// round trip.
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/scene_graph.h"
@@ -12,10 +10,7 @@
 #include "game/net/net_allow_list.h"
 #include "game/net/net_client.h"
 #include "game/net/net_control.h"
-#include "game/net/net_level_adapter.h"
-#include "game/player/player.h"
 #include "game/services/game_state.h"
-#include "game/services/scene_loader.h"
 #include "game/services/services.h"
 #include "game/wire/net_protocol.h"
 
@@ -97,74 +92,18 @@ void NetClient::_on_load_level(const Array& message) {
     }
     phase = Phase::LOADING;
     _started = false;
-    _catching = false;
-    level = nullptr;
-    registry.clear();
-    _reset_view();
+    _level_copy.clear();
+    _view.reset();
+    _shots.clear();
+    _acks.clear_history();
+    _inputs.clear();
     _emit_lobby_changed();
-    _pending_scene = load->scene;
-    _change_scene_when_free();
+    _level_copy.change_scene(load->scene);
 }
 
-void NetClient::_change_scene_when_free() {
-    SceneLoader* loader = Services::of(this).scene_loader();
-    if (loader != nullptr && loader->is_busy()) return;
-    const std::string path = std::move(_pending_scene);
-    _pending_scene.clear();
-    if (loader != nullptr) {
-        loader->change_scene(path);
-    } else if (SceneGraph* g = graph()) {
-        g->change_scene_to_file(path);
-    }
-}
-
-void NetClient::_on_node_added(Node* node) {
-    if (phase != Phase::LOADING || level || _catching) return;
-    auto* caught = dynamic_cast<Level*>(node);
-    const SceneGraph* g = graph();
-    if (caught == nullptr || g == nullptr || node->parent() != g->root()) return;
-    _catching = true;
-    const Ref<Level> ref(caught);
-    auto connection = std::make_shared<ConnectionId>(0);
-    *connection = caught->ready_signal.connect(
-        [this, ref, connection] {
-            Level* ready = ref.get();
-            if (ready == nullptr) return;
-            ready->ready_signal.disconnect(*connection);
-            if (phase == Phase::LOADING && !level) _prepare_level(*ready);
-        },
-        this);
-}
-
-void NetClient::_prepare_level(Level& caught) {
-    level = &caught;
-    // Frozen until START: nothing of it may run before the server's world does.
-    caught.set_process_mode(ProcessMode::DISABLED);
-    std::vector<Player*> players;
-    for (const Ref<Player>& p : caught.players) players.push_back(p.get());
-    registry.scan(caught, players, NetLevelAdapter::ui_scene_paths(caught));
-    registered = static_cast<int>(registry.size());
-    _level_checksum = registry.checksum();
-    NetLevelAdapter::puppet_level(caught, registry, _own_player());
-    for (const NetRegistry::Entry* entry : registry.entries()) {
-        if (Node* node = entry->node.get()) _watch_leaving(entry->id, *node);
-    }
+void NetClient::_on_level_ready(Level& caught) {
+    _level_copy.prepare(caught, _own_player());
     send_control(NetControl::level_ready());
-}
-
-void NetClient::_watch_leaving(int id, Node& node) {
-    const Ref<Node> ref(&node);
-    auto connection = std::make_shared<ConnectionId>(0);
-    *connection = node.tree_exiting.connect(
-        [this, id, ref, connection] {
-            Node* gone = ref.get();
-            if (gone == nullptr) return;
-            gone->tree_exiting.disconnect(*connection);
-            if (registry.node_of(id) != gone) return;
-            registry.remove(id);
-            _forget(id);
-        },
-        this);
 }
 
 Node* NetClient::_own_player() const {
@@ -176,7 +115,7 @@ Node* NetClient::_own_player() const {
 // --- the run ---------------------------------------------------------------------------------
 
 void NetClient::_on_start(const Array& message) {
-    Level* held = level.get();
+    Level* held = level();
     if (held == nullptr) return;
     int64_t checksum = 0;
     if (message.size() >= 3) {
@@ -184,7 +123,7 @@ void NetClient::_on_start(const Array& message) {
         if (!start) return;
         checksum = start->checksum;
     }
-    level_mismatch = checksum != _level_checksum;
+    level_mismatch = checksum != _level_copy.checksum();
     if (level_mismatch) {
         Log::warning(
             "NetClient: the level differs from the server's (net_id numbering), states may land "
@@ -192,21 +131,20 @@ void NetClient::_on_start(const Array& message) {
     }
     phase = Phase::PLAYING;
     _started = true;
-    _ping_floor = now_usec();
+    _round_trip.restart(_now_usec());
     held->set_process_mode(ProcessMode::INHERIT);
     _emit_lobby_changed();
 }
 
 void NetClient::_on_pong(const Array& message) {
     const std::optional<NetControl::Pong> pong = NetControl::read_pong(message);
-    if (!pong || phase != Phase::PLAYING || pong->value < _ping_floor) return;
-    const double sample = static_cast<double>(now_usec() - pong->value) / 1'000'000.0;
-    if (Platform::has_env(NetRegistry::DEBUG_ENV)) {
+    if (!pong || phase != Phase::PLAYING) return;
+    const std::optional<double> sample = _round_trip.take_pong(pong->value, _now_usec());
+    if (sample && Platform::has_env(NetRegistry::DEBUG_ENV)) {
         const Net* net = Net::of(this);
         Log::print("pong tick=%d rtt=%.1f ms", net ? static_cast<int>(net->tick) : 0,
-                   sample * 1000.0);
+                   *sample * 1000.0);
     }
-    rtt = rtt == 0.0 ? sample : rtt + 0.25 * (sample - rtt);
 }
 
 }  // namespace tarvik

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <string>
@@ -221,12 +224,50 @@ TEST(WebSocket, AClientThatCannotConnectEndsClosedWithAReason) {
         auto client = WebSocketClient::connect(c.url, c.timeout);
         ASSERT_TRUE(pump_until([&] { return client->is_closed(); })) << c.url;
         EXPECT_FALSE(client->close_reason().empty()) << c.url;
+        EXPECT_EQ(client->refusal_status(), 0) << c.url << ": no answer came";
         EXPECT_FALSE(client->send(message_of(3))) << c.url;
     }
     auto timed_out =
         WebSocketClient::connect("ws://127.0.0.1:" + std::to_string(mute_port) + "/", 0.05);
     ASSERT_TRUE(pump_until([&] { return timed_out->is_closed(); }));
     EXPECT_EQ(timed_out->close_reason(), "connection time-out");
+}
+
+// A server that answers the upgrade with a plain HTTP answer (a gateway that knows no such
+// room) has said something definite: the client hears which answer and why, on one line.
+TEST(WebSocket, ARefusedUpgradeEndsWithTheAnswersStatusAndFirstLine) {
+    namespace asio = boost::asio;
+    asio::ip::tcp::acceptor refusing(
+        NetReactor::context(), asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    const int port = refusing.local_endpoint().port();
+    const struct Case {
+        std::string body;
+        std::string reason;
+    } cases[] = {
+        {"no room ABCD\n", "refused by the server (HTTP 404): no room ABCD"},
+        {"first\r\nsecond\r\n", "refused by the server (HTTP 404): first"},
+        {"", "refused by the server (HTTP 404)"},
+    };
+    for (const Case& c : cases) {
+        auto client =
+            WebSocketClient::connect("ws://127.0.0.1:" + std::to_string(port) + "/ws", 5.0);
+        asio::ip::tcp::socket peer(NetReactor::context());
+        bool accepted = false;
+        refusing.async_accept(peer, [&](boost::system::error_code) { accepted = true; });
+        ASSERT_TRUE(pump_until([&] { return accepted; }));
+        asio::streambuf request;
+        bool read = false;
+        asio::async_read_until(peer, request, "\r\n\r\n",
+                               [&](boost::system::error_code, size_t) { read = true; });
+        ASSERT_TRUE(pump_until([&] { return read; }));
+        const std::string answer =
+            "HTTP/1.1 404 Not Found\r\nContent-Length: " + std::to_string(c.body.size()) +
+            "\r\n\r\n" + c.body;
+        asio::write(peer, asio::buffer(answer));
+        ASSERT_TRUE(pump_until([&] { return client->is_closed(); }));
+        EXPECT_EQ(client->close_reason(), c.reason);
+        EXPECT_EQ(client->refusal_status(), 404);
+    }
 }
 
 TEST(WebSocket, ListeningOnAPortInUseFailsWithTheReason) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/log.h"
 #include "game/net/net_level_adapter.h"
 #include "net_client_rig.h"
 
@@ -34,7 +35,7 @@ struct Connected : ::testing::Test {
         server.controls.clear();
         server.load_level(testing::TEST_LEVEL, fresh_run);
         ASSERT_TRUE(rig.run_until([&] { return server.received(Ctrl::LEVEL_READY); }));
-        server.control(NetControl::start(100, client->registry.checksum()));
+        server.control(NetControl::start(100, client->registry().checksum()));
         ASSERT_TRUE(rig.run_until([&] { return client->phase == Phase::PLAYING; }));
     }
     int count_status(const std::string& key) const {
@@ -67,18 +68,19 @@ TEST_F(Connected, LogsInFollowsTheLobbyLoadsTheLevelAndStarts) {
     server.load_level(testing::TEST_LEVEL, true, 2);
     ASSERT_TRUE(rig.run_until([&] { return server.received(Ctrl::LEVEL_READY); }));
     EXPECT_EQ(client->phase, Phase::LOADING);
-    Level* level = client->level.get();
+    Level* level = client->level();
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(level->is_disabled()) << "frozen until START";
     EXPECT_EQ(rig.net->slot_count(), 2);
-    EXPECT_EQ(client->registered, static_cast<int>(client->registry.size()));
-    EXPECT_GT(client->registered, 2);
+    const int64_t registered = client->stats().get("registered").to_int();
+    EXPECT_EQ(registered, static_cast<int64_t>(client->registry().size()));
+    EXPECT_GT(registered, 2);
 
     Array early_ping;
     for (const Array& c : server.controls) {
         if (NetControl::opcode(c) == Ctrl::PING) early_ping = c;
     }
-    server.control(NetControl::start(100, client->registry.checksum()));
+    server.control(NetControl::start(100, client->registry().checksum()));
     ASSERT_TRUE(rig.run_until([&] { return client->phase == Phase::PLAYING; }));
     EXPECT_FALSE(level->is_disabled());
     EXPECT_FALSE(client->level_mismatch);
@@ -103,20 +105,20 @@ TEST_F(Connected, LogsInFollowsTheLobbyLoadsTheLevelAndStarts) {
     ASSERT_FALSE(early_ping.empty());
     server.control(NetControl::pong(*NetControl::read_ping(early_ping), 0));
     rig.frame(5);
-    EXPECT_EQ(client->rtt, 0.0);
+    EXPECT_EQ(client->stats().get("rtt_ms").to_float(), 0.0);
     server.controls.clear();
     ASSERT_TRUE(rig.run_until([&] { return !last_ping().empty(); }, 200));
     rig.usec += 40'000;
     server.control(NetControl::pong(*NetControl::read_ping(last_ping()), 0));
-    ASSERT_TRUE(rig.run_until([&] { return client->rtt > 0.0; }));
-    EXPECT_GT(client->rtt, 0.039);
+    ASSERT_TRUE(rig.run_until([&] { return client->stats().get("rtt_ms").to_float() > 0.0; }));
+    EXPECT_GT(client->stats().get("rtt_ms").to_float(), 39.0);
 }
 
 TEST_F(Connected, StartWithAnotherChecksumStillPlaysButReportsTheMismatch) {
     log_in();
     server.load_level(testing::TEST_LEVEL, true);
     ASSERT_TRUE(rig.run_until([&] { return server.received(Ctrl::LEVEL_READY); }));
-    server.control(NetControl::start(100, client->registry.checksum() + 1));
+    server.control(NetControl::start(100, client->registry().checksum() + 1));
     ASSERT_TRUE(rig.run_until([&] { return client->phase == Phase::PLAYING; }));
     EXPECT_TRUE(client->level_mismatch);
     EXPECT_TRUE(client->stats().get("level_mismatch").to_bool());
@@ -156,7 +158,7 @@ TEST_F(Connected, ARefusedLoginEndsWithTheRefusalsKey) {
 TEST_F(Connected, ReconnectsAfterADropDuringALevelWithTheKeptToken) {
     log_in();
     play();
-    Level* level = client->level.get();
+    Level* level = client->level();
     server.drop();
     ASSERT_TRUE(rig.run_until([&] { return client->phase == Phase::RECONNECTING; }));
     EXPECT_TRUE(level->is_disabled()) << "the copy freezes";
@@ -192,6 +194,29 @@ TEST_F(Connected, GivesUpWhenNoReconnectionSucceedsWithinTheGrace) {
     rig.frame();
     EXPECT_EQ(client->phase, Phase::ERROR);
     EXPECT_EQ(client->error, NetProtocol::ERROR_CONNECTION);
+}
+
+// Once the gateway says the room is gone, no later attempt can find it: the client stops at
+// that answer instead of trying for the rest of the grace.
+TEST_F(Connected, StopsReconnectingAtOnceWhenTheRoomIsGone) {
+    log_in();
+    play();
+    const int port = server.port();
+    server.stop();
+    server.drop();
+    ASSERT_TRUE(rig.run_until([&] { return client->phase == Phase::RECONNECTING; }));
+    testing::RefusingGateway gateway(port, 404, "no room ABCD\n");
+    LogCapture log;
+    ASSERT_TRUE(rig.run_until([&] { return client->phase != Phase::RECONNECTING; }, 400));
+    EXPECT_EQ(client->phase, Phase::ERROR);
+    EXPECT_EQ(client->error, NetProtocol::ERROR_ROOM);
+    EXPECT_EQ(rig.statuses.back(), NetProtocol::ERROR_ROOM);
+    EXPECT_EQ(rig.net->lobby_state().get("error").to_string(), NetProtocol::ERROR_ROOM);
+    rig.frame(300);
+    EXPECT_EQ(gateway.answered, 1) << "no attempt after the answer";
+    EXPECT_TRUE(log.contains("(HTTP 404): no room ABCD)"));
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
 }
 
 // A level the game does not have, or a scene that is no level, is never loaded: the client

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <boost/asio/write.hpp>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +20,7 @@
 #include "../support/temp_user_dir.h"
 #include "engine/input/default_input_map.h"
 #include "engine/input/input.h"
+#include "engine/net/beast/net_reactor.h"
 #include "engine/net/net_poll.h"
 #include "engine/net/websocket.h"
 #include "engine/platform/command_line.h"
@@ -52,7 +57,8 @@ public:
         EXPECT_TRUE(_server->listen("127.0.0.1", 0, &error)) << error;
     }
 
-    std::string url() const { return "ws://127.0.0.1:" + std::to_string(_server->port()) + "/ws"; }
+    std::string url() const { return "ws://127.0.0.1:" + std::to_string(port()) + "/ws"; }
+    int port() const { return _server->port(); }
 
     /// Takes a new connection and everything that arrived.
     void pump() {
@@ -135,6 +141,58 @@ private:
     std::unique_ptr<WebSocketServer> _server;
 };
 
+/// What the gateway does for a room it does not know: every WebSocket upgrade on `port` is
+/// answered with one plain HTTP answer and the connection closed.
+class RefusingGateway {
+public:
+    RefusingGateway(int port, int status, std::string body)
+        : _acceptor(NetReactor::context(),
+                    boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"),
+                                                   static_cast<unsigned short>(port))),
+          _answer("HTTP/1.1 " + std::to_string(status) +
+                  " Refused\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: "
+                  "close\r\nContent-Length: " +
+                  std::to_string(body.size()) + "\r\n\r\n" + body) {
+        _accept();
+    }
+    ~RefusingGateway() {
+        boost::system::error_code ignored;
+        _acceptor.close(ignored);
+        if (_peer) _peer->close(ignored);
+    }
+
+    /// Upgrades answered so far.
+    int answered = 0;
+
+private:
+    void _accept() {
+        _acceptor.async_accept([this](boost::system::error_code ec,
+                                      boost::asio::ip::tcp::socket s) {
+            if (ec) return;
+            _peer = std::make_unique<boost::asio::ip::tcp::socket>(std::move(s));
+            _request.consume(_request.size());
+            // The whole request is read first, so closing does not reset what the client sent.
+            boost::asio::async_read_until(
+                *_peer, _request, "\r\n\r\n", [this](boost::system::error_code read_ec, size_t) {
+                    if (read_ec) return _accept();
+                    boost::asio::async_write(
+                        *_peer, boost::asio::buffer(_answer),
+                        [this](boost::system::error_code, size_t) {
+                            ++answered;
+                            boost::system::error_code ignored;
+                            _peer->shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+                            _accept();
+                        });
+                });
+        });
+    }
+
+    boost::asio::ip::tcp::acceptor _acceptor;
+    std::unique_ptr<boost::asio::ip::tcp::socket> _peer;
+    boost::asio::streambuf _request;
+    std::string _answer;
+};
+
 /// A player's world whose clock moves only with its frames (1/60 s each, or by hand).
 class NetClientRig {
 public:
@@ -191,10 +249,10 @@ public:
     /// Loads the test level through LOAD_LEVEL and START, with a client that is not connected.
     Level* play_offline(bool fresh_run = true) {
         client->on_control(NetControl::load_level({TEST_LEVEL, 1, 480.0, fresh_run}));
-        EXPECT_TRUE(run_until([&] { return client->level.get() != nullptr; }));
-        client->on_control(NetControl::start(0, client->registry.checksum()));
+        EXPECT_TRUE(run_until([&] { return client->level() != nullptr; }));
+        client->on_control(NetControl::start(0, client->registry().checksum()));
         frame();
-        return client->level.get();
+        return client->level();
     }
     int count(const std::string& prefix) const {
         int n = 0;

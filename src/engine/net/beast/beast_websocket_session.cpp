@@ -24,6 +24,8 @@ namespace {
 constexpr size_t MAX_CLOSE_REASON = 123;
 /// Why a peer that sent a text frame was dropped.
 constexpr const char* TEXT_REFUSED = "text frames are not accepted";
+// Characters of a refused upgrade's answer kept in the close reason.
+constexpr size_t MAX_REFUSAL = 200;
 
 std::string describe_close_code(uint16_t code) {
     switch (code) {
@@ -138,12 +140,7 @@ void BeastWebSocketSession::start_connect(const std::string& host, int port,
                         self->_handshake_answer, self->_host, self->_target,
                         [self](beast::error_code handshake_ec) {
                             if (handshake_ec == websocket::error::upgrade_declined) {
-                                std::string reason =
-                                    "refused by the server (HTTP " +
-                                    std::to_string(self->_handshake_answer.result_int()) + ")";
-                                const std::string& body = self->_handshake_answer.body();
-                                if (!body.empty()) reason += ": " + body.substr(0, 200);
-                                self->_set_reason(reason);
+                                self->_refused(self->_handshake_answer);
                             }
                             if (handshake_ec || self->_state != WebSocketState::CONNECTING) {
                                 self->_closed(handshake_ec ? handshake_ec
@@ -155,6 +152,17 @@ void BeastWebSocketSession::start_connect(const std::string& host, int port,
                         });
                 });
         });
+}
+
+void BeastWebSocketSession::_refused(const websocket::response_type& answer) {
+    _refusal_status = static_cast<int>(answer.result_int());
+    std::string reason = "refused by the server (HTTP " + std::to_string(_refusal_status) + ")";
+    // The answer's first line says why; its line end or any further lines would break the
+    // log line the reason ends up in.
+    const std::string& body = answer.body();
+    const std::string why = body.substr(0, std::min(body.find_first_of("\r\n"), MAX_REFUSAL));
+    if (!why.empty()) reason += ": " + why;
+    _set_reason(reason);
 }
 
 void BeastWebSocketSession::fail_now(const std::string& reason) {

@@ -51,6 +51,7 @@ public:
     bool receive(Bytes& message);
     void close(const std::string& reason);
     const std::string& close_reason() const { return _close_reason; }
+    int refusal_status() const { return _refusal_status; }
     void expire_after(double seconds, const std::string& reason);
     void cancel_expiry();
     size_t queued_out_bytes() const { return _queued_out; }
@@ -72,6 +73,8 @@ private:
     void _drop(const std::string& reason);
     void _closed(boost::beast::error_code ec);
     void _set_reason(const std::string& reason);
+    /// The upgrade was answered with `answer` instead: its status and first line.
+    void _refused(const boost::beast::websocket::response_type& answer);
 
     Stream _ws;
     WebSocketLimits _limits;
@@ -79,6 +82,7 @@ private:
     std::shared_ptr<WebSocketTotals> _totals;
     WebSocketState _state = WebSocketState::CONNECTING;
     std::string _close_reason;
+    int _refusal_status = 0;
     std::string _remote_address;
     std::string _target;
     std::string _host;

@@ -69,6 +69,8 @@ public:
     bool receive(Bytes& message);
     void close(const std::string& reason);
     const std::string& close_reason() const { return _close_reason; }
+    /// The browser tells a page nothing of a refused upgrade's answer.
+    int refusal_status() const { return 0; }
     void expire_after(double seconds, const std::string& reason);
     void cancel_expiry() { ++_expiry_generation; }
     size_t queued_out_bytes() const;

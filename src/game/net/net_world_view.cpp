@@ -1,20 +1,14 @@
-// The client's world view: reading snapshots, the estimate of the server's clock and of the
-// arrival jitter, the samples of each entity and of the camera frame, and posing them on every
-// frame at a render time a little behind the server.
+#include "game/net/net_world_view.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/core/log.h"
 #include "engine/render/drawable.h"
-#include "engine/scene/scene_graph.h"
+#include "engine/scene/node.h"
 #include "game/components/prediction_component.h"
 #include "game/core/camera_frame.h"
-#include "game/level/level.h"
-#include "game/net/net_client.h"
-#include "game/services/events.h"
-#include "game/services/game_state.h"
-#include "game/services/services.h"
+#include "game/net/net_registry.h"
 #include "game/wire/net_protocol.h"
 #include "game/wire/net_snapshot.h"
 
@@ -22,7 +16,7 @@ namespace tarvik {
 
 namespace {
 
-using States = std::vector<std::optional<NetCodec::TrackState>>;
+using States = NetWorldView::States;
 
 constexpr double SNAPSHOT_INTERVAL =
     static_cast<double>(NetProtocol::SNAPSHOT_EVERY) / NetProtocol::TICK_RATE;
@@ -48,29 +42,26 @@ float weight_of(double at, int64_t from, int64_t to) {
 
 }  // namespace
 
-bool NetClient::is_predicted(const Node* node) {
+bool NetWorldView::is_predicted(const Node* node) {
     if (node == nullptr) return false;
     const auto* component =
         dynamic_cast<const PredictionComponent*>(node->get_node(PredictionComponent::NODE_NAME));
     return component != nullptr;
 }
 
-const std::deque<NetClient::Sample>* NetClient::samples_of(int64_t id) const {
+const std::deque<NetWorldView::Sample>* NetWorldView::samples_of(int64_t id) const {
     auto it = _samples.find(id);
     return it == _samples.end() ? nullptr : &it->second;
 }
 
-double NetClient::render_tick() const {
-    return (now() + _clock_offset - interp_delay) * NetProtocol::TICK_RATE;
+double NetWorldView::render_tick(double now) const {
+    return (now + _clock_offset - interp_delay) * NetProtocol::TICK_RATE;
 }
 
-void NetClient::_reset_view() {
+void NetWorldView::reset() {
     _states.clear();
     _samples.clear();
     _frame_samples.clear();
-    _shots.clear();
-    _history.clear();
-    _pending_frames.clear();
     _newest_tick = -1;
     _previous_tick = -1;
     _clock_ready = false;
@@ -79,31 +70,26 @@ void NetClient::_reset_view() {
 
 // --- reading a snapshot ----------------------------------------------------------------------
 
-void NetClient::on_snapshot(const Bytes& packed) {
-    bytes_received += packed.size();
-    if (phase != Phase::PLAYING || !level) return;
-    NetSnapshot snapshot;
-    std::string why;
-    if (!NetSnapshot::read_packed(packed.data(), packed.size(), snapshot, &why)) {
-        Log::warning("NetClient: an unreadable snapshot (%s), dropped", why.c_str());
-        return;
-    }
-    const int64_t tick = snapshot.tick;
+bool NetWorldView::accept(int64_t tick, double now) {
     // Late or repeated: what it says is older than what is shown already.
-    if (tick <= _newest_tick) return;
+    if (tick <= _newest_tick) return false;
     ++snapshots_received;
     _previous_tick = _newest_tick;
     _newest_tick = tick;
-    _update_clock(tick);
-    _read_frame(snapshot);
-    _read_runs(snapshot);
-    _read_acks(snapshot);
-    _names.insert(_names.end(), snapshot.names.begin(), snapshot.names.end());
-    _read_entities(snapshot);
+    _update_clock(tick, now);
+    return true;
 }
 
-void NetClient::_update_clock(int64_t tick) {
-    const double at = now();
+void NetWorldView::clear_names() {
+    _names.clear();
+}
+
+void NetWorldView::forget(int64_t id) {
+    _states.erase(id);
+    _samples.erase(id);
+}
+
+void NetWorldView::_update_clock(int64_t tick, double at) {
     const double offset = static_cast<double>(tick) / NetProtocol::TICK_RATE - at;
     if (!_clock_ready || std::abs(offset - _clock_offset) > CLOCK_RESET) {
         _clock_offset = offset;
@@ -122,7 +108,7 @@ void NetClient::_update_clock(int64_t tick) {
     interp_delay += 0.05 * (target - interp_delay);
 }
 
-void NetClient::_read_frame(const NetSnapshot& snapshot) {
+void NetWorldView::read_frame(const NetSnapshot& snapshot, CameraFrame* frame) {
     if (!snapshot.has_frame) return;
     FrameSample sample;
     sample.tick = snapshot.tick;
@@ -133,52 +119,15 @@ void NetClient::_read_frame(const NetSnapshot& snapshot) {
                             : std::numeric_limits<double>::infinity();
     _frame_samples.push_back(sample);
     while (_frame_samples.size() > MAX_FRAME_SAMPLES) _frame_samples.pop_front();
-    const Level* held = level.get();
-    if (CameraFrame* frame = held ? held->camera_frame() : nullptr) {
+    if (frame != nullptr) {
         frame->apply_latest_state(
             Dictionary{{"position", sample.position}, {"right_lock", sample.right_lock}});
     }
 }
 
-void NetClient::_read_runs(const NetSnapshot& snapshot) {
-    GameState* state = Services::of(this).game_state();
-    if (state == nullptr) return;
-    Events* events = Services::of(this).events();
-    bool score_changed = false;
-    for (size_t i = 0; i < snapshot.runs.size() && i < state->players.size(); ++i) {
-        const NetSnapshot::RunRecord& in = snapshot.runs[i];
-        PlayerRunState& run = state->players[i];
-        const int s = static_cast<int>(i);
-        if (run.score != in.score) {
-            run.score = in.score;
-            score_changed = true;
-            if (events) events->score_changed.emit(s, run.score);
-        }
-        if (run.lives != in.lives) {
-            run.lives = in.lives;
-            if (events) events->lives_changed.emit(s, run.lives);
-        }
-        if (run.grenades != in.grenades) {
-            run.grenades = in.grenades;
-            if (events) events->grenades_changed.emit(s, run.grenades);
-        }
-        if (run.hostages_freed != in.hostages_freed) {
-            run.hostages_freed = in.hostages_freed;
-            if (events) events->hostages_changed.emit(s, run.hostages_freed);
-        }
-        run.shots_fired = static_cast<int>(in.shots_fired);
-        run.shots_hit = static_cast<int>(in.shots_hit);
-    }
-    if (score_changed && events) events->team_score_changed.emit(state->team_score());
-    state->hostages_banked = snapshot.hostages_banked;
-    state->enemies_killed = static_cast<int>(snapshot.enemies_killed);
-    state->level_time = snapshot.level_time;
-    state->checkpoint_id = snapshot.checkpoint_id;
-    state->checkpoint_position = snapshot.checkpoint_position;
-}
-
-void NetClient::_read_entities(const NetSnapshot& snapshot) {
-    const int64_t own = NetProtocol::PLAYER_ID_BASE + slot;
+void NetWorldView::read_entities(const NetSnapshot& snapshot, const NetRegistry& registry,
+                                 int64_t own) {
+    _names.insert(_names.end(), snapshot.names.begin(), snapshot.names.end());
     for (const NetSnapshot::Entity& record : snapshot.entities) {
         const int64_t id = record.id;
         const States old_states = _states[id];
@@ -195,8 +144,8 @@ void NetClient::_read_entities(const NetSnapshot& snapshot) {
     }
 }
 
-void NetClient::_push_sample(int64_t id, int64_t tick, const States& old_states,
-                             const States& states) {
+void NetWorldView::_push_sample(int64_t id, int64_t tick, const States& old_states,
+                                const States& states) {
     for (const std::optional<NetCodec::TrackState>& state : states) {
         if (!state) return;  // waits until every track has been received once
     }
@@ -214,24 +163,19 @@ void NetClient::_push_sample(int64_t id, int64_t tick, const States& old_states,
 
 // --- the render ------------------------------------------------------------------------------
 
-void NetClient::_render() {
-    if (!_clock_ready) return;
-    double at = render_tick();
+std::optional<double> NetWorldView::render_time(double now) {
+    if (!_clock_ready) return std::nullopt;
+    double at = render_tick(now);
     const int64_t newest = _newest_tick;
     const double limit =
         static_cast<double>(newest) + NetProtocol::EXTRAPOLATE_MAX * NetProtocol::TICK_RATE;
     const bool starving = at > static_cast<double>(newest + NetProtocol::SNAPSHOT_EVERY);
     if (starving && !_starving) ++starvations;
     _starving = starving;
-    at = std::min(at, limit);
-    _pose_frame(at);
-    _replay_shots(at);
-    _pose_entities(at);
+    return std::min(at, limit);
 }
 
-void NetClient::_pose_frame(double at) {
-    const Level* held = level.get();
-    CameraFrame* frame = held ? held->camera_frame() : nullptr;
+void NetWorldView::pose_frame(double at, CameraFrame* frame) const {
     if (_frame_samples.empty() || frame == nullptr) return;
     const FrameSample* from = &_frame_samples.front();
     const FrameSample* to = &_frame_samples.back();
@@ -250,7 +194,7 @@ void NetClient::_pose_frame(double at) {
     frame->apply_net_state(Dictionary{{"position", position}, {"right_lock", to->right_lock}});
 }
 
-void NetClient::_pose_entities(double at) {
+void NetWorldView::pose_entities(double at, const NetRegistry& registry) {
     for (auto& [id, list] : _samples) {
         const NetRegistry::Entry* entry = registry.entry(static_cast<int>(id));
         if (entry == nullptr || !entry->node || is_predicted(entry->node.get()) || list.empty())

@@ -1,0 +1,26 @@
+#include "game/net/net_round_trip.h"
+
+#include "game/wire/net_protocol.h"
+
+namespace tarvik {
+
+bool NetRoundTrip::ping_due(double delta, bool connected) {
+    _countdown -= delta;
+    if (_countdown > 0.0 || !connected) return false;
+    _countdown = NetProtocol::PING_INTERVAL;
+    return true;
+}
+
+void NetRoundTrip::restart(int64_t now_usec) {
+    _floor_usec = now_usec;
+}
+
+std::optional<double> NetRoundTrip::take_pong(int64_t sent_usec, int64_t now_usec) {
+    if (sent_usec < _floor_usec) return std::nullopt;
+    const double sample = static_cast<double>(now_usec - sent_usec) / 1'000'000.0;
+    // A quarter of the way each time: one slow answer moves the estimate, it does not set it.
+    rtt = rtt == 0.0 ? sample : rtt + 0.25 * (sample - rtt);
+    return sample;
+}
+
+}  // namespace tarvik
