@@ -40,6 +40,7 @@ public:
         ++closes;
     }
     const std::string& close_reason() const override { return _reason; }
+    int refusal_status() const override { return 0; }
     void expire_after(double seconds, const std::string& reason) override {
         expiry_seconds = seconds;
         expiry_reason = reason;
