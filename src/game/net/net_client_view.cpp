@@ -135,8 +135,7 @@ void NetClient::_read_frame(const NetSnapshot& snapshot) {
     while (_frame_samples.size() > MAX_FRAME_SAMPLES) _frame_samples.pop_front();
     const Level* held = level.get();
     if (CameraFrame* frame = held ? held->camera_frame() : nullptr) {
-        frame->apply_latest_state(
-            Dictionary{{"position", sample.position}, {"right_lock", sample.right_lock}});
+        frame->apply_latest_state(CameraFrame::NetState{sample.position, sample.right_lock});
     }
 }
 
@@ -247,7 +246,7 @@ void NetClient::_pose_frame(double at) {
     // Never extrapolated: before the oldest it shows the oldest, after the newest the newest.
     const float weight = std::clamp(weight_of(at, from->tick, to->tick), 0.0f, 1.0f);
     const Vector2 position = from->position + (to->position - from->position) * weight;
-    frame->apply_net_state(Dictionary{{"position", position}, {"right_lock", to->right_lock}});
+    frame->apply_net_state(CameraFrame::NetState{position, to->right_lock});
 }
 
 void NetClient::_pose_entities(double at) {

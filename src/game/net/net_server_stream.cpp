@@ -293,10 +293,10 @@ void NetServer::_send_snapshot(Slot& slot, const WorldState& world, int64_t tick
     header.ack_tick = static_cast<int32_t>(slot.last_tick);
     header.origin_x = world.origin_x;
     if (world.frame != nullptr) {
-        const Dictionary state = world.frame->capture_net_state();
+        const CameraFrame::NetState state = world.frame->capture_net_state();
         header.has_frame = true;
-        header.frame_position = state.get("position", world.frame->position()).to_vector2();
-        const double lock = state.get("right_lock", INFINITY).to_float();
+        header.frame_position = state.position;
+        const double lock = state.right_lock;
         header.right_lock =
             lock >= NetSnapshot::NO_LOCK ? NetSnapshot::NO_LOCK : static_cast<float>(lock);
     }
@@ -352,7 +352,7 @@ Array NetServer::_ack_bodies(Slot& slot) {
     slot.ack_body_tick = slot.last_tick;
     Array bodies;
     const auto add = [&](int64_t id, Dictionary state) {
-        if (guessed) state.set("inputs_guessed", true);
+        if (guessed) PredictedBody::mark_inputs_guessed(state);
         bodies.push_back(Array{id, std::move(state)});
     };
     add(NetProtocol::PLAYER_ID_BASE + slot.index, player->capture_net_state());

@@ -21,6 +21,7 @@
 #include "game/core/hit_data.h"
 #include "game/core/killable.h"
 #include "game/core/player_body.h"
+#include "game/core/player_net_state.h"
 #include "game/core/predicted_body.h"
 #include "game/core/ticks.h"
 #include "game/weapons/weapon_owner.h"
@@ -209,6 +210,13 @@ public:
     // --- Prediction on an online client (player_net.cpp) ---
     bool is_predicted() const override;
     uint32_t net_input_frame() const override;
+    PlayerNetState capture_state() const;
+    bool state_matches(const PlayerNetState& predicted, const PlayerNetState& authoritative,
+                       double tolerance);
+    bool state_overridden(const PlayerNetState& predicted,
+                          const PlayerNetState& authoritative) const;
+    void apply_state(const PlayerNetState& state);
+    // The same on the dictionaries of the wire.
     Dictionary capture_net_state() const override;
     bool net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,
                            double tolerance) override;

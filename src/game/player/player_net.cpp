@@ -1,9 +1,10 @@
 // The soldier's side of an online client's prediction: the state it captures each step, how it
 // compares a prediction with the server's state and tells a server decision from a
 // misprediction, how it takes the server's state silently and replays a step.
-#include <cmath>
 #include <memory>
+#include <string>
 
+#include "engine/core/log.h"
 #include "engine/scene/scene_graph.h"
 #include "game/components/hurtbox_component.h"
 #include "game/components/prediction_component.h"
@@ -20,31 +21,10 @@ namespace tarvik {
 
 namespace {
 
-constexpr const char* DEAD = "Dead";
 /// s: a server invincibility this much longer than the prediction was granted by the server.
 constexpr double INVINCIBILITY_SLACK = 0.05;
 /// s: the same for suppressed fire.
 constexpr double SUPPRESSION_SLACK = 0.001;
-
-std::string text(const Dictionary& state, const char* key) {
-    return state.get(key, std::string()).to_string();
-}
-
-int64_t integer(const Dictionary& state, const char* key, int64_t fallback = 0) {
-    return state.get(key, fallback).to_int();
-}
-
-double real(const Dictionary& state, const char* key, double fallback = 0.0) {
-    return state.get(key, fallback).to_float();
-}
-
-bool flag(const Dictionary& state, const char* key, bool fallback = false) {
-    return state.get(key, fallback).to_bool();
-}
-
-Vector2 vec(const Dictionary& state, const char* key, Vector2 fallback) {
-    return state.get(key, fallback).to_vector2();
-}
 
 }  // namespace
 
@@ -62,123 +42,139 @@ uint32_t Player::net_input_frame() const {
     return input != nullptr ? input->current_frame() : 0;
 }
 
-Dictionary Player::capture_net_state() const {
-    Dictionary state;
-    state.set("position", global_position());
-    state.set("velocity", velocity());
-    state.set("on_floor", is_on_floor());
-    state.set("state", machine != nullptr ? machine->current_name() : std::string());
+PlayerNetState Player::capture_state() const {
+    PlayerNetState state;
+    state.position = global_position();
+    state.velocity = velocity();
+    state.on_floor = is_on_floor();
+    state.state_name = machine != nullptr ? machine->current_name() : std::string();
     const PlayerJump* jump_state =
         machine != nullptr ? machine->get_node_as<PlayerJump>("Jump") : nullptr;
-    state.set("cut_done", jump_state != nullptr && jump_state->cut_done);
-    const PlayerDead* dead = machine != nullptr ? machine->get_node_as<PlayerDead>(DEAD) : nullptr;
-    state.set("death_type",
-              static_cast<int64_t>(dead != nullptr ? dead->damage_type : Damage::Type::BULLET));
-    state.set("coyote", coyote_timer());
-    state.set("jump_buffer", jump_buffer_timer());
-    state.set("drop", drop_timer());
-    state.set("mask", static_cast<int64_t>(collision_mask()));
-    state.set("stance", static_cast<int64_t>(stance));
-    state.set("air_jumps", int64_t{_air_jumps_left});
-    state.set("armor", int64_t{armor});
-    state.set("facing", int64_t{facing});
-    state.set("aim_raw", _aim_raw_angle);
-    state.set("invincible", is_invincible ? invincible_timer() : 0.0);
-    state.set("input_enabled", input_enabled);
-    state.set("driving", !is_physics_processing());
-    state.set("frame_clamps", int64_t{frame_clamps});
-    if (weapon_handler != nullptr) {
-        for (const auto& [key, value] : weapon_handler->capture_net_state()) state.set(key, value);
-    }
+    state.cut_done = jump_state != nullptr && jump_state->cut_done;
+    const PlayerDead* dead =
+        machine != nullptr ? machine->get_node_as<PlayerDead>(PlayerNetState::DEAD) : nullptr;
+    state.death_type = dead != nullptr ? dead->damage_type : Damage::Type::BULLET;
+    state.coyote = coyote_timer();
+    state.jump_buffer = jump_buffer_timer();
+    state.drop = drop_timer();
+    state.mask = collision_mask();
+    state.stance = static_cast<int>(stance);
+    state.air_jumps = _air_jumps_left;
+    state.armor = armor;
+    state.facing = facing;
+    state.aim_raw = _aim_raw_angle;
+    state.invincible = is_invincible ? invincible_timer() : 0.0;
+    state.input_enabled = input_enabled;
+    state.driving = !is_physics_processing();
+    state.frame_clamps = frame_clamps;
+    if (weapon_handler != nullptr) state.gun = weapon_handler->capture_net_state();
     return state;
 }
 
-bool Player::net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,
-                               double tolerance) {
-    const int64_t server_clamps = integer(authoritative, "frame_clamps");
-    _clamped_since_ack = server_clamps != _acked_frame_clamps;
-    _acked_frame_clamps = static_cast<int>(server_clamps);
+bool Player::state_matches(const PlayerNetState& predicted, const PlayerNetState& authoritative,
+                           double tolerance) {
+    _clamped_since_ack = authoritative.frame_clamps != _acked_frame_clamps;
+    _acked_frame_clamps = authoritative.frame_clamps;
 
-    const bool same_weapon =
-        text(predicted, "weapon") == text(authoritative, "weapon") &&
-        integer(predicted, "ammo") == integer(authoritative, "ammo") &&
-        integer(predicted, "shot_index") == integer(authoritative, "shot_index");
+    const bool same_weapon = predicted.gun.weapon_path == authoritative.gun.weapon_path &&
+                             predicted.gun.ammo == authoritative.gun.ammo &&
+                             predicted.gun.shot_index == authoritative.gun.shot_index;
     // Seated in the tank the body stands still; the tank carries the motion.
-    if (flag(predicted, "driving") && flag(authoritative, "driving")) return same_weapon;
-    const Vector2 mine = vec(predicted, "position", {});
-    const Vector2 theirs = vec(authoritative, "position", {});
-    return same_weapon && text(predicted, "state") == text(authoritative, "state") &&
-           integer(predicted, "frame_clamps") == server_clamps &&
-           mine.distance_to(theirs) <= static_cast<float>(tolerance);
+    if (predicted.driving && authoritative.driving) return same_weapon;
+    return same_weapon && predicted.state_name == authoritative.state_name &&
+           predicted.frame_clamps == authoritative.frame_clamps &&
+           predicted.position.distance_to(authoritative.position) <= static_cast<float>(tolerance);
 }
 
-bool Player::net_state_overridden(const Dictionary& predicted, const Dictionary& authoritative) {
-    return text(predicted, "state") == DEAD || text(authoritative, "state") == DEAD ||
-           flag(predicted, "driving") != flag(authoritative, "driving") ||
-           real(authoritative, "invincible") >
-               real(predicted, "invincible") + INVINCIBILITY_SLACK ||
-           text(predicted, "weapon") != text(authoritative, "weapon") ||
-           integer(authoritative, "ammo") > integer(predicted, "ammo") ||
-           real(authoritative, "suppressed") > real(predicted, "suppressed") + SUPPRESSION_SLACK ||
-           integer(predicted, "frame_clamps") != integer(authoritative, "frame_clamps") ||
-           _clamped_since_ack;
+bool Player::state_overridden(const PlayerNetState& predicted,
+                              const PlayerNetState& authoritative) const {
+    return predicted.is_dead() || authoritative.is_dead() ||
+           predicted.driving != authoritative.driving ||
+           authoritative.invincible > predicted.invincible + INVINCIBILITY_SLACK ||
+           predicted.gun.weapon_path != authoritative.gun.weapon_path ||
+           authoritative.gun.ammo > predicted.gun.ammo ||
+           authoritative.gun.suppressed > predicted.gun.suppressed + SUPPRESSION_SLACK ||
+           predicted.frame_clamps != authoritative.frame_clamps || _clamped_since_ack;
 }
 
-void Player::apply_net_state(const Dictionary& state) {
+void Player::apply_state(const PlayerNetState& state) {
     const bool was_replaying = replaying;
     replaying = true;
 
-    const bool dead = text(state, "state") == DEAD;
-    const Vector2 position = vec(state, "position", global_position());
+    const bool dead = state.is_dead();
     if (dead && is_alive()) {
-        kill(static_cast<Damage::Type>(integer(state, "death_type")));
+        kill(state.death_type);
     } else if (!dead && !is_alive()) {
-        respawn(position);
+        respawn(state.position);
     }
-    const std::string name = text(state, "state");
+    const std::string& name = state.state_name;
     if (!dead && machine != nullptr && machine->current() != nullptr &&
         machine->current_name() != name && !name.empty()) {
         machine->transition_to(name);
     }
     if (auto* jump = machine != nullptr ? machine->get_node_as<PlayerJump>("Jump") : nullptr) {
-        jump->cut_done = flag(state, "cut_done", jump->cut_done);
+        jump->cut_done = state.cut_done;
     }
-    apply_stance(static_cast<Stance>(std::clamp<int64_t>(integer(state, "stance"), 0, 2)));
-    _air_jumps_left = static_cast<int>(integer(state, "air_jumps", _air_jumps_left));
-    set_armor(static_cast<int>(integer(state, "armor", armor)));
+    apply_stance(static_cast<Stance>(state.stance));
+    _air_jumps_left = state.air_jumps;
+    set_armor(state.armor);
     refresh_shield();
 
-    set_collision_mask(static_cast<uint32_t>(integer(state, "mask", collision_mask())));
-    set_global_position(position);
-    PredictionComponent::restore_floor_contact(*this, flag(state, "on_floor"));
-    set_velocity(vec(state, "velocity", velocity()));
+    set_collision_mask(state.mask);
+    set_global_position(state.position);
+    PredictionComponent::restore_floor_contact(*this, state.on_floor);
+    set_velocity(state.velocity);
 
-    _coyote_timer.set_seconds_left(real(state, "coyote"));
-    _jump_buffer_timer.set_seconds_left(real(state, "jump_buffer"));
-    _drop_timer.set_seconds_left(real(state, "drop"));
+    _coyote_timer.set_seconds_left(state.coyote);
+    _jump_buffer_timer.set_seconds_left(state.jump_buffer);
+    _drop_timer.set_seconds_left(state.drop);
 
-    set_facing(static_cast<int>(integer(state, "facing", facing)));
-    _aim_raw_angle = real(state, "aim_raw", _aim_raw_angle);
+    set_facing(state.facing);
+    _aim_raw_angle = state.aim_raw;
 
-    const double invincible_left = real(state, "invincible");
-    is_invincible = invincible_left > 0.0;
+    is_invincible = state.invincible > 0.0;
     if (is_invincible) {
-        _invincible_timer.set_seconds_left(invincible_left);
+        _invincible_timer.set_seconds_left(state.invincible);
     } else {
         _invincible_timer.stop();
     }
     if (hurtbox != nullptr) hurtbox->set_enabled(!dead && !is_invincible);
     if (!dead && !is_invincible && visual != nullptr) visual->show();
 
-    input_enabled = flag(state, "input_enabled", input_enabled);
-    frame_clamps = static_cast<int>(integer(state, "frame_clamps", frame_clamps));
+    input_enabled = state.input_enabled;
+    frame_clamps = state.frame_clamps;
 
     SceneGraph* tree = graph();
     if (!Role::of(this).is_authority() && tree != nullptr) {
         if (CameraFrame* frame = CameraFrame::find(*tree)) frame->restart_prediction();
     }
-    if (weapon_handler != nullptr) weapon_handler->apply_net_state(state);
+    if (weapon_handler != nullptr) weapon_handler->apply_net_state(state.gun);
     replaying = was_replaying;
+}
+
+Dictionary Player::capture_net_state() const {
+    return capture_state().to_dictionary();
+}
+
+bool Player::net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,
+                               double tolerance) {
+    return state_matches(PlayerNetState::from_dictionary(predicted),
+                         PlayerNetState::from_dictionary(authoritative), tolerance);
+}
+
+bool Player::net_state_overridden(const Dictionary& predicted, const Dictionary& authoritative) {
+    return state_overridden(PlayerNetState::from_dictionary(predicted),
+                            PlayerNetState::from_dictionary(authoritative));
+}
+
+void Player::apply_net_state(const Dictionary& state) {
+    std::string rejected;
+    const PlayerNetState typed = PlayerNetState::from_dictionary(state, &rejected);
+    if (!rejected.empty()) {
+        Log::warning("Player: the server's state lacks or mistypes %s; defaults are used",
+                     rejected.c_str());
+    }
+    apply_state(typed);
 }
 
 void Player::replay_step(PlayerInput& replay_input, double delta) {
@@ -203,7 +199,7 @@ void Player::net_acknowledged(const std::vector<PredictionEntry>& pending) {
     std::vector<double> xs;
     xs.reserve(pending.size());
     for (const PredictionEntry& entry : pending) {
-        xs.push_back(vec(entry.state, "position", {}).x);
+        xs.push_back(PredictedBody::position_of(entry.state).value_or(Vector2()).x);
     }
     frame->resync_prediction(xs);
 }
