@@ -64,8 +64,14 @@ TEST(PlayerScene, StartsStandingInIdleOnTheFloorWithItsPartsWired) {
     ASSERT_NE(p.hurtbox, nullptr);
     EXPECT_EQ(p.hurtbox->collision_layer(), Layers::PLAYER_HURTBOX);
     EXPECT_EQ(p.hurtbox->health_component(), nullptr);
-    const Node* parts[] = {p.visual,       p.legs,      p.legs_sprite, p.torso,
-                           p.torso_sprite, p.gun_pivot, p.muzzle,      p.health};
+    const Node* parts[] = {p.visual,
+                           p.sprites.legs,
+                           p.sprites.legs_sprite,
+                           p.sprites.torso,
+                           p.sprites.torso_sprite,
+                           p.aiming.gun_pivot,
+                           p.aiming.muzzle,
+                           p.health};
     for (const Node* part : parts) {
         EXPECT_NE(part, nullptr);
     }
@@ -92,7 +98,7 @@ TEST(PlayerMovement, GravityIsStrongerDownwardAndCapsOnlyTheFallSpeed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         p.set_velocity({0.0f, c.before});
-        p.apply_gravity(DT);
+        p.movement.apply_gravity(DT);
         EXPECT_NEAR(p.velocity().y, c.after, 1e-3);
     }
 }
@@ -129,7 +135,7 @@ TEST(PlayerMovement, JumpAfterRunningOffALedgeIsAGroundJumpOnlyWithinCoyoteTime)
         r.hold(B::JUMP, 1.0f);
         r.step();
         EXPECT_FLOAT_EQ(r.vy(), c.vy);
-        EXPECT_EQ(r.player->air_jumps_left(), c.air_jumps_left);
+        EXPECT_EQ(r.player->movement.air_jumps_left(), c.air_jumps_left);
         EXPECT_EQ(r.state(), "Jump");
     }
 }
@@ -387,7 +393,7 @@ TEST(PlayerMovement, StanceChangesAreRefusedWhereTheTallerShapeWouldHitWorld) {
                                           << static_cast<int>(c.to));
         PlayerMovementRig r({40.0f, 0.0f});
         r.player->set_physics_process(false);
-        r.player->apply_stance(c.from);
+        r.player->stances.apply(c.from);
         r.player->set_global_position(c.feet);
         EXPECT_EQ(r.player->set_stance(c.to), c.fits);
         EXPECT_EQ(r.player->stance, c.fits ? c.to : c.from);

@@ -189,7 +189,7 @@ TEST(PlayerPrediction, ServerDeathAndRespawnAreTakenSilentlyOnAClient) {
     EXPECT_EQ(p->machine->current_name(), "Idle");
     EXPECT_FLOAT_EQ(p->global_position().x, 120.0f);
     EXPECT_TRUE(p->is_invincible);
-    EXPECT_NEAR(p->invincible_timer(), 1.5, 1e-9);
+    EXPECT_NEAR(p->life.invincible_timer(), 1.5, 1e-9);
 
     EXPECT_EQ(rig.state->players[0].lives, lives);
     EXPECT_TRUE(rig.log->lines.empty());
@@ -204,7 +204,7 @@ TEST(PlayerPrediction, AHostileAckTakesTheDocumentedDefaultsAndSaysSo) {
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(p->prediction);
     rig.step(p, 0, -1.0f, 6);
-    p->set_armor(2);
+    p->life.set_armor(2);
     p->start_invincibility(1.0);
     rig.step(p, 0, -1.0f, 1);
     ASSERT_EQ(p->facing, -1);
