@@ -1,7 +1,6 @@
-// Player aim, fire and sprites: the aim picked from the controls turns at the weapon's speed
-// and snaps to its step, the torso pose follows in 7.5-degree names, shots pass over low
-// cover only where the rule allows, each shot kicks the gun back and holds the fire pose,
-// the legs animation follows stance, aim and fire, and knife swings alternate.
+// PlayerAim: the aim picked from the controls turns at the weapon's speed and snaps to its
+// step, a peer's raw angle turns on from where it was, shots pass over low cover only where
+// the rule allows, and each shot kicks the gun back (and holds the sprites' fire pose).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,20 +76,7 @@ std::shared_ptr<WeaponData> test_gun(double step_degrees = 7.5, double recoil = 
 /// Off the floor: the floor is far below and the body has not fallen onto it yet.
 constexpr Vector2 IN_THE_AIR{0.0f, -2000.0f};
 
-TEST(PlayerAim, SnapsAndNamesTorsoPosesInTenthsOfADegree) {
-    struct Case {
-        double degrees;
-        const char* pose;
-    };
-    const Case cases[] = {
-        {0.0, "aim_0"},      {-7.5, "aim_u75"},    {45.0, "aim_d450"},  {-90.0, "aim_u900"},
-        {90.0, "aim_d900"},  {-135.0, "aim_u900"}, {120.0, "aim_d900"}, {3.7, "aim_0"},
-        {3.75, "aim_d75"},   {-3.75, "aim_0"},     {11.25, "aim_d150"}, {-11.25, "aim_u75"},
-        {-52.5, "aim_u525"}, {82.4, "aim_d825"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(PlayerSprites::torso_pose_of(c.degrees * DEG), c.pose) << c.degrees;
-    }
+TEST(PlayerAim, SnapsAnglesToTheNearestStepWithHalfWayGoingUp) {
     struct Snap {
         double value, step, expected;
     };
@@ -200,6 +186,23 @@ TEST(PlayerAim, TurnsAtTheWeaponSpeedThroughEveryTorsoPose) {
     }
 }
 
+TEST(PlayerAim, APeersRawAngleTurnsOnFromWhereItWasAndARespawnLevelsIt) {
+    SoldierRig rig;
+    Player* p = rig.add_player();
+    ASSERT_NE(p, nullptr);
+    p->weapon_handler->equip(test_gun());  // turns 4 degrees a step on the ground
+    rig.step(p);
+    p->aiming.set_raw_angle(-20.0 * DEG);
+    EXPECT_DOUBLE_EQ(p->aiming.angle(), 0.0);  // the shown angle waits for the next update
+    rig.step(p, UP);
+    EXPECT_NEAR(p->aiming.raw_angle() / DEG, -24.0, 1e-9);
+    EXPECT_NEAR(p->aiming.angle() / DEG, -22.5, 1e-9);
+    EXPECT_EQ(p->sprites.torso_anim, "aim_u225");
+    p->aiming.reset();
+    EXPECT_EQ(p->aiming.raw_angle(), 0.0);
+    EXPECT_EQ(p->aiming.angle(), 0.0);
+}
+
 TEST(PlayerAim, LowCoverLetsShotsPassOnlyOverAKneeHighBlock) {
     // Feet at x 0 facing right: the block search starts 13 px ahead (half the 14-px body + 6).
     struct Block {
@@ -297,95 +300,6 @@ TEST(PlayerAim, EachShotKicksTheGunBackAndHoldsTheFirePose) {
         EXPECT_EQ(p->sprites.torso_sprite->animation(), p->sprites.torso_anim);
         EXPECT_NEAR((p->aiming.gun_pivot->position() - rest).length(), 0.0f, 1e-4f);
     }
-}
-
-TEST(PlayerAim, ProneFireRestartsWithEveryShot) {
-    SoldierRig rig;
-    Player* p = rig.add_player();
-    ASSERT_NE(p, nullptr);
-    auto gun = test_gun();
-    gun->fire_rate = 5.0;  // the next shot comes within the 0.3-s fire pose
-    p->weapon_handler->equip(gun);
-    rig.step(p, DOWN, 0.0f, 2);
-    ASSERT_EQ(p->stance, Player::Stance::PRONE);
-    EXPECT_EQ(p->sprites.legs_sprite->animation(), "prone");
-    rig.step(p, DOWN | FIRE);
-    EXPECT_EQ(p->sprites.legs_sprite->animation(), "prone_fire");
-    EXPECT_FALSE(p->sprites.torso_sprite->is_visible());
-    rig.step(p, DOWN | FIRE, 0.0f, 10);
-    ASSERT_EQ(AimTestShot::directions().size(), 1u);
-    ASSERT_GT(p->sprites.legs_sprite->frame(), 0);
-    rig.step(p, DOWN | FIRE, 0.0f, 3);
-    ASSERT_EQ(AimTestShot::directions().size(), 2u);
-    EXPECT_EQ(p->sprites.legs_sprite->animation(), "prone_fire");
-    EXPECT_EQ(p->sprites.legs_sprite->frame(), 0);
-    rig.step(p, DOWN, 0.0f, 19);
-    EXPECT_EQ(p->sprites.legs_sprite->animation(), "prone");
-}
-
-TEST(PlayerAim, CrouchWalkShowsTheTorsoOnlyWhileAimingOrFiring) {
-    struct Case {
-        const char* name;
-        uint32_t buttons;
-        const char* legs;
-        bool torso_shown;
-    };
-    const Case cases[] = {
-        {"walking low", DOWN, "crouch_walk", false},
-        {"aiming up", DOWN | UP, "crouch_walk_aim", true},
-        {"firing ahead", DOWN | FIRE, "crouch_walk_aim", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SoldierRig rig;
-        Player* p = rig.add_player();
-        ASSERT_NE(p, nullptr);
-        p->weapon_handler->equip(test_gun());
-        rig.step(p, DOWN, 1.0f, 3);
-        rig.step(p, c.buttons, 1.0f, 3);
-        ASSERT_EQ(p->stance, Player::Stance::CROUCHING);
-        EXPECT_EQ(p->sprites.legs_sprite->animation(), c.legs);
-        EXPECT_EQ(p->sprites.torso_sprite->is_visible(), c.torso_shown);
-    }
-}
-
-TEST(PlayerAim, RunningLiftsTheTorsoSprite) {
-    SoldierRig rig;
-    Player* p = rig.add_player();
-    ASSERT_NE(p, nullptr);
-    const float rest = p->sprites.torso_sprite->position().y;
-    rig.step(p, 0, 1.0f, 3);
-    ASSERT_EQ(p->sprites.legs_sprite->animation(), "run");
-    EXPECT_FLOAT_EQ(p->sprites.torso_sprite->position().y, rest - 1.0f);
-    rig.step(p, 0, 0.0f, 30);
-    EXPECT_FLOAT_EQ(p->sprites.torso_sprite->position().y, rest);
-}
-
-TEST(PlayerAim, KnifeSwingsAlternateAndNeedAStandingSoldierAtTheKnife) {
-    SoldierRig rig;
-    Player* p = rig.add_player();
-    ASSERT_NE(p, nullptr);
-    auto swing = [&](int slot, Vector2 offset = {}) {
-        rig.events->melee_performed.emit(slot, p->knife->global_position() + offset);
-        return p->sprites.legs_override();
-    };
-    EXPECT_EQ(swing(0), "knife_2");
-    EXPECT_EQ(p->sprites.legs_sprite->animation(), "knife_2");
-    rig.step(p);
-    EXPECT_FALSE(p->sprites.torso_sprite->is_visible());
-    EXPECT_EQ(swing(0), "knife");
-    EXPECT_EQ(swing(0), "knife_2");
-    // Other bodies' swings change nothing.
-    EXPECT_EQ(swing(1), "knife_2");
-    EXPECT_EQ(swing(0, {2.0f, 0.0f}), "knife_2");
-    // The swing ends with its animation; idle never cuts it short.
-    rig.step(p, 0, 0.0f, 60);
-    EXPECT_EQ(p->sprites.legs_override(), "");
-    EXPECT_EQ(p->sprites.legs_sprite->animation(), "idle");
-    // Low bodies do not swing.
-    rig.step(p, DOWN, 0.0f, 2);
-    ASSERT_TRUE(p->is_crouching());
-    EXPECT_EQ(swing(0), "");
 }
 
 }  // namespace

@@ -195,6 +195,37 @@ TEST(PlayerLife, InvincibilityBlinksInHalvesAndEndsWithTheHurtboxBack) {
     }
 }
 
+TEST(PlayerLife, ARestoredInvincibilitySetsTheHurtboxAndShowsALivingBody) {
+    struct Case {
+        const char* what;
+        double seconds_left;
+        bool dead;
+        bool invincible;
+        bool hurtbox_on;
+        bool shown;  ///< the body hidden mid-blink before
+    };
+    const Case cases[] = {
+        {"invincible a while", 0.75, false, true, false, false},
+        {"no longer invincible", 0.0, false, false, true, true},
+        {"dead", 0.0, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoldierRig rig;
+        Player* p = rig.add_player();
+        ASSERT_NE(p, nullptr);
+        p->start_invincibility(2.0);
+        p->visual->hide();
+        rig.log->clear();
+        p->life.restore_invincibility(c.seconds_left, c.dead);
+        EXPECT_EQ(p->is_invincible, c.invincible);
+        EXPECT_DOUBLE_EQ(p->life.invincible_timer(), c.seconds_left);
+        EXPECT_EQ(p->hurtbox->enabled(), c.hurtbox_on);
+        EXPECT_EQ(p->visual->is_visible(), c.shown);
+        EXPECT_TRUE(rig.log->lines.empty());  // nothing announced: the server did that
+    }
+}
+
 TEST(PlayerLife, DeathLaunchesOrHidesTheBodyAndRespawnsWhereItBelongs) {
     struct Case {
         const char* name;
