@@ -5,10 +5,16 @@
 #include "game/core/net_state_reader.h"
 
 namespace tarvik {
+namespace {
+
+/// The soldier's own entries and its gun's.
+constexpr size_t WIRE_ENTRIES = 25;
+
+}  // namespace
 
 Dictionary PlayerNetState::to_dictionary() const {
     Dictionary state;
-    state.reserve(25);
+    state.reserve(WIRE_ENTRIES);
     state.set("position", position);
     state.set("velocity", velocity);
     state.set("on_floor", on_floor);

@@ -27,7 +27,7 @@ struct PlayerNetState {
     bool on_floor = false;   ///< the floor flag of the last slide move
     std::string state_name;  ///< the movement state ("Idle", "Run", ... "Dead"); "" for none
     bool cut_done = false;   ///< the Jump state's jump cut is spent
-    Damage::Type death_type = Damage::Type::BULLET;  ///< the Dead state's; any other value too
+    Damage::Type death_type = Damage::Type::BULLET;  ///< the Dead state's; a shot if unknown
     double coyote = 0.0;                             ///< s of coyote time left
     double jump_buffer = 0.0;                        ///< s of the jump buffer left
     double drop = 0.0;                               ///< s of the drop-through left

@@ -7,6 +7,8 @@
 namespace tarvik {
 namespace {
 
+constexpr size_t WIRE_ENTRIES = 14;
+
 Dictionary gun_entry(const std::optional<WeaponNetState>& gun) {
     return gun ? gun->to_dictionary() : Dictionary();
 }
@@ -27,7 +29,7 @@ std::optional<WeaponNetState> read_gun(NetStateReader& reader, const char* key) 
 
 Dictionary TankNetState::to_dictionary() const {
     Dictionary state;
-    state.reserve(14);
+    state.reserve(WIRE_ENTRIES);
     state.set("position", position);
     state.set("velocity", velocity);
     state.set("on_floor", on_floor);

@@ -14,7 +14,6 @@
 #include "game/core/players.h"
 #include "game/core/role.h"
 #include "game/core/state_machine.h"
-#include "game/data/weapon_data.h"
 #include "game/services/events.h"
 #include "game/services/services.h"
 #include "game/weapons/grenade_thrower.h"
