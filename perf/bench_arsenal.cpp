@@ -102,14 +102,14 @@ void BM_LowCoverScan(benchmark::State& state) {
     Player* soldier = arena.graph.root()->add_child(std::move(body));
     auto* muzzle = soldier->add_new_child<Transformable>();
     muzzle->set_position({16.0f, -24.0f});
-    soldier->muzzle = muzzle;
+    soldier->aiming.muzzle = muzzle;
     arena.graph.step_physics(1);
-    if (!(soldier->low_cover_far_edge({1.0f, 0.0f}) > 400.0)) {
+    if (!(soldier->aiming.low_cover_far_edge({1.0f, 0.0f}) > 400.0)) {
         state.SkipWithError("the scan did not run to its end");
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(soldier->low_cover_far_edge({1.0f, 0.0f}));
+        benchmark::DoNotOptimize(soldier->aiming.low_cover_far_edge({1.0f, 0.0f}));
     }
 }
 BENCHMARK(BM_LowCoverScan)->Unit(benchmark::kMicrosecond);

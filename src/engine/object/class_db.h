@@ -108,6 +108,25 @@ public:
         return *this;
     }
 
+    /// A property backed by a data member of a part that the class holds by value (the
+    /// settings of one of its duties), reached by name as if it were the class's own.
+    template <class P, class M>
+    ClassBuilder& property(const char* name, P T::*part, M P::*member,
+                           uint32_t flags = PROPERTY_STORED) {
+        PropertyInfo p;
+        p.name = name;
+        p.type = variant_cast_t<M>::type;
+        p.flags = flags;
+        p.get = [part, member](const Object& o) {
+            return to_variant((static_cast<const T&>(o).*part).*member);
+        };
+        p.set = [part, member](Object& o, const Variant& v) {
+            (static_cast<T&>(o).*part).*member = from_variant<M>(v);
+        };
+        _info.properties.push_back(std::move(p));
+        return *this;
+    }
+
     /// A property read and written through accessors: `R get() const` and `void set(A)`.
     template <class R, class A>
     ClassBuilder& property(const char* name, R (T::*getter)() const, void (T::*setter)(A),

@@ -88,7 +88,7 @@ bool PredictionComponent::reconcile(int64_t ack_tick, const Dictionary& authorit
     const Dictionary no_state;
     const Dictionary& predicted =
         index >= 0 ? _history[static_cast<size_t>(index)].state : no_state;
-    last_overridden = !was_synced || authoritative.has("inputs_guessed") ||
+    last_overridden = !was_synced || PredictedBody::inputs_guessed(authoritative) ||
                       (index >= 0 && body->net_state_overridden(predicted, authoritative));
     if (Platform::has_env(DEBUG_ENV)) _print_mismatch(ack_tick, predicted, authoritative);
 

@@ -255,18 +255,18 @@ void CameraFrame::_physics_process(double delta) {
 
 // --- Online -----------------------------------------------------------------------------------
 
-Dictionary CameraFrame::capture_net_state() const {
-    return Dictionary{{"position", center()}, {"right_lock", _right_lock}};
+CameraFrame::NetState CameraFrame::capture_net_state() const {
+    return NetState{center(), _right_lock};
 }
 
-void CameraFrame::apply_net_state(const Dictionary& state) {
-    set_global_position(state.get("position", center()).to_vector2());
-    _right_lock = state.get("right_lock", _right_lock).to_float();
+void CameraFrame::apply_net_state(const NetState& state) {
+    set_global_position(state.position);
+    _right_lock = state.right_lock;
     _initialised = true;
 }
 
-void CameraFrame::apply_latest_state(const Dictionary& state) {
-    _server_center = state.get("position", _server_center).to_vector2();
+void CameraFrame::apply_latest_state(const NetState& state) {
+    _server_center = state.position;
 }
 
 void CameraFrame::predict_step(double local_x) {

@@ -9,6 +9,7 @@
 // The frame knows no services: the level feeds it the locks, the respawns and the frame width.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/math_types.h"
@@ -28,6 +29,12 @@ public:
     /// After every body of the step (0) and before the camera that shows it (101).
     static constexpr int STEP_PRIORITY = 100;
     static constexpr int DEFAULT_LIMIT = 10000000;
+
+    /// What the snapshots carry of the frame: its centre and its right lock.
+    struct NetState {
+        Vector2 position;                                             ///< the centre, world px
+        double right_lock = std::numeric_limits<double>::infinity();  ///< +infinity for none
+    };
 
     CameraFrame();
     static void bind(ClassBuilder<CameraFrame>& b);
@@ -101,12 +108,11 @@ public:
     void regroup(Node* player, Node* anchor, double invincibility);
 
     // --- Online -------------------------------------------------------------------------------
-    /// {"position", "right_lock"} for the snapshots.
-    Dictionary capture_net_state() const;
+    NetState capture_net_state() const;
     /// What a client shows: the interpolated centre and the newer sample's lock.
-    void apply_net_state(const Dictionary& state);
-    /// The newest centre a client received from its server.
-    void apply_latest_state(const Dictionary& state);
+    void apply_net_state(const NetState& state);
+    /// The newest centre a client received from its server (its lock is not needed).
+    void apply_latest_state(const NetState& state);
     void predict_step(double local_x);
     void restart_prediction();
     void resync_prediction(const std::vector<double>& local_xs);

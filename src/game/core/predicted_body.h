@@ -1,13 +1,17 @@
 // PredictedBody: what an online client's prediction needs of a body it simulates ahead of the
 // room server (its own soldier, the tank that soldier drives): the input frame of each step, a
 // state it can resume from exactly, a comparison with the server's state, and silent
-// application and replay. Every state is a dictionary of plain values holding "position", the
-// world position, so it travels in the server's acknowledgements unchanged.
+// application and replay. Every state is a dictionary of plain values holding the world
+// position, so it travels in the server's acknowledgements unchanged; each body turns it into
+// its own typed state (PlayerNetState, TankNetState) and back.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/core/math_types.h"
 #include "engine/core/variant.h"
 #include "game/core/core_fwd.h"
 
@@ -23,6 +27,16 @@ struct PredictionEntry {
 class PredictedBody {
 public:
     virtual ~PredictedBody() = default;
+
+    /// The world position that every body's state holds; none when the entry is missing or
+    /// unusable.
+    static std::optional<Vector2> position_of(const Dictionary& state);
+    /// The name of the body's current state ("Run", "Driving", ...); "" when there is none.
+    static std::string state_name_of(const Dictionary& state);
+    /// The room server marks an acknowledged state this way when it had to guess or drop
+    /// input frames of that slot since the previous acknowledgement.
+    static void mark_inputs_guessed(Dictionary& state);
+    static bool inputs_guessed(const Dictionary& state);
 
     /// The input frame consumed in this step; 0 when the body has none.
     virtual uint32_t net_input_frame() const = 0;

@@ -189,7 +189,7 @@ bool Hostage::_give_weapon(Player* player) {
 }
 
 bool Hostage::_give_armor(Player* player) {
-    if (!player->add_armor(reward_armor)) return false;
+    if (!player->life.add_armor(reward_armor)) return false;
     if (Events* events = Services::of(this).events()) {
         events->pickup_collected.emit(REWARD_ARMOR, Variant(reward_armor), global_position());
     }

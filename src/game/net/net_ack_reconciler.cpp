@@ -52,11 +52,12 @@ void NetAckReconciler::read(int64_t ack_tick, const Array& bodies, int64_t own_i
                 if (prediction->last_error > prediction->tolerance) ++corrections_over_half_px;
             }
             if (Platform::has_env(NetRegistry::DEBUG_ENV)) {
-                const Variant position = state.get("position");
+                const std::optional<Vector2> position = PredictedBody::position_of(state);
                 Log::print("correction tick=%d now=%d err=%.2f override=%s state=%s pos=%s",
                            static_cast<int>(ack_tick), static_cast<int>(NetTick::of(body)),
                            prediction->last_error, prediction->last_overridden ? "true" : "false",
-                           state.get("state").to_string().c_str(), position.to_string().c_str());
+                           PredictedBody::state_name_of(state).c_str(),
+                           position ? Variant(*position).to_string().c_str() : "null");
             }
         } else if (id == own_id) {
             _local_shift(ack_tick, state, own_player);
@@ -67,11 +68,10 @@ void NetAckReconciler::read(int64_t ack_tick, const Array& bodies, int64_t own_i
 // Without a prediction of its own the soldier is only nudged, and only when it has drifted
 // visibly from where the server put it.
 void NetAckReconciler::_local_shift(int64_t ack_tick, const Dictionary& state, Node* own_player) {
-    const Variant* position = state.find("position");
+    const std::optional<Vector2> position = PredictedBody::position_of(state);
     auto recorded = _history.find(ack_tick);
-    if (position == nullptr || !position->is(VariantType::VECTOR2) || recorded == _history.end())
-        return;
-    const Vector2 drift = position->to_vector2() - recorded->second;
+    if (!position || recorded == _history.end()) return;
+    const Vector2 drift = *position - recorded->second;
     const float length = drift.length();
     if (!(length > LOCAL_SHIFT_MIN)) return;
     ++corrections;

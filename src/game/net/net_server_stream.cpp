@@ -135,10 +135,10 @@ void NetServer::_send_snapshot(NetSlot& slot, const NetWorldCapture::World& worl
     header.ack_tick = static_cast<int32_t>(slot.input.last_fed());
     header.origin_x = world.origin_x;
     if (world.frame != nullptr) {
-        const Dictionary state = world.frame->capture_net_state();
+        const CameraFrame::NetState state = world.frame->capture_net_state();
         header.has_frame = true;
-        header.frame_position = state.get("position", world.frame->position()).to_vector2();
-        const double lock = state.get("right_lock", INFINITY).to_float();
+        header.frame_position = state.position;
+        const double lock = state.right_lock;
         header.right_lock =
             lock >= NetSnapshot::NO_LOCK ? NetSnapshot::NO_LOCK : static_cast<float>(lock);
     }
@@ -172,7 +172,7 @@ Array NetServer::_ack_bodies(NetSlot& slot) {
     if (!ack.bodies) return {};
     Array bodies;
     const auto add = [&](int64_t id, Dictionary state) {
-        if (ack.guessed) state.set("inputs_guessed", true);
+        if (ack.guessed) PredictedBody::mark_inputs_guessed(state);
         bodies.push_back(Array{id, std::move(state)});
     };
     add(NetProtocol::PLAYER_ID_BASE + slot.index, player->capture_net_state());

@@ -120,8 +120,7 @@ void NetWorldView::read_frame(const NetSnapshot& snapshot, CameraFrame* frame) {
     _frame_samples.push_back(sample);
     while (_frame_samples.size() > MAX_FRAME_SAMPLES) _frame_samples.pop_front();
     if (frame != nullptr) {
-        frame->apply_latest_state(
-            Dictionary{{"position", sample.position}, {"right_lock", sample.right_lock}});
+        frame->apply_latest_state(CameraFrame::NetState{sample.position, sample.right_lock});
     }
 }
 
@@ -191,7 +190,7 @@ void NetWorldView::pose_frame(double at, CameraFrame* frame) const {
     // Never extrapolated: before the oldest it shows the oldest, after the newest the newest.
     const float weight = std::clamp(weight_of(at, from->tick, to->tick), 0.0f, 1.0f);
     const Vector2 position = from->position + (to->position - from->position) * weight;
-    frame->apply_net_state(Dictionary{{"position", position}, {"right_lock", to->right_lock}});
+    frame->apply_net_state(CameraFrame::NetState{position, to->right_lock});
 }
 
 void NetWorldView::pose_entities(double at, const NetRegistry& registry) {

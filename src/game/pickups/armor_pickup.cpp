@@ -11,8 +11,7 @@ void ArmorPickup::bind(ClassBuilder<ArmorPickup>& b) {
 }
 
 bool ArmorPickup::_apply(Player& player) {
-    if (player.armor >= player.max_armor) return false;
-    player.add_armor(amount);
+    if (!player.life.add_armor(amount)) return false;
     if (Events* events = Services::of(this).events()) events->announce.emit(ANNOUNCEMENT);
     return true;
 }

@@ -1,10 +1,11 @@
-// Player: armour spent before health, invincibility with its blink, the instant kill, the
-// entry into and the end of death, respawn, continues and the screen bomb.
+#include "game/player/player_life.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/physics/overlap_area.h"
+#include "engine/render/animated_sprite.h"
 #include "engine/render/transformable.h"
 #include "engine/scene/scene_graph.h"
 #include "game/components/health_component.h"
@@ -54,34 +55,41 @@ ShieldPlacement shield_placement(Player::Stance stance) {
 
 }  // namespace
 
-bool Player::is_alive() const {
-    return !health || !health->is_dead();
+void PlayerLife::find_parts() {
+    shield = _body.get_node_as<ArmorShield>("Visual/Shield");
 }
 
-void Player::kill(Damage::Type type) {
-    if (!health || !is_alive()) return;
-    health->kill(HitData::create({.amount = 1,
-                                  .type = type,
-                                  .team = Damage::Team::NEUTRAL,
-                                  .source_position = global_position()}));
+bool PlayerLife::is_alive() const {
+    return !_body.health || !_body.health->is_dead();
 }
 
-void Player::start_invincibility(double duration) {
-    is_invincible = true;
+void PlayerLife::kill(Damage::Type type) {
+    if (!_body.health || !is_alive()) return;
+    _body.health->kill(HitData::create({.amount = 1,
+                                        .type = type,
+                                        .team = Damage::Team::NEUTRAL,
+                                        .source_position = _body.global_position()}));
+}
+
+// --- invincibility --------------------------------------------------------------------------
+
+void PlayerLife::start_invincibility(double duration) {
+    _body.is_invincible = true;
     _invincible_timer.start(duration);
-    if (hurtbox) hurtbox->set_enabled(false);
+    if (_body.hurtbox) _body.hurtbox->set_enabled(false);
 }
 
-void Player::update_invincibility(double delta) {
-    if (!is_invincible) return;
+void PlayerLife::update_invincibility(double delta) {
+    if (!_body.is_invincible) return;
+    Transformable* visual = _body.visual;
     _invincible_timer.advance(delta);
     if (!_invincible_timer.running()) {
-        is_invincible = false;
+        _body.is_invincible = false;
         if (visual) visual->show();
-        if (hurtbox && is_alive()) hurtbox->set_enabled(true);
-        if (Role::of(this).is_authority() && !replaying) {
-            if (Events* events = Services::of(this).events())
-                events->player_invincibility_ended.emit(this);
+        if (_body.hurtbox && is_alive()) _body.hurtbox->set_enabled(true);
+        if (Role::of(&_body).is_authority() && !_body.replaying) {
+            if (Events* events = Services::of(&_body).events())
+                events->player_invincibility_ended.emit(&_body);
         }
         return;
     }
@@ -95,143 +103,164 @@ void Player::update_invincibility(double delta) {
     visual->set_visible(std::fmod(halves_left, 2.0) == 0.0);
 }
 
-bool Player::add_armor(int amount) {
-    if (armor >= max_armor) return false;
-    set_armor(std::min(armor + amount, max_armor));
+void PlayerLife::restore_invincibility(double seconds_left, bool dead) {
+    _body.is_invincible = seconds_left > 0.0;
+    if (_body.is_invincible) {
+        _invincible_timer.set_seconds_left(seconds_left);
+    } else {
+        _invincible_timer.stop();
+    }
+    if (_body.hurtbox != nullptr) _body.hurtbox->set_enabled(!dead && !_body.is_invincible);
+    if (!dead && !_body.is_invincible && _body.visual != nullptr) _body.visual->show();
+}
+
+// --- armour ---------------------------------------------------------------------------------
+
+bool PlayerLife::add_armor(int amount) {
+    if (_body.armor >= max_armor) return false;
+    set_armor(std::min(_body.armor + amount, max_armor));
     return true;
 }
 
-void Player::set_armor(int value) {
-    if (value == armor) return;
-    armor = value;
+void PlayerLife::set_armor(int value) {
+    if (value == _body.armor) return;
+    _body.armor = value;
     refresh_shield();
-    if (!Role::of(this).is_authority() || replaying) return;
-    if (Events* events = Services::of(this).events()) events->armor_changed.emit(slot, armor);
+    if (!Role::of(&_body).is_authority() || _body.replaying) return;
+    if (Events* events = Services::of(&_body).events()) {
+        events->armor_changed.emit(_body.slot, _body.armor);
+    }
 }
 
-void Player::refresh_shield() {
+void PlayerLife::refresh_shield() {
     if (!shield) return;
-    shield->set_visible(armor > 0);
-    const double opacity = 0.35 + 0.65 * armor / std::max(max_armor, 1);
+    shield->set_visible(_body.armor > 0);
+    const double opacity = 0.35 + 0.65 * _body.armor / std::max(max_armor, 1);
     Color tint = shield->modulate();
     tint.a = static_cast<float>(opacity);
     shield->set_modulate(tint);
-    const ShieldPlacement placement = shield_placement(stance);
+    const ShieldPlacement placement = shield_placement(_body.stance);
     shield->set_position(placement.position);
     shield->set_scale(placement.scale);
 }
 
-void Player::_on_hurt(const HitRef& hit) {
+void PlayerLife::on_hurt(const HitRef& hit) {
+    HealthComponent* health = _body.health;
     if (!hit || !health || health->invincible || !is_alive()) return;
-    if (armor <= 0) {
+    if (_body.armor <= 0) {
         health->take_damage(hit);
         return;
     }
-    set_armor(armor - 1);
+    set_armor(_body.armor - 1);
     start_invincibility(armor_hit_invincibility);
-    HitFlash::apply(visual, ARMOR_FLASH_FADE);
-    if (AudioManager* audio = Services::of(this).audio_manager())
-        audio->play_owned_sfx(slot, "armor_hit");
+    HitFlash::apply(_body.visual, ARMOR_FLASH_FADE);
+    if (AudioManager* audio = Services::of(&_body).audio_manager())
+        audio->play_owned_sfx(_body.slot, "armor_hit");
 }
 
-void Player::_on_died(const HitRef& hit) {
+// --- death ----------------------------------------------------------------------------------
+
+void PlayerLife::on_died(const HitRef& hit) {
     set_armor(0);
-    if (!machine) return;
+    if (!_body.machine) return;
     Dictionary msg;
     msg.set("damage_type", static_cast<int64_t>(hit ? hit->type : Damage::Type::BULLET));
     msg.set("direction", hit ? hit->direction : Vector2(1.0f, 0.0f));
-    machine->transition_to("Dead", msg);
+    _body.machine->transition_to("Dead", msg);
 }
 
-bool Player::begin_death(Damage::Type type, Vector2 launch) {
-    input_enabled = false;
-    if (hurtbox) hurtbox->set_enabled(false);
+bool PlayerLife::begin_death(Damage::Type type, Vector2 launch) {
+    Player& body = _body;
+    Transformable* visual = body.visual;
+    body.input_enabled = false;
+    if (body.hurtbox) body.hurtbox->set_enabled(false);
     // Death clears invincibility without announcing its end.
-    is_invincible = false;
+    body.is_invincible = false;
     _invincible_timer.stop();
     if (visual) visual->show();
-    if (SceneGraph* tree = graph()) {
-        tree->call_deferred([this] { set_stance(Stance::STANDING); }, this);
+    if (SceneGraph* tree = body.graph()) {
+        tree->call_deferred([&body] { body.set_stance(Player::Stance::STANDING); }, &body);
     }
-    play_legs("dead");
-    play_torso("dead");
+    body.sprites.play_legs("dead");
+    body.sprites.play_torso("dead");
 
     if (type == Damage::Type::FALL) {
-        set_velocity({0.0f, 0.0f});
+        body.set_velocity({0.0f, 0.0f});
         if (visual) visual->hide();
     } else {
-        set_velocity({launch.x * static_cast<float>(facing), launch.y});
-        if (visual && !legs_sprite) {
-            visual->set_rotation_degrees(TIP_OVER_DEGREES * static_cast<float>(facing));
+        body.set_velocity({launch.x * static_cast<float>(body.facing), launch.y});
+        if (visual && !body.sprites.legs_sprite) {
+            visual->set_rotation_degrees(TIP_OVER_DEGREES * static_cast<float>(body.facing));
         }
         if (visual && type == Damage::Type::FIRE) {
             visual->set_modulate(BURNT_BODY_TINT);
         }
     }
 
-    if (!Role::of(this).is_authority()) return true;
-    if (AudioManager* audio = Services::of(this).audio_manager()) audio->play_sfx("player_death");
-    if (Events* events = Services::of(this).events())
-        events->player_died.emit(this, static_cast<int>(type));
-    GameState* state = Services::of(this).game_state();
-    return state ? state->lose_life(slot) : true;
+    if (!Role::of(&body).is_authority()) return true;
+    if (AudioManager* audio = Services::of(&body).audio_manager()) audio->play_sfx("player_death");
+    if (Events* events = Services::of(&body).events())
+        events->player_died.emit(&body, static_cast<int>(type));
+    GameState* state = Services::of(&body).game_state();
+    return state ? state->lose_life(body.slot) : true;
 }
 
-void Player::finish_death(bool fell, bool has_lives) {
+void PlayerLife::finish_death(bool fell, bool has_lives) {
     if (has_lives) {
-        respawn(fell ? last_safe_position : global_position());
+        respawn(fell ? _body.last_safe_position : _body.global_position());
         return;
     }
-    Events* events = Services::of(this).events();
+    Events* events = Services::of(&_body).events();
     if (!events) return;
-    events->player_out.emit(slot);
+    events->player_out.emit(_body.slot);
     // Asked only now: a listener of player_out may have granted a continue already.
-    const GameState* state = Services::of(this).game_state();
+    const GameState* state = Services::of(&_body).game_state();
     if (state && state->is_team_out()) events->game_over.emit();
 }
 
-void Player::_on_continue_used(int continue_slot) {
-    if (!Role::of(this).is_authority() || (continue_slot >= 0 && continue_slot != slot) ||
+// --- respawn --------------------------------------------------------------------------------
+
+void PlayerLife::on_continue_used(int continue_slot) {
+    if (!Role::of(&_body).is_authority() || (continue_slot >= 0 && continue_slot != _body.slot) ||
         is_alive())
         return;
-    const GameState* state = Services::of(this).game_state();
-    respawn(state ? state->checkpoint_position : global_position());
+    const GameState* state = Services::of(&_body).game_state();
+    respawn(state ? state->checkpoint_position : _body.global_position());
 }
 
-void Player::respawn(Vector2 at) {
-    set_global_position(at);
-    set_velocity({0.0f, 0.0f});
-    if (visual) {
+void PlayerLife::respawn(Vector2 at) {
+    Player& body = _body;
+    body.set_global_position(at);
+    body.set_velocity({0.0f, 0.0f});
+    if (Transformable* visual = body.visual) {
         visual->set_rotation(0.0f);
         visual->show();
         visual->set_modulate(Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
-    set_collision_mask(Layers::SOLID);
-    _drop_timer.stop();
-    set_stance(Stance::STANDING);
-    if (health) health->reset();
+    body.set_collision_mask(Layers::SOLID);
+    body.movement.reset();
+    body.set_stance(Player::Stance::STANDING);
+    if (body.health) body.health->reset();
     set_armor(0);
-    _air_jumps_left = max_air_jumps;
-    if (weapon_handler) weapon_handler->reset_to_default();
-    input_enabled = true;
+    if (body.weapon_handler) body.weapon_handler->reset_to_default();
+    body.input_enabled = true;
     start_invincibility(respawn_invincibility);
-    if (machine) machine->transition_to("Idle");
-    _aim_raw_angle = 0.0;
-    _aim_angle = 0.0;
-    _fire_pose_timer.stop();
-    _legs_override = "respawn";
-    update_sprites();
+    if (body.machine) body.machine->transition_to("Idle");
+    body.aiming.reset();
+    body.sprites.show_respawn();
 
-    if (!Role::of(this).is_authority()) return;
-    if (Events* events = Services::of(this).events()) events->player_respawned.emit(this);
-    const NetService* net = Services::of(this).net();
-    if (net && net->slot_option(slot, SCREEN_BOMB_OPTION) == Variant(true)) _screen_bomb();
+    if (!Role::of(&body).is_authority()) return;
+    if (Events* events = Services::of(&body).events()) events->player_respawned.emit(&body);
+    const NetService* net = Services::of(&body).net();
+    if (net && net->slot_option(body.slot, SCREEN_BOMB_OPTION) == Variant(true)) _screen_bomb();
 }
 
-void Player::_screen_bomb() {
-    Events* events = Services::of(this).events();
+// --- the screen bomb ------------------------------------------------------------------------
+
+void PlayerLife::_screen_bomb() {
+    Events* events = Services::of(&_body).events();
     if (events) events->screen_flash.emit(Color(1.0f, 1.0f, 1.0f, 1.0f), SCREEN_BOMB_FLASH);
-    Pools* pools = Services::of(this).pools();
+    Pools* pools = Services::of(&_body).pools();
     if (!pools) return;
 
     const Vector2 centre = _screen_bomb_centre();
@@ -240,18 +269,19 @@ void Player::_screen_bomb() {
             if (auto* setup = dynamic_cast<BlastSetup*>(blast)) {
                 setup->setup(Damage::Team::PLAYER, screen_bomb_damage);
             }
-            if (blast->has_property("owner_slot")) blast->set("owner_slot", Variant(slot));
+            if (blast->has_property("owner_slot")) blast->set("owner_slot", Variant(_body.slot));
         }
     }
     _clear_enemy_fire(*pools);
 }
 
-Vector2 Player::_screen_bomb_centre() const {
-    const CameraFrame* frame = graph() ? CameraFrame::find(*graph()) : nullptr;
-    return frame ? frame->center() : global_position();
+Vector2 PlayerLife::_screen_bomb_centre() const {
+    const SceneGraph* tree = _body.graph();
+    const CameraFrame* frame = tree ? CameraFrame::find(*tree) : nullptr;
+    return frame ? frame->center() : _body.global_position();
 }
 
-void Player::_clear_enemy_fire(Pools& pools) {
+void PlayerLife::_clear_enemy_fire(Pools& pools) {
     std::vector<Ref<Node>> shots;
     for (const auto& child : pools.children()) {
         const auto* area = dynamic_cast<const OverlapArea*>(child.get());

@@ -24,6 +24,7 @@
 #include "game/core/hit_data.h"
 #include "game/core/killable.h"
 #include "game/core/predicted_body.h"
+#include "game/core/tank_net_state.h"
 #include "game/core/ticks.h"
 #include "game/data/data_fwd.h"
 #include "game/player/player_fwd.h"
@@ -140,12 +141,17 @@ public:
 
     // --- Prediction while the local player drives, on an online client (mini_tank_net.cpp) ---
     uint32_t net_input_frame() const override;
-    Dictionary capture_net_state() const override;
+    TankNetState capture_state() const;
     /// Position within the tolerance, the same state name and the same shot indices of both
     /// guns; velocity, facing, the barrel, timers and the mask are not compared.
+    bool state_matches(const TankNetState& predicted, const TankNetState& authoritative,
+                       double tolerance) const;
+    /// Everything but the state name, which reaches a client through the relayed signals.
+    void apply_state(const TankNetState& state);
+    // The same on the dictionaries of the wire.
+    Dictionary capture_net_state() const override;
     bool net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,
                            double tolerance) override;
-    /// Everything but the state name, which reaches a client through the relayed signals.
     void apply_net_state(const Dictionary& state) override;
     void replay_step(PlayerInput& replay_input, double delta) override;
 

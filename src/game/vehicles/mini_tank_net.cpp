@@ -1,7 +1,9 @@
 // The tank's side of an online client's prediction while its own player drives it: the state
 // it captures each step, the comparison with the server's, and silent application and replay.
 #include <memory>
+#include <string>
 
+#include "engine/core/log.h"
 #include "engine/render/transformable.h"
 #include "game/components/prediction_component.h"
 #include "game/core/player_input.h"
@@ -12,72 +14,78 @@
 
 namespace tarvik {
 
-namespace {
-
-int64_t shot_index(const Dictionary& state, const char* handler) {
-    return state.get(handler, Dictionary()).to_dictionary().get("shot_index", int64_t{0}).to_int();
-}
-
-}  // namespace
-
 uint32_t MiniTank::net_input_frame() const {
     const Player* p = driver();
     return p != nullptr && p->input != nullptr ? p->input->current_frame() : 0;
 }
 
-Dictionary MiniTank::capture_net_state() const {
-    Dictionary state;
-    state.set("position", global_position());
-    state.set("velocity", velocity());
-    state.set("on_floor", is_on_floor());
-    state.set("state", machine != nullptr ? machine->current_name() : std::string());
-    state.set("facing", int64_t{facing});
-    state.set("cannon_angle", cannon_angle);
-    state.set("aim_detent", aim_detent);
-    state.set("coyote", coyote_timer.seconds_left());
-    state.set("jump_buffer", jump_buffer_timer.seconds_left());
-    state.set("drop", drop_timer.seconds_left());
-    state.set("jump_cut_done", jump_cut_done);
-    state.set("collision_mask", static_cast<int64_t>(collision_mask()));
-    state.set("cannon",
-              cannon_handler != nullptr ? cannon_handler->capture_net_state() : Dictionary());
-    state.set("lob", lob_handler != nullptr ? lob_handler->capture_net_state() : Dictionary());
+TankNetState MiniTank::capture_state() const {
+    TankNetState state;
+    state.position = global_position();
+    state.velocity = velocity();
+    state.on_floor = is_on_floor();
+    state.state_name = machine != nullptr ? machine->current_name() : std::string();
+    state.facing = facing;
+    state.cannon_angle = cannon_angle;
+    state.aim_detent = aim_detent;
+    state.coyote = coyote_timer.seconds_left();
+    state.jump_buffer = jump_buffer_timer.seconds_left();
+    state.drop = drop_timer.seconds_left();
+    state.jump_cut_done = jump_cut_done;
+    state.collision_mask = collision_mask();
+    if (cannon_handler != nullptr) state.cannon = cannon_handler->capture_net_state();
+    if (lob_handler != nullptr) state.lob = lob_handler->capture_net_state();
     return state;
+}
+
+bool MiniTank::state_matches(const TankNetState& predicted, const TankNetState& authoritative,
+                             double tolerance) const {
+    return predicted.position.distance_to(authoritative.position) <=
+               static_cast<float>(tolerance) &&
+           predicted.state_name == authoritative.state_name &&
+           TankNetState::shot_index_of(predicted.cannon) ==
+               TankNetState::shot_index_of(authoritative.cannon) &&
+           TankNetState::shot_index_of(predicted.lob) ==
+               TankNetState::shot_index_of(authoritative.lob);
+}
+
+void MiniTank::apply_state(const TankNetState& state) {
+    set_collision_mask(state.collision_mask);
+    set_global_position(state.position);
+    PredictionComponent::restore_floor_contact(*this, state.on_floor);
+    set_velocity(state.velocity);
+    set_facing(state.facing);
+    cannon_angle = state.cannon_angle;
+    if (cannon != nullptr) cannon->set_rotation(static_cast<float>(cannon_angle));
+    aim_detent = state.aim_detent;
+    coyote_timer.set_seconds_left(state.coyote);
+    jump_buffer_timer.set_seconds_left(state.jump_buffer);
+    drop_timer.set_seconds_left(state.drop);
+    jump_cut_done = state.jump_cut_done;
+    // A state without a gun's entry leaves that gun as it is rather than unarmed.
+    if (cannon_handler != nullptr && state.cannon) cannon_handler->apply_net_state(*state.cannon);
+    if (lob_handler != nullptr && state.lob) lob_handler->apply_net_state(*state.lob);
+    sync_driver();
+}
+
+Dictionary MiniTank::capture_net_state() const {
+    return capture_state().to_dictionary();
 }
 
 bool MiniTank::net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,
                                  double tolerance) {
-    const Vector2 mine = predicted.get("position", Vector2()).to_vector2();
-    const Vector2 theirs = authoritative.get("position", Vector2()).to_vector2();
-    return mine.distance_to(theirs) <= static_cast<float>(tolerance) &&
-           predicted.get("state", std::string()).to_string() ==
-               authoritative.get("state", std::string()).to_string() &&
-           shot_index(predicted, "cannon") == shot_index(authoritative, "cannon") &&
-           shot_index(predicted, "lob") == shot_index(authoritative, "lob");
+    return state_matches(TankNetState::from_dictionary(predicted),
+                         TankNetState::from_dictionary(authoritative), tolerance);
 }
 
 void MiniTank::apply_net_state(const Dictionary& state) {
-    set_collision_mask(static_cast<uint32_t>(
-        state.get("collision_mask", static_cast<int64_t>(collision_mask())).to_int()));
-    set_global_position(state.get("position", global_position()).to_vector2());
-    PredictionComponent::restore_floor_contact(*this, state.get("on_floor", false).to_bool());
-    set_velocity(state.get("velocity", velocity()).to_vector2());
-    set_facing(static_cast<int>(state.get("facing", int64_t{0}).to_int()));
-    cannon_angle = state.get("cannon_angle", cannon_angle).to_float();
-    if (cannon != nullptr) cannon->set_rotation(static_cast<float>(cannon_angle));
-    aim_detent = state.get("aim_detent", aim_detent).to_bool();
-    coyote_timer.set_seconds_left(state.get("coyote", 0.0).to_float());
-    jump_buffer_timer.set_seconds_left(state.get("jump_buffer", 0.0).to_float());
-    drop_timer.set_seconds_left(state.get("drop", 0.0).to_float());
-    jump_cut_done = state.get("jump_cut_done", jump_cut_done).to_bool();
-    // A state without a gun's entry leaves that gun as it is rather than unarmed.
-    if (cannon_handler != nullptr && state.has("cannon")) {
-        cannon_handler->apply_net_state(state.get("cannon").to_dictionary());
+    std::string rejected;
+    const TankNetState typed = TankNetState::from_dictionary(state, &rejected);
+    if (!rejected.empty()) {
+        Log::warning("MiniTank: the server's state lacks or mistypes %s; defaults are used",
+                     rejected.c_str());
     }
-    if (lob_handler != nullptr && state.has("lob")) {
-        lob_handler->apply_net_state(state.get("lob").to_dictionary());
-    }
-    sync_driver();
+    apply_state(typed);
 }
 
 void MiniTank::replay_step(PlayerInput& replay_input, double delta) {

@@ -288,30 +288,29 @@ void WeaponHandler::_prewarm_scene(const std::shared_ptr<SceneAsset>& scene, int
     if (Pools* pools = Services::of(this).pools()) pools->prewarm_once(scene, count);
 }
 
-Dictionary WeaponHandler::capture_net_state() const {
-    Dictionary state;
-    state.set("weapon", _weapon != nullptr ? _weapon->path() : std::string());
-    state.set("ammo", int64_t{_ammo});
-    state.set("cooldown", _cooldown.net_seconds());
-    state.set("since_shot", _since_last_shot.seconds());
-    state.set("suppressed", _suppressed.seconds_left());
-    state.set("shot_index", _shot_index);
+WeaponNetState WeaponHandler::capture_net_state() const {
+    WeaponNetState state;
+    state.weapon_path = _weapon != nullptr ? _weapon->path() : std::string();
+    state.ammo = _ammo;
+    state.cooldown = _cooldown.net_seconds();
+    state.since_shot = _since_last_shot.seconds();
+    state.suppressed = _suppressed.seconds_left();
+    state.shot_index = _shot_index;
     return state;
 }
 
-void WeaponHandler::apply_net_state(const Dictionary& state) {
-    const std::string path = state.get("weapon", std::string()).to_string();
-    if (path.empty()) {
+void WeaponHandler::apply_net_state(const WeaponNetState& state) {
+    if (state.weapon_path.empty()) {
         _weapon = nullptr;
-    } else if (_weapon == nullptr || _weapon->path() != path) {
+    } else if (_weapon == nullptr || _weapon->path() != state.weapon_path) {
         // The path comes from a peer: only a packaged weapon record may be loaded by it.
-        _weapon = WeaponRecords::find(path);
+        _weapon = WeaponRecords::find(state.weapon_path);
     }
-    _ammo = static_cast<int>(state.get("ammo", int64_t{_ammo}).to_int());
-    _cooldown.set_seconds_left(state.get("cooldown", _cooldown.net_seconds()).to_float());
-    _since_last_shot.set_seconds(state.get("since_shot", _since_last_shot.seconds()).to_float());
-    _suppressed.set_seconds_left(state.get("suppressed", _suppressed.seconds_left()).to_float());
-    _shot_index = state.get("shot_index", _shot_index).to_int();
+    _ammo = state.ammo;
+    _cooldown.set_seconds_left(state.cooldown);
+    _since_last_shot.set_seconds(state.since_shot);
+    _suppressed.set_seconds_left(state.suppressed);
+    _shot_index = state.shot_index;
 }
 
 }  // namespace tarvik

@@ -20,6 +20,7 @@
 #include "game/core/damage.h"
 #include "game/core/ticks.h"
 #include "game/data/data_fwd.h"
+#include "game/core/weapon_net_state.h"
 #include "game/weapons/shot_def.h"
 
 namespace tarvik {
@@ -70,8 +71,9 @@ public:
     static void spawn_shot(const ShotDef& shot);
     static uint64_t shot_seed(int slot, int64_t shot_index);
 
-    Dictionary capture_net_state() const;
-    void apply_net_state(const Dictionary& state);
+    WeaponNetState capture_net_state() const;
+    /// A peer's state; its weapon path loads only a packaged weapon record.
+    void apply_net_state(const WeaponNetState& state);
 
     const std::shared_ptr<WeaponData>& weapon() const { return _weapon; }
     int ammo() const { return _ammo; }
@@ -106,7 +108,7 @@ private:
     int _ammo = -1;
     // Counted in steps, so held fire keeps the record's rate on every peer.
     Countdown _cooldown;
-    Stopwatch _since_last_shot{999.0};
+    Stopwatch _since_last_shot{WeaponNetState::NEVER_FIRED};
     Countdown _suppressed;
     int64_t _shot_index = 0;
 };

@@ -72,6 +72,24 @@ public:
     static void bind(ClassBuilder<Veteran>& b) { b.property("label", &Veteran::label); }
 };
 
+// Settings grouped in a part the class holds, still reached by name on the class.
+struct Pack {
+    int rations = 3;
+    double weight = 12.5;
+};
+
+class Scout : public Soldier {
+    TARVIK_CLASS(Scout, Soldier)
+
+public:
+    Pack pack;
+
+    static void bind(ClassBuilder<Scout>& b) {
+        b.property("rations", &Scout::pack, &Pack::rations)
+            .property("pack_weight", &Scout::pack, &Pack::weight, PROPERTY_NONE);
+    }
+};
+
 // Per-instance extras, like a node's metadata exposed as properties.
 class Crate : public Object {
     TARVIK_CLASS(Crate, Object)
@@ -104,6 +122,7 @@ void register_test_classes() {
     ClassDB::register_class<Squad>();
     ClassDB::register_class<Veteran>();
     ClassDB::register_class<Crate>();
+    ClassDB::register_class<Scout>();
 }
 
 class ClassRegistry : public ::testing::Test {
@@ -191,6 +210,20 @@ TEST_F(ClassRegistry, SetReachesTheMemberThatGetReads) {
     sergeant.set("health", 7);
     EXPECT_EQ(sergeant.health, 7);
     EXPECT_EQ(sergeant.get("doubled_health"), Variant(14));
+}
+
+TEST_F(ClassRegistry, APartsMemberIsAPropertyOfTheClass) {
+    Scout scout;
+    EXPECT_TRUE(scout.set("rations", "5"));
+    EXPECT_EQ(scout.pack.rations, 5);
+    scout.pack.weight = 8.0;
+    EXPECT_EQ(scout.get("pack_weight"), Variant(8.0));
+    const ClassInfo* info = ClassDB::find("Scout");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->default_value("rations"), Variant(3));
+    EXPECT_EQ(info->find_property("rations")->type, VariantType::INT);
+    EXPECT_TRUE(info->find_property("rations")->stored());
+    EXPECT_FALSE(info->find_property("pack_weight")->stored());
 }
 
 TEST_F(ClassRegistry, UnknownPropertyIsWarnedAndIgnored) {

@@ -218,19 +218,19 @@ TEST(CameraFrameScroll, AClientShowsTheServerFrameAndClampsToItsOwnPrediction) {
     EXPECT_EQ(rig.frame->clamp_rect(), rig.frame->rect());
     FakeSoldier* soldier = rig.add({600.0f, 224.0f});
     soldier->add_to_group(Players::group_of(0));
-    rig.frame->apply_latest_state(Dictionary{{"position", Vector2(500.0f, 100.0f)}});
+    rig.frame->apply_latest_state(CameraFrame::NetState{Vector2(500.0f, 100.0f)});
     EXPECT_EQ(rig.frame->clamp_rect().position, Vector2(260.0f, -35.0f));
     // The local player ran ahead: the prediction scrolls, the shown frame does not move.
     rig.frame->predict_step(700.0);
     EXPECT_DOUBLE_EQ(rig.frame->predicted_x(), 764.0);
     EXPECT_FLOAT_EQ(rig.frame->clamp_rect().position.x, 524.0f);
     EXPECT_EQ(rig.frame->center(), Vector2(300.0f, 100.0f));
-    rig.frame->apply_net_state(
-        Dictionary{{"position", Vector2(520.0f, 90.0f)}, {"right_lock", 900.0}});
+    rig.frame->apply_net_state(CameraFrame::NetState{Vector2(520.0f, 90.0f), 900.0});
     EXPECT_EQ(rig.frame->center(), Vector2(520.0f, 90.0f));
     EXPECT_DOUBLE_EQ(rig.frame->right_lock(), 900.0);
-    const Dictionary state = rig.frame->capture_net_state();
-    EXPECT_EQ(state.get("position").to_vector2(), Vector2(520.0f, 90.0f));
+    const CameraFrame::NetState state = rig.frame->capture_net_state();
+    EXPECT_EQ(state.position, Vector2(520.0f, 90.0f));
+    EXPECT_DOUBLE_EQ(state.right_lock, 900.0);
     // Replayed from the server centre, and held by the lock the server sent (900 - 240).
     rig.frame->resync_prediction({600.0, 610.0});
     EXPECT_DOUBLE_EQ(rig.frame->predicted_x(), 660.0);

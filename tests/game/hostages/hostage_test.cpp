@@ -61,7 +61,7 @@ TEST(Hostage, ATouchFreesItOnceAndTheRewardFollowsTheThanks) {
         const int grenades_before = rig.state->run_state(0)->grenades;
 
         Player* player = rig.add_player(0, {0.0f, TankRig::FLOOR_Y}, true);
-        if (c.armor_full) player->set_armor(player->max_armor);
+        if (c.armor_full) player->life.set_armor(player->life.max_armor);
         rig.step(2);
         EXPECT_EQ(hostage->mode(), Hostage::Mode::THANKING);
         EXPECT_EQ(rig.state->run_state(0)->hostages_freed, 1);

@@ -32,12 +32,12 @@ TEST(ArmorPickup, FullArmourRefusesItUntilTheSoldierStepsOffAndOnAgain) {
     ASSERT_NE(pickup, nullptr);
     const Ref<ArmsPickup> ref(pickup);
     Player* player = p.add_player(SPOT);
-    player->set_armor(player->max_armor);
+    player->life.set_armor(player->life.max_armor);
     p.rig.graph.step_physics(3);
     EXPECT_TRUE(ref.is_valid());
     EXPECT_TRUE(p.collected.empty());
 
-    player->set_armor(2);  // standing on it is not enough: it was refused on entry
+    player->life.set_armor(2);  // standing on it is not enough: it was refused on entry
     p.rig.graph.step_physics(3);
     EXPECT_TRUE(ref.is_valid());
 
@@ -46,7 +46,7 @@ TEST(ArmorPickup, FullArmourRefusesItUntilTheSoldierStepsOffAndOnAgain) {
     player->set_position(SPOT);
     p.rig.graph.step_physics();
     EXPECT_FALSE(ref.is_valid());
-    EXPECT_EQ(player->armor, player->max_armor);
+    EXPECT_EQ(player->armor, player->life.max_armor);
     ASSERT_EQ(p.collected.size(), 1u);
     EXPECT_EQ(p.collected[0].kind, "armor");
     EXPECT_EQ(p.collected[0].value, Variant(int64_t{3}));  // the amount, not the gain

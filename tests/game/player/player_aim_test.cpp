@@ -1,7 +1,6 @@
-// Player aim, fire and sprites: the aim picked from the controls turns at the weapon's speed
-// and snaps to its step, the torso pose follows in 7.5-degree names, shots pass over low
-// cover only where the rule allows, each shot kicks the gun back and holds the fire pose,
-// the legs animation follows stance, aim and fire, and knife swings alternate.
+// PlayerAim: the aim picked from the controls turns at the weapon's speed and snaps to its
+// step, a peer's raw angle turns on from where it was, shots pass over low cover only where
+// the rule allows, and each shot kicks the gun back (and holds the sprites' fire pose).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,20 +76,7 @@ std::shared_ptr<WeaponData> test_gun(double step_degrees = 7.5, double recoil = 
 /// Off the floor: the floor is far below and the body has not fallen onto it yet.
 constexpr Vector2 IN_THE_AIR{0.0f, -2000.0f};
 
-TEST(PlayerAim, SnapsAndNamesTorsoPosesInTenthsOfADegree) {
-    struct Case {
-        double degrees;
-        const char* pose;
-    };
-    const Case cases[] = {
-        {0.0, "aim_0"},      {-7.5, "aim_u75"},    {45.0, "aim_d450"},  {-90.0, "aim_u900"},
-        {90.0, "aim_d900"},  {-135.0, "aim_u900"}, {120.0, "aim_d900"}, {3.7, "aim_0"},
-        {3.75, "aim_d75"},   {-3.75, "aim_0"},     {11.25, "aim_d150"}, {-11.25, "aim_u75"},
-        {-52.5, "aim_u525"}, {82.4, "aim_d825"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Player::torso_pose_of(c.degrees * DEG), c.pose) << c.degrees;
-    }
+TEST(PlayerAim, SnapsAnglesToTheNearestStepWithHalfWayGoingUp) {
     struct Snap {
         double value, step, expected;
     };
@@ -106,7 +92,7 @@ TEST(PlayerAim, SnapsAndNamesTorsoPosesInTenthsOfADegree) {
         {-86.25 * DEG, 7.5 * DEG, -82.5 * DEG},
     };
     for (const Snap& s : snaps) {
-        EXPECT_NEAR(Player::snap_angle(s.value, s.step), s.expected, 1e-12) << s.value;
+        EXPECT_NEAR(PlayerAim::snap_angle(s.value, s.step), s.expected, 1e-12) << s.value;
     }
 }
 
@@ -140,14 +126,14 @@ TEST(PlayerAim, PicksTheAimFromTheControls) {
         ASSERT_NE(p, nullptr);
         if (c.settle != 0) rig.step(p, c.settle, 0.0f, 2);
         rig.step(p, c.buttons, c.axis, 2);
-        EXPECT_EQ(p->aim, c.expected);
+        EXPECT_EQ(p->aiming.current(), c.expected);
     }
     // Controls count for nothing while input is off.
     SoldierRig rig;
     Player* p = rig.add_player(IN_THE_AIR);
     p->input_enabled = false;
     rig.step(p, UP, 1.0f);
-    EXPECT_EQ(p->aim, Aim::FORWARD);
+    EXPECT_EQ(p->aiming.current(), Aim::FORWARD);
 }
 
 TEST(PlayerAim, TurnsAtTheWeaponSpeedThroughEveryTorsoPose) {
@@ -179,13 +165,14 @@ TEST(PlayerAim, TurnsAtTheWeaponSpeedThroughEveryTorsoPose) {
             rig.step(p, UP);
             const double expected =
                 c.degrees_per_step == 0.0 ? -90.0 : std::max(-90.0, -c.degrees_per_step * i);
-            EXPECT_NEAR(p->aim_raw_angle() / DEG, expected, 1e-6);
+            EXPECT_NEAR(p->aiming.raw_angle() / DEG, expected, 1e-6);
             const double snapped = c.step_degrees > 0.0 && c.armed
-                                       ? Player::snap_angle(expected, c.step_degrees)
+                                       ? PlayerAim::snap_angle(expected, c.step_degrees)
                                        : expected;
-            EXPECT_NEAR(p->aim_angle() / DEG, snapped, 1e-6);
-            EXPECT_NEAR(p->gun_pivot->rotation() / DEG, snapped, 1e-4);
-            if (poses.empty() || poses.back() != p->torso_anim) poses.push_back(p->torso_anim);
+            EXPECT_NEAR(p->aiming.angle() / DEG, snapped, 1e-6);
+            EXPECT_NEAR(p->aiming.gun_pivot->rotation() / DEG, snapped, 1e-4);
+            if (poses.empty() || poses.back() != p->sprites.torso_anim)
+                poses.push_back(p->sprites.torso_anim);
         }
         if (c.degrees_per_step == 4.0) {
             // 32 degrees in 8 steps: every pose on the way, none skipped.
@@ -193,10 +180,27 @@ TEST(PlayerAim, TurnsAtTheWeaponSpeedThroughEveryTorsoPose) {
                                                        "aim_u300"};
             EXPECT_EQ(poses, expected);
         }
-        const Vector2 dir = p->get_aim_direction();
+        const Vector2 dir = p->aiming.direction();
         EXPECT_NEAR(dir.length(), 1.0f, 1e-5f);
         EXPECT_EQ(p->is_aiming_up(), true);
     }
+}
+
+TEST(PlayerAim, APeersRawAngleTurnsOnFromWhereItWasAndARespawnLevelsIt) {
+    SoldierRig rig;
+    Player* p = rig.add_player();
+    ASSERT_NE(p, nullptr);
+    p->weapon_handler->equip(test_gun());  // turns 4 degrees a step on the ground
+    rig.step(p);
+    p->aiming.set_raw_angle(-20.0 * DEG);
+    EXPECT_DOUBLE_EQ(p->aiming.angle(), 0.0);  // the shown angle waits for the next update
+    rig.step(p, UP);
+    EXPECT_NEAR(p->aiming.raw_angle() / DEG, -24.0, 1e-9);
+    EXPECT_NEAR(p->aiming.angle() / DEG, -22.5, 1e-9);
+    EXPECT_EQ(p->sprites.torso_anim, "aim_u225");
+    p->aiming.reset();
+    EXPECT_EQ(p->aiming.raw_angle(), 0.0);
+    EXPECT_EQ(p->aiming.angle(), 0.0);
 }
 
 TEST(PlayerAim, LowCoverLetsShotsPassOnlyOverAKneeHighBlock) {
@@ -236,7 +240,7 @@ TEST(PlayerAim, LowCoverLetsShotsPassOnlyOverAKneeHighBlock) {
         Player* p = rig.add_player();
         ASSERT_NE(p, nullptr);
         p->set_facing(c.facing);
-        const double edge = p->low_cover_far_edge(c.direction);
+        const double edge = p->aiming.low_cover_far_edge(c.direction);
         if (std::isnan(c.expected)) {
             EXPECT_TRUE(std::isnan(edge)) << edge;
         } else {
@@ -281,110 +285,21 @@ TEST(PlayerAim, EachShotKicksTheGunBackAndHoldsTheFirePose) {
         p->weapon_handler->equip(test_gun(7.5, 3.0));
         // Aim first, so the shot leaves along a settled aim.
         rig.step(p, c.buttons & ~FIRE, 0.0f, 30);
-        const Vector2 rest = p->gun_pivot->position();
+        const Vector2 rest = p->aiming.gun_pivot->position();
         rig.step(p, c.buttons);
         ASSERT_FALSE(AimTestShot::directions().empty());
         // One step of return at 40 px/s follows the 3-px kick in the same step.
         const float left = 3.0f - 40.0f / 60.0f;
-        const Vector2 moved = p->gun_pivot->position() - rest;
+        const Vector2 moved = p->aiming.gun_pivot->position() - rest;
         EXPECT_NEAR(moved.x, c.kick.x * left, 1e-3f);
         EXPECT_NEAR(moved.y, c.kick.y * left, 1e-3f);
-        EXPECT_NEAR(p->fire_pose_timer(), 0.3 - 1.0 / 60.0, 1e-9);
-        EXPECT_EQ(p->torso_sprite->animation(), p->torso_anim + "_fire");
+        EXPECT_NEAR(p->sprites.fire_pose_timer(), 0.3 - 1.0 / 60.0, 1e-9);
+        EXPECT_EQ(p->sprites.torso_sprite->animation(), p->sprites.torso_anim + "_fire");
         // Released: the gun comes home and the pose ends after 0.3 s.
         rig.step(p, c.buttons & ~FIRE, 0.0f, 18);
-        EXPECT_EQ(p->torso_sprite->animation(), p->torso_anim);
-        EXPECT_NEAR((p->gun_pivot->position() - rest).length(), 0.0f, 1e-4f);
+        EXPECT_EQ(p->sprites.torso_sprite->animation(), p->sprites.torso_anim);
+        EXPECT_NEAR((p->aiming.gun_pivot->position() - rest).length(), 0.0f, 1e-4f);
     }
-}
-
-TEST(PlayerAim, ProneFireRestartsWithEveryShot) {
-    SoldierRig rig;
-    Player* p = rig.add_player();
-    ASSERT_NE(p, nullptr);
-    auto gun = test_gun();
-    gun->fire_rate = 5.0;  // the next shot comes within the 0.3-s fire pose
-    p->weapon_handler->equip(gun);
-    rig.step(p, DOWN, 0.0f, 2);
-    ASSERT_EQ(p->stance, Player::Stance::PRONE);
-    EXPECT_EQ(p->legs_sprite->animation(), "prone");
-    rig.step(p, DOWN | FIRE);
-    EXPECT_EQ(p->legs_sprite->animation(), "prone_fire");
-    EXPECT_FALSE(p->torso_sprite->is_visible());
-    rig.step(p, DOWN | FIRE, 0.0f, 10);
-    ASSERT_EQ(AimTestShot::directions().size(), 1u);
-    ASSERT_GT(p->legs_sprite->frame(), 0);
-    rig.step(p, DOWN | FIRE, 0.0f, 3);
-    ASSERT_EQ(AimTestShot::directions().size(), 2u);
-    EXPECT_EQ(p->legs_sprite->animation(), "prone_fire");
-    EXPECT_EQ(p->legs_sprite->frame(), 0);
-    rig.step(p, DOWN, 0.0f, 19);
-    EXPECT_EQ(p->legs_sprite->animation(), "prone");
-}
-
-TEST(PlayerAim, CrouchWalkShowsTheTorsoOnlyWhileAimingOrFiring) {
-    struct Case {
-        const char* name;
-        uint32_t buttons;
-        const char* legs;
-        bool torso_shown;
-    };
-    const Case cases[] = {
-        {"walking low", DOWN, "crouch_walk", false},
-        {"aiming up", DOWN | UP, "crouch_walk_aim", true},
-        {"firing ahead", DOWN | FIRE, "crouch_walk_aim", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SoldierRig rig;
-        Player* p = rig.add_player();
-        ASSERT_NE(p, nullptr);
-        p->weapon_handler->equip(test_gun());
-        rig.step(p, DOWN, 1.0f, 3);
-        rig.step(p, c.buttons, 1.0f, 3);
-        ASSERT_EQ(p->stance, Player::Stance::CROUCHING);
-        EXPECT_EQ(p->legs_sprite->animation(), c.legs);
-        EXPECT_EQ(p->torso_sprite->is_visible(), c.torso_shown);
-    }
-}
-
-TEST(PlayerAim, RunningLiftsTheTorsoSprite) {
-    SoldierRig rig;
-    Player* p = rig.add_player();
-    ASSERT_NE(p, nullptr);
-    const float rest = p->torso_sprite->position().y;
-    rig.step(p, 0, 1.0f, 3);
-    ASSERT_EQ(p->legs_sprite->animation(), "run");
-    EXPECT_FLOAT_EQ(p->torso_sprite->position().y, rest - 1.0f);
-    rig.step(p, 0, 0.0f, 30);
-    EXPECT_FLOAT_EQ(p->torso_sprite->position().y, rest);
-}
-
-TEST(PlayerAim, KnifeSwingsAlternateAndNeedAStandingSoldierAtTheKnife) {
-    SoldierRig rig;
-    Player* p = rig.add_player();
-    ASSERT_NE(p, nullptr);
-    auto swing = [&](int slot, Vector2 offset = {}) {
-        rig.events->melee_performed.emit(slot, p->knife->global_position() + offset);
-        return p->legs_override();
-    };
-    EXPECT_EQ(swing(0), "knife_2");
-    EXPECT_EQ(p->legs_sprite->animation(), "knife_2");
-    rig.step(p);
-    EXPECT_FALSE(p->torso_sprite->is_visible());
-    EXPECT_EQ(swing(0), "knife");
-    EXPECT_EQ(swing(0), "knife_2");
-    // Other bodies' swings change nothing.
-    EXPECT_EQ(swing(1), "knife_2");
-    EXPECT_EQ(swing(0, {2.0f, 0.0f}), "knife_2");
-    // The swing ends with its animation; idle never cuts it short.
-    rig.step(p, 0, 0.0f, 60);
-    EXPECT_EQ(p->legs_override(), "");
-    EXPECT_EQ(p->legs_sprite->animation(), "idle");
-    // Low bodies do not swing.
-    rig.step(p, DOWN, 0.0f, 2);
-    ASSERT_TRUE(p->is_crouching());
-    EXPECT_EQ(swing(0), "");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(PlayerLife, ArmourTakesAnyHitBeforeHealth) {
         SoldierRig rig;
         Player* p = rig.add_player();
         ASSERT_NE(p, nullptr);
-        p->set_armor(c.armor);
+        p->life.set_armor(c.armor);
         rig.log->clear();
         EXPECT_TRUE(p->hurtbox->receive_hit(enemy_hit(c.amount)));
         EXPECT_EQ(p->armor, c.armor_after);
@@ -67,7 +67,7 @@ TEST(PlayerLife, ArmourTakesAnyHitBeforeHealth) {
         const bool armoured = c.armor > 0;
         EXPECT_EQ(p->is_invincible, armoured);
         if (armoured) {
-            EXPECT_DOUBLE_EQ(p->invincible_timer(), 1.0);
+            EXPECT_DOUBLE_EQ(p->life.invincible_timer(), 1.0);
             EXPECT_FALSE(p->hurtbox->enabled());
             EXPECT_TRUE(rig.logged("armor_changed(0, " + std::to_string(c.armor_after) + ")"));
             // A second hit in the invincible second is refused by the hurtbox.
@@ -79,7 +79,7 @@ TEST(PlayerLife, ArmourTakesAnyHitBeforeHealth) {
     SoldierRig rig;
     Player* p = rig.add_player();
     ASSERT_NE(p, nullptr);
-    p->set_armor(2);
+    p->life.set_armor(2);
     p->health->invincible = true;
     p->hurtbox->receive_hit(enemy_hit(1));
     EXPECT_EQ(p->armor, 2);
@@ -98,9 +98,9 @@ TEST(PlayerLife, AddArmorFillsUpToTheMaximumOnly) {
         SoldierRig rig;
         Player* p = rig.add_player();
         ASSERT_NE(p, nullptr);
-        p->set_armor(c.start);
+        p->life.set_armor(c.start);
         rig.log->clear();
-        EXPECT_EQ(p->add_armor(c.amount), c.taken);
+        EXPECT_EQ(p->life.add_armor(c.amount), c.taken);
         EXPECT_EQ(p->armor, c.after);
         const std::vector<std::string> expected =
             c.taken ? std::vector<std::string>{"armor_changed(0, " + std::to_string(c.after) + ")"}
@@ -130,16 +130,16 @@ TEST(PlayerLife, TheShieldShowsTheArmourAndFollowsTheStance) {
         SoldierRig rig;
         Player* p = rig.add_player();
         ASSERT_NE(p, nullptr);
-        ASSERT_NE(p->shield, nullptr);
-        p->set_armor(c.armor);
+        ASSERT_NE(p->life.shield, nullptr);
+        p->life.set_armor(c.armor);
         ASSERT_TRUE(p->set_stance(c.stance));
-        EXPECT_EQ(p->shield->is_visible(), c.visible);
+        EXPECT_EQ(p->life.shield->is_visible(), c.visible);
         if (c.visible) {
-            EXPECT_NEAR(p->shield->modulate().a, c.opacity, 1e-5f);
+            EXPECT_NEAR(p->life.shield->modulate().a, c.opacity, 1e-5f);
         }
-        EXPECT_EQ(p->shield->position(), c.position);
-        EXPECT_NEAR(p->shield->scale().x, c.scale.x, 1e-6f);
-        EXPECT_NEAR(p->shield->scale().y, c.scale.y, 1e-6f);
+        EXPECT_EQ(p->life.shield->position(), c.position);
+        EXPECT_NEAR(p->life.shield->scale().x, c.scale.x, 1e-6f);
+        EXPECT_NEAR(p->life.shield->scale().y, c.scale.y, 1e-6f);
     }
 }
 
@@ -147,7 +147,7 @@ TEST(PlayerLife, AKillGoesThroughArmourAndInvincibilityOnce) {
     SoldierRig rig;
     Player* p = rig.add_player();
     ASSERT_NE(p, nullptr);
-    p->set_armor(2);
+    p->life.set_armor(2);
     p->start_invincibility(5.0);
     rig.log->clear();
     p->kill();
@@ -175,7 +175,7 @@ TEST(PlayerLife, InvincibilityBlinksInHalvesAndEndsWithTheHurtboxBack) {
         SoldierRig rig;
         Player* p = rig.add_player();
         ASSERT_NE(p, nullptr);
-        p->blink_interval = c.blink_interval;
+        p->life.blink_interval = c.blink_interval;
         p->start_invincibility(0.5);
         EXPECT_FALSE(p->hurtbox->enabled());
         rig.log->clear();
@@ -183,7 +183,7 @@ TEST(PlayerLife, InvincibilityBlinksInHalvesAndEndsWithTheHurtboxBack) {
         while (p->is_invincible) {
             rig.step(p);
             if (!p->is_invincible) break;
-            const double left = p->invincible_timer();
+            const double left = p->life.invincible_timer();
             const bool shown = !c.blinks || static_cast<int>(left / c.blink_interval) % 2 == 0;
             EXPECT_EQ(p->visual->is_visible(), shown) << left;
             if (!p->visual->is_visible()) ++hidden_steps;
@@ -192,6 +192,37 @@ TEST(PlayerLife, InvincibilityBlinksInHalvesAndEndsWithTheHurtboxBack) {
         EXPECT_TRUE(p->visual->is_visible());
         EXPECT_TRUE(p->hurtbox->enabled());
         EXPECT_EQ(rig.names(), std::vector<std::string>{"player_invincibility_ended"});
+    }
+}
+
+TEST(PlayerLife, ARestoredInvincibilitySetsTheHurtboxAndShowsALivingBody) {
+    struct Case {
+        const char* what;
+        double seconds_left;
+        bool dead;
+        bool invincible;
+        bool hurtbox_on;
+        bool shown;  ///< the body hidden mid-blink before
+    };
+    const Case cases[] = {
+        {"invincible a while", 0.75, false, true, false, false},
+        {"no longer invincible", 0.0, false, false, true, true},
+        {"dead", 0.0, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoldierRig rig;
+        Player* p = rig.add_player();
+        ASSERT_NE(p, nullptr);
+        p->start_invincibility(2.0);
+        p->visual->hide();
+        rig.log->clear();
+        p->life.restore_invincibility(c.seconds_left, c.dead);
+        EXPECT_EQ(p->is_invincible, c.invincible);
+        EXPECT_DOUBLE_EQ(p->life.invincible_timer(), c.seconds_left);
+        EXPECT_EQ(p->hurtbox->enabled(), c.hurtbox_on);
+        EXPECT_EQ(p->visual->is_visible(), c.shown);
+        EXPECT_TRUE(rig.log->lines.empty());  // nothing announced: the server did that
     }
 }
 
@@ -224,7 +255,7 @@ TEST(PlayerLife, DeathLaunchesOrHidesTheBodyAndRespawnsWhereItBelongs) {
         // A fall is taken over empty air; the rest on the floor.
         if (c.type == Type::FALL) p->set_global_position({300.0f, -100.0f});
         p->set_facing(c.facing);
-        if (c.without_legs) p->legs_sprite = nullptr;
+        if (c.without_legs) p->sprites.legs_sprite = nullptr;
         const Vector2 died_at = p->global_position();
         p->kill(c.type);
         ASSERT_TRUE(p->machine->is_in("Dead"));
@@ -245,7 +276,7 @@ TEST(PlayerLife, DeathLaunchesOrHidesTheBodyAndRespawnsWhereItBelongs) {
         EXPECT_EQ(p->visual->modulate(), white);
         EXPECT_EQ(p->visual->rotation(), 0.0f);
         EXPECT_TRUE(p->is_invincible);
-        EXPECT_EQ(p->legs_override(), "respawn");
+        EXPECT_EQ(p->sprites.legs_override(), "respawn");
         if (c.type == Type::FALL) {
             EXPECT_EQ(p->global_position(), safe);
         } else {
@@ -293,7 +324,7 @@ TEST(PlayerLife, TheDeathChainReachesTheBusInOrder) {
         p->machine->state_changed.connect([&](const std::string& from, const std::string& to) {
             lines.push_back("state_changed(" + from + ", " + to + ")");
         });
-        p->set_armor(c.armor);
+        p->life.set_armor(c.armor);
         rig.state->players[0].hostages_freed = c.hostages;
         rig.log->clear();
         if (c.killed) {
@@ -428,7 +459,7 @@ TEST(PlayerLife, TheScreenBombFlashesBlastsAndClearsEnemyFire) {
         }
         Player* p = rig.add_player();
         ASSERT_NE(p, nullptr);
-        p->screen_bomb_scene =
+        p->life.screen_bomb_scene =
             scene_of(R"({"format": 1, "nodes": [{"name": "B", "type": "BombTestBlast"}]})",
                      "scenes/test/bomb_blast");
         const std::string impact = "scenes/projectiles/bullet_impact";

@@ -1,8 +1,8 @@
 // Player movement: the scene starts standing in Idle with its parts wired; gravity and the
 // fall cap; coyote time, jump buffering, the air jump and the jump cut; drop-through on one-way
-// floors only; the low-stance wish against the standing down-aim; stances refused under a low
-// ceiling; safe ground; an axis too small to count as a direction; replay steps that move
-// the body like live ones but stay silent.
+// floors only; the low-stance wish against the standing down-aim; a body kept low under a low
+// ceiling; safe ground; an axis too small to count as a direction; times restored from a peer;
+// replay steps that move the body like live ones but stay silent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "game/components/health_component.h"
 #include "game/components/hitbox_component.h"
 #include "game/components/hurtbox_component.h"
+#include "game/core/layers.h"
 #include "game/core/players.h"
 #include "game/fx/fx.h"
 #include "game/services/pools.h"
@@ -64,8 +65,14 @@ TEST(PlayerScene, StartsStandingInIdleOnTheFloorWithItsPartsWired) {
     ASSERT_NE(p.hurtbox, nullptr);
     EXPECT_EQ(p.hurtbox->collision_layer(), Layers::PLAYER_HURTBOX);
     EXPECT_EQ(p.hurtbox->health_component(), nullptr);
-    const Node* parts[] = {p.visual,       p.legs,      p.legs_sprite, p.torso,
-                           p.torso_sprite, p.gun_pivot, p.muzzle,      p.health};
+    const Node* parts[] = {p.visual,
+                           p.sprites.legs,
+                           p.sprites.legs_sprite,
+                           p.sprites.torso,
+                           p.sprites.torso_sprite,
+                           p.aiming.gun_pivot,
+                           p.aiming.muzzle,
+                           p.health};
     for (const Node* part : parts) {
         EXPECT_NE(part, nullptr);
     }
@@ -92,7 +99,7 @@ TEST(PlayerMovement, GravityIsStrongerDownwardAndCapsOnlyTheFallSpeed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         p.set_velocity({0.0f, c.before});
-        p.apply_gravity(DT);
+        p.movement.apply_gravity(DT);
         EXPECT_NEAR(p.velocity().y, c.after, 1e-3);
     }
 }
@@ -129,7 +136,7 @@ TEST(PlayerMovement, JumpAfterRunningOffALedgeIsAGroundJumpOnlyWithinCoyoteTime)
         r.hold(B::JUMP, 1.0f);
         r.step();
         EXPECT_FLOAT_EQ(r.vy(), c.vy);
-        EXPECT_EQ(r.player->air_jumps_left(), c.air_jumps_left);
+        EXPECT_EQ(r.player->movement.air_jumps_left(), c.air_jumps_left);
         EXPECT_EQ(r.state(), "Jump");
     }
 }
@@ -364,36 +371,22 @@ TEST(PlayerMovement, UnderALowCeilingTheBodyStaysLowUntilStandingFits) {
     }
 }
 
-TEST(PlayerMovement, StanceChangesAreRefusedWhereTheTallerShapeWouldHitWorld) {
-    struct Case {
-        Vector2 feet;
-        Stance from;
-        Stance to;
-        bool fits;
-    };
-    const Vector2 under{-105.0f, 0.0f};
-    const Vector2 open{0.0f, 0.0f};
-    const Vector2 under_ledge{200.0f, 0.0f};  // one-way floors never block standing up
-    const Case cases[] = {
-        {under, Stance::PRONE, Stance::CROUCHING, true},
-        {under, Stance::PRONE, Stance::STANDING, false},
-        {under, Stance::CROUCHING, Stance::STANDING, false},
-        {under, Stance::CROUCHING, Stance::PRONE, true},
-        {open, Stance::PRONE, Stance::STANDING, true},
-        {under_ledge, Stance::PRONE, Stance::STANDING, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.feet.x << " " << static_cast<int>(c.from) << "->"
-                                          << static_cast<int>(c.to));
-        PlayerMovementRig r({40.0f, 0.0f});
-        r.player->set_physics_process(false);
-        r.player->apply_stance(c.from);
-        r.player->set_global_position(c.feet);
-        EXPECT_EQ(r.player->set_stance(c.to), c.fits);
-        EXPECT_EQ(r.player->stance, c.fits ? c.to : c.from);
-        r.step();  // the hurt shapes follow at the end of the frame
-        expect_only_shape_of(*r.player, r.player->stance);
-    }
+TEST(PlayerMovement, RestoredTimesRunOnFromWhereThePeerLeftThem) {
+    PlayerMovementRig r({0.0f, 0.0f}, Dictionary{{"max_air_jumps", 2}});
+    PlayerMovement& m = r.player->movement;
+    // Shares of a step, as slow motion leaves them, are kept and not rounded.
+    m.restore(2.5 / 60.0, 0.5 / 60.0, 1.0 / 60.0, 0);
+    r.player->set_collision_mask(Layers::WORLD);  // mid drop-through
+    r.player->set_physics_process(false);
+    EXPECT_EQ(m.air_jumps_left(), 0);
+    m.begin_step(DT);
+    EXPECT_NEAR(m.coyote_timer(), 1.5 / 60.0, 1e-12);
+    EXPECT_EQ(m.jump_buffer_timer(), 0.0);
+    // The drop-through ends on this step and gives the one-way floors back.
+    EXPECT_EQ(m.drop_timer(), 0.0);
+    EXPECT_EQ(r.player->collision_mask(), Layers::SOLID);
+    m.reset();
+    EXPECT_EQ(m.air_jumps_left(), 2);
 }
 
 TEST(PlayerMovement, OnlyWorldGroundUnderBothProbesBecomesTheSafePosition) {

@@ -3,10 +3,12 @@
 // death and respawn taken silently, and the client attaching prediction to its own soldier only.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "../vehicles/tank_rig.h"
+#include "engine/core/log.h"
 #include "game/components/prediction_component.h"
 #include "game/player/player.h"
 #include "game/weapons/weapon_handler.h"
@@ -187,11 +189,52 @@ TEST(PlayerPrediction, ServerDeathAndRespawnAreTakenSilentlyOnAClient) {
     EXPECT_EQ(p->machine->current_name(), "Idle");
     EXPECT_FLOAT_EQ(p->global_position().x, 120.0f);
     EXPECT_TRUE(p->is_invincible);
-    EXPECT_NEAR(p->invincible_timer(), 1.5, 1e-9);
+    EXPECT_NEAR(p->life.invincible_timer(), 1.5, 1e-9);
 
     EXPECT_EQ(rig.state->players[0].lives, lives);
     EXPECT_TRUE(rig.log->lines.empty());
     EXPECT_FALSE(p->replaying);
+}
+
+TEST(PlayerPrediction, AHostileAckTakesTheDocumentedDefaultsAndSaysSo) {
+    SoldierRig rig;
+    rig.net->set_mode(Net::Mode::CLIENT);
+    rig.net->set_local_slot(0);
+    Player* p = rig.add_player({60.0f, 0.0f});
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->prediction);
+    rig.step(p, 0, -1.0f, 6);
+    p->life.set_armor(2);
+    p->start_invincibility(1.0);
+    rig.step(p, 0, -1.0f, 1);
+    ASSERT_EQ(p->facing, -1);
+    ASSERT_NE(p->weapon_handler->weapon(), nullptr);
+
+    Dictionary ack = p->capture_net_state();
+    ack.erase("position");
+    ack.set("state", Vector2());
+    ack.set("stance", int64_t{9});
+    ack.set("armor", 2.5);
+    ack.set("facing", "left");
+    ack.set("invincible", std::numeric_limits<double>::quiet_NaN());
+    ack.set("weapon", int64_t{3});
+    LogCapture log;
+    EXPECT_TRUE(p->prediction->reconcile(p->prediction->history().back().tick, ack));
+
+    // The origin, the stance clamped to prone, unarmoured, facing right, unarmed, not
+    // invincible; the state it had stays, since no usable name came.
+    EXPECT_FLOAT_EQ(p->global_position().x, 0.0f);
+    EXPECT_EQ(p->stance, Player::Stance::PRONE);
+    EXPECT_EQ(p->armor, 0);
+    EXPECT_EQ(p->facing, 1);
+    EXPECT_EQ(p->weapon_handler->weapon(), nullptr);
+    EXPECT_FALSE(p->is_invincible);
+    EXPECT_EQ(p->machine->current_name(), "Run");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(
+        log.contains("Player: the server's state lacks or mistypes position, state, "
+                     "armor, facing, invincible, weapon; defaults are used"))
+        << log.lines().front();
 }
 
 TEST(PlayerPrediction, AClientPredictsItsOwnSoldierOnly) {

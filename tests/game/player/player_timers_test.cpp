@@ -30,7 +30,7 @@ int coyote_steps(PlayerMovementRig& r) {
     r.hold(0, 1.0f);
     if (r.step_until([&] { return !r.player->is_on_floor(); }) < 0) return -1;
     r.hold(0);
-    return 1 + steps_while(r, [&] { return r.player->coyote_timer() > 0.0; });
+    return 1 + steps_while(r, [&] { return r.player->movement.coyote_timer() > 0.0; });
 }
 
 /// Drops through the one-way ledge; ONE_WAY is off from the drop's step on.

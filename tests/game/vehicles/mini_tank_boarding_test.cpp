@@ -180,7 +180,7 @@ TEST(MiniTankLeaving, TheSoldierIsThrownBackwardsByTheFacingInvincibleAndFalling
         EXPECT_TRUE(p->input_enabled);
         EXPECT_TRUE(p->is_physics_processing());
         EXPECT_TRUE(p->is_invincible);
-        EXPECT_DOUBLE_EQ(p->invincible_timer(), 0.6);
+        EXPECT_DOUBLE_EQ(p->life.invincible_timer(), 0.6);
         EXPECT_EQ(p->machine->current_name(), "Fall");
         EXPECT_FALSE(tank->hurtbox->enabled());
         EXPECT_FALSE(tank->health_bar->is_visible());

@@ -112,7 +112,7 @@ TEST(MiniTankDestruction, TheDriverIsEjectedAtOnceAndTheBlastComesAfterTheDelay)
     tank->health->take_damage(enemy_hit(14));
     EXPECT_EQ(tank->driver(), nullptr);
     EXPECT_EQ(p->velocity(), Vector2(-90.0f, -330.0f));
-    EXPECT_DOUBLE_EQ(p->invincible_timer(), 2.0);
+    EXPECT_DOUBLE_EQ(p->life.invincible_timer(), 2.0);
     EXPECT_EQ(rig.event_count("vehicle_exited"), 1);
     EXPECT_EQ(rig.sound_count("tank_alarm"), 1);
     EXPECT_FALSE(tank->hurtbox->enabled());

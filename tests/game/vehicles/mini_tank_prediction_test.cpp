@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/core/log.h"
 #include "game/components/prediction_component.h"
 #include "game/weapons/weapon_handler.h"
 #include "tank_rig.h"
@@ -89,6 +90,7 @@ TEST(MiniTankPrediction, AReplayIsSilentSpawnsNoShellAndKeepsTheRecoil) {
     tank->board(p);
     rig.step(3);
     const Dictionary start = tank->capture_net_state();
+    const TankNetState typed_start = tank->capture_state();
     const Vector2 recoiled = tank->cannon_rest_position() + Vector2{-4.0f, 0.0f};
     tank->cannon->set_position(recoiled);
     int fired = 0;
@@ -103,9 +105,8 @@ TEST(MiniTankPrediction, AReplayIsSilentSpawnsNoShellAndKeepsTheRecoil) {
         replay->advance(PlayerInput::encode(i < 3 ? JUMP | FIRE : FIRE, 1.0f, 0.0f));
         tank->replay_step(*replay, STEP);
     }
-    EXPECT_GT(tank->global_position().x, start.get("position").to_vector2().x);
-    EXPECT_GT(tank->cannon_handler->shot_index(),
-              start.get("cannon").to_dictionary().get("shot_index").to_int());
+    EXPECT_GT(tank->global_position().x, typed_start.position.x);
+    EXPECT_GT(tank->cannon_handler->shot_index(), typed_start.cannon->shot_index);
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(rig.sound_count("tank_jump"), 0);
     EXPECT_TRUE(rig.sounds->keys.empty());
@@ -115,9 +116,39 @@ TEST(MiniTankPrediction, AReplayIsSilentSpawnsNoShellAndKeepsTheRecoil) {
 
     // And the captured state puts the tank back where it was.
     tank->apply_net_state(start);
-    EXPECT_EQ(tank->global_position(), start.get("position").to_vector2());
-    EXPECT_EQ(tank->cannon_handler->shot_index(),
-              start.get("cannon").to_dictionary().get("shot_index").to_int());
+    EXPECT_EQ(tank->global_position(), typed_start.position);
+    EXPECT_EQ(tank->cannon_handler->shot_index(), typed_start.cannon->shot_index);
+    EXPECT_EQ(tank->capture_state().lob, typed_start.lob);
+}
+
+TEST(MiniTankPrediction, AHostileAckTakesTheDocumentedDefaultsAndSaysSo) {
+    TankRig rig;
+    MiniTank* tank = rig.add_tank({200.0f, 0.0f});
+    Player* p = rig.add_player(0, {200.0f, 0.0f});
+    tank->board(p);
+    rig.step(3);
+    tank->set_facing(-1);
+    const TankNetState before = tank->capture_state();
+    ASSERT_TRUE(before.cannon && before.lob);
+    ASSERT_EQ(before.facing, -1);
+
+    Dictionary ack = tank->capture_net_state();
+    ack.set("position", "far away");
+    ack.set("facing", int64_t{0});
+    ack.erase("cannon");
+    ack.set("lob", int64_t{1});
+    LogCapture log;
+    tank->apply_net_state(ack);
+
+    // The origin and facing right; both guns are left as they were.
+    EXPECT_FLOAT_EQ(tank->global_position().x, 0.0f);
+    EXPECT_EQ(tank->facing, 1);
+    EXPECT_EQ(tank->capture_state().cannon, before.cannon);
+    EXPECT_EQ(tank->capture_state().lob, before.lob);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains(
+        "MiniTank: the server's state lacks or mistypes position, cannon, lob; defaults are used"))
+        << log.lines().front();
 }
 
 TEST(MiniTankPrediction, AClientPredictsTheTankWhileItsOwnPlayerDrives) {

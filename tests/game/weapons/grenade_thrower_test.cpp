@@ -99,7 +99,7 @@ TEST(GrenadeThrower, ReleasePointAndAngleFollowFacingStanceAimAndRunSpeed) {
         const bool up = c.aim == Player::Aim::UP || c.aim == Player::Aim::UP_FORWARD;
         const float axis = c.aim == Player::Aim::UP_FORWARD ? static_cast<float>(c.facing) : 0.0f;
         rig.step(GRENADE | (up ? PlayerInput::UP : 0u), 1, axis);
-        EXPECT_EQ(p.aim, c.aim);
+        EXPECT_EQ(p.aiming.current(), c.aim);
         ASSERT_EQ(rig.thrown.size(), 1u);
         const GrenadeProjectile& g = *rig.thrown[0];
         const Vector2 at = g.global_position() - p.global_position();

@@ -352,10 +352,10 @@ TEST(WeaponHandler, NetStateRoundTripsAndLoadsOnlyPackagedRecords) {
     auto held = weapon(30, "test/held");
     rig.handler->equip(held, 9);
     rig.handler->try_fire({}, Vector2(1.0f, 0.0f));
-    const Dictionary state = rig.handler->capture_net_state();
-    EXPECT_EQ(state.get("weapon").to_string(), "test/held");
-    EXPECT_EQ(state.get("ammo").to_int(), 8);
-    EXPECT_EQ(state.get("shot_index").to_int(), 1);
+    const WeaponNetState state = rig.handler->capture_net_state();
+    EXPECT_EQ(state.weapon_path, "test/held");
+    EXPECT_EQ(state.ammo, 8);
+    EXPECT_EQ(state.shot_index, 1);
 
     HandlerRig other;
     other.handler->equip(held);
@@ -364,8 +364,8 @@ TEST(WeaponHandler, NetStateRoundTripsAndLoadsOnlyPackagedRecords) {
     EXPECT_EQ(other.handler->ammo(), 8);
     EXPECT_DOUBLE_EQ(other.handler->cooldown(), rig.handler->cooldown());
 
-    Dictionary hostile = state;
-    hostile.set("weapon", "scenes/player/player");
+    WeaponNetState hostile = state;
+    hostile.weapon_path = "scenes/player/player";
     LogCapture capture;
     other.handler->apply_net_state(hostile);
     EXPECT_EQ(other.handler->weapon(), nullptr);

@@ -30,17 +30,17 @@ void PlayerDead::enter(const Dictionary& msg) {
     _has_lives = true;
     Player* p = player();
     if (!p) return;
-    _timer.start(p->respawn_delay);
+    _timer.start(p->life.respawn_delay);
     const Vector2 launch =
         damage_type == Damage::Type::EXPLOSION ? explosion_launch_velocity : death_hop_velocity;
-    _has_lives = p->begin_death(damage_type, launch);
+    _has_lives = p->life.begin_death(damage_type, launch);
 }
 
 void PlayerDead::physics_update(double delta) {
     Player* p = player();
     if (!p) return;
     if (!_fell) {
-        p->apply_gravity(delta);
+        p->movement.apply_gravity(delta);
         Vector2 v = p->velocity();
         v.x = math::move_toward(v.x, 0.0f, static_cast<float>(GROUND_DRAG * delta));
         p->set_velocity(v);
@@ -51,7 +51,7 @@ void PlayerDead::physics_update(double delta) {
     if (_timer.running()) return;
     // Set before the call: a respawn inside it leaves this state at once.
     _done = true;
-    p->finish_death(_fell, _has_lives);
+    p->life.finish_death(_fell, _has_lives);
 }
 
 }  // namespace tarvik

@@ -7,7 +7,7 @@ namespace tarvik {
 void PlayerFall::enter(const Dictionary& /*msg*/) {
     if (Player* p = player()) {
         p->set_stance(Player::Stance::STANDING);
-        p->play_legs("fall");
+        p->sprites.play_legs("fall");
     }
 }
 

@@ -12,7 +12,7 @@ void PlayerJump::enter(const Dictionary& /*msg*/) {
     cut_done = false;
     if (Player* p = player()) {
         p->set_stance(Player::Stance::STANDING);
-        p->play_legs("jump");
+        p->sprites.play_legs("jump");
     }
 }
 
@@ -20,8 +20,8 @@ void PlayerJump::physics_update(double delta) {
     Player* p = player();
     if (p == nullptr) return;
     Vector2 v = p->velocity();
-    if (!cut_done && !p->is_jump_held() && v.y < 0.0f) {
-        v.y = static_cast<float>(v.y * p->jump_cut_multiplier);
+    if (!cut_done && !p->movement.is_jump_held() && v.y < 0.0f) {
+        v.y = static_cast<float>(v.y * p->movement.jump_cut_multiplier);
         p->set_velocity(v);
         cut_done = true;
     }

@@ -7,14 +7,14 @@ namespace tarvik {
 void PlayerRun::enter(const Dictionary& /*msg*/) {
     if (Player* p = player()) {
         p->set_stance(Player::Stance::STANDING);
-        p->play_legs("run");
+        p->sprites.play_legs("run");
     }
 }
 
 void PlayerRun::physics_update(double delta) {
     Player* p = player();
-    if (p == nullptr || ground_step(delta, p->run_speed)) return;
-    if (p->wants_low_stance()) {
+    if (p == nullptr || ground_step(delta, p->movement.run_speed)) return;
+    if (p->movement.wants_low_stance()) {
         go("CrouchWalk");
     } else if (lacks_direction()) {
         go("Idle");

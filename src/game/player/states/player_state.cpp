@@ -17,20 +17,20 @@ void PlayerState::go(const std::string& state_name) {
 
 bool PlayerState::has_direction() const {
     const Player* p = player();
-    return p != nullptr && std::fabs(p->get_move_axis()) > AXIS_THRESHOLD;
+    return p != nullptr && std::fabs(p->movement.move_axis()) > AXIS_THRESHOLD;
 }
 
 bool PlayerState::lacks_direction() const {
     const Player* p = player();
-    return p == nullptr || std::fabs(p->get_move_axis()) < AXIS_THRESHOLD;
+    return p == nullptr || std::fabs(p->movement.move_axis()) < AXIS_THRESHOLD;
 }
 
 bool PlayerState::ground_step(double delta, double speed) {
     Player* p = player();
     if (p == nullptr) return true;
-    p->apply_gravity(delta);
-    p->move_horizontally(speed, delta, p->ground_acceleration);
-    const bool jumped = p->try_start_jump();
+    p->movement.apply_gravity(delta);
+    p->movement.move_horizontally(speed, delta, p->movement.ground_acceleration);
+    const bool jumped = p->movement.try_start_jump();
     p->move_and_slide();
     if (jumped) {
         go("Jump");
@@ -46,10 +46,10 @@ bool PlayerState::ground_step(double delta, double speed) {
 bool PlayerState::air_step(double delta) {
     Player* p = player();
     if (p == nullptr) return true;
-    p->apply_gravity(delta);
-    p->move_horizontally(p->run_speed, delta, p->air_acceleration);
+    p->movement.apply_gravity(delta);
+    p->movement.move_horizontally(p->movement.run_speed, delta, p->movement.air_acceleration);
     // The ground jump comes first so coyote time never spends the air jump.
-    const bool jumped = p->try_start_jump() || p->try_air_jump();
+    const bool jumped = p->movement.try_start_jump() || p->movement.try_air_jump();
     p->move_and_slide();
     if (jumped) {
         go("Jump");
@@ -65,7 +65,7 @@ bool PlayerState::air_step(double delta) {
 void PlayerState::land() {
     const Player* p = player();
     if (p == nullptr) return;
-    if (p->wants_low_stance()) {
+    if (p->movement.wants_low_stance()) {
         go(lacks_direction() ? "Prone" : "CrouchWalk");
     } else {
         go(has_direction() ? "Run" : "Idle");
