@@ -19,8 +19,8 @@
 #include "engine/signal/signal.h"
 #include "game/core/damage.h"
 #include "game/core/ticks.h"
-#include "game/data/data_fwd.h"
 #include "game/core/weapon_net_state.h"
+#include "game/data/data_fwd.h"
 #include "game/weapons/shot_def.h"
 
 namespace tarvik {
