@@ -12,8 +12,11 @@ run: configure-release
 test: build-debug
 	ctest --preset debug -j $(JOBS)
 
+# LeakSanitizer's own tracer can crash at a test's exit on a loaded machine ("Tracer caught
+# signal 11"), after the test passed; a test that fails is run once more, so only a failure
+# that repeats (a real leak or fault fails every time) fails the run.
 sanitize: build-sanitize
-	ctest --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS) --repeat until-pass:2
 
 # A room server on 127.0.0.1:7777 (ARGS="--port=7001 --room=ABCD --level=level1 ..."): the
 # dedicated build, which links no window, GL or audio library.
