@@ -48,6 +48,8 @@ public:
 private:
     bool _create_window(const DisplayOptions& options);
     void _update_layout();
+    /// The averages of a run drawn with DisplayOptions::render_stats.
+    void _log_render_stats() const;
 
     SDL_Window* _window = nullptr;
     void* _gl_context = nullptr;

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/view_layout.h"
+#include "engine/render/gl/draw_coverage.h"
 #include "engine/render/image.h"
 
 namespace tarvik {
@@ -91,6 +92,7 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init() {
+    _run_stats = {};
     const GLuint vertex = compile_shader(GL_VERTEX_SHADER, VERTEX_SHADER);
     const GLuint fragment = compile_shader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
     if (vertex && fragment) _program = link_program(vertex, fragment);
@@ -197,6 +199,19 @@ void GlRenderer::render(const DrawList& list, int view_width, int view_height) {
     _draw_runs(vertices, vertex_count);
     _stats.commands = static_cast<int>(list.commands.size());
     _stats.vertices = vertex_count;
+    _stats.view_pixels = view_width * view_height;
+    if (_counting_coverage) {
+        const Vector2 view{static_cast<float>(view_width), static_cast<float>(view_height)};
+        for (const Run& run : _runs) {
+            _stats.covered_pixels +=
+                DrawCoverage::area_in_view({vertices + run.first, run.count}, view);
+        }
+    }
+    ++_run_stats.frames;
+    _run_stats.draw_calls += static_cast<uint64_t>(_stats.draw_calls);
+    _run_stats.commands += static_cast<uint64_t>(_stats.commands);
+    _run_stats.covered_pixels += _stats.covered_pixels;
+    _run_stats.view_pixels += _stats.view_pixels;
     _has_frame = true;
 }
 

@@ -25,6 +25,17 @@ public:
         int draw_calls = 0;
         int commands = 0;
         uint32_t vertices = 0;
+        /// Pixels painted, each as often as it is painted (counted only when asked for).
+        double covered_pixels = 0.0;
+        int view_pixels = 0;
+    };
+    /// The sums of every frame drawn since init().
+    struct RunStats {
+        uint64_t frames = 0;
+        uint64_t draw_calls = 0;
+        uint64_t commands = 0;
+        double covered_pixels = 0.0;
+        double view_pixels = 0.0;
     };
 
     GlRenderer() = default;
@@ -52,6 +63,11 @@ public:
     bool read_back(Image& out) const;
 
     const FrameStats& last_frame_stats() const { return _stats; }
+    const RunStats& run_stats() const { return _run_stats; }
+    /// Whether frames count the pixels they paint (off by default: it costs a pass over every
+    /// triangle).
+    void set_counting_coverage(bool counting) { _counting_coverage = counting; }
+    bool counting_coverage() const { return _counting_coverage; }
     const GlTextureCache& textures() const { return _textures; }
 
 private:
@@ -92,6 +108,8 @@ private:
     std::vector<DrawVertex> _staging;
     Color _clear_color{0.0f, 0.0f, 0.0f, 1.0f};
     FrameStats _stats;
+    RunStats _run_stats;
+    bool _counting_coverage = false;
 };
 
 }  // namespace tarvik
