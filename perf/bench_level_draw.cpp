@@ -47,11 +47,14 @@ void BM_LevelDrawList(benchmark::State& state) {
         camera->set_position({240.0f + x, 135.0f});
         x = x + SCROLL_PER_FRAME < SCROLL_SPAN ? x + SCROLL_PER_FRAME : 0.0f;
         const DrawList& list = viewport.collect_draw_list();
-        commands = list.commands.size();
-        vertices = list.vertices.size();
         benchmark::DoNotOptimize(list.vertices.data());
         benchmark::ClobberMemory();
     }
+    // Counted at the start, so runs of any length report the same figures.
+    camera->set_position({240.0f, 135.0f});
+    const DrawList& list = viewport.collect_draw_list();
+    commands = list.commands.size();
+    vertices = list.vertices.size();
     state.counters["batches"] = static_cast<double>(commands);
     state.counters["quads"] = static_cast<double>(vertices / 6);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -89,6 +90,54 @@ TEST_F(TileLayerDrawing, OnlyCellsNearTheViewAreDrawn) {
         EXPECT_GE(position.x, -32.0f);
         EXPECT_LE(position.x, 480.0f + 16.0f);
         EXPECT_EQ(position.y, 224.0f - 89.0f);
+    }
+}
+
+TEST_F(TileLayerDrawing, ChangesAfterADrawShowInTheNextFrame) {
+    _layer->set_cell(0, 0, 0, {0, 0});
+    ASSERT_EQ(quads().size(), 1u);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::pair<Vector2, Vector2>> drawn;
+    };
+    const Case cases[] = {
+        {"a cell set",
+         [&] {
+             _layer->set_cell(2, 0, 0, {1, 0});
+         },
+         {{{0, 0}, {0, 0}}, {{32, 0}, {0.5f, 0}}}},
+        {"a cell changed",
+         [&] {
+             _layer->set_cell(0, 0, 0, {1, 0});
+         },
+         {{{0, 0}, {0.5f, 0}}, {{32, 0}, {0.5f, 0}}}},
+        {"a cell erased", [&] { _layer->erase_cell(2, 0); }, {{{0, 0}, {0.5f, 0}}}},
+        {"a tile removed from the set",
+         [&] {
+             _tile_set->source(0)->remove_tile({1, 0});
+             _tile_set->emit_changed();
+         },
+         {}},
+        {"the tile back in the set",
+         [&] {
+             _tile_set->source(0)->create_tile({1, 0});
+             _tile_set->emit_changed();
+         },
+         {{{0, 0}, {0.5f, 0}}}},
+        {"cells from tile data",
+         [&] {
+             TileLayer other;
+             other.set_cell(1, 1, 0, {0, 0});
+             _layer->set_tile_data(other.tile_data());
+         },
+         {{{16, 16}, {0, 0}}}},
+        {"another tile set", [&] { _layer->set_tile_set(std::make_shared<TileSet>()); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(quads(), c.drawn);
     }
 }
 
