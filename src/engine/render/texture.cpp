@@ -32,6 +32,14 @@ void Texture::set_image(Image image) {
     ++_revision;
 }
 
+bool Texture::is_opaque() const {
+    if (_opacity_revision != _revision) {
+        _opaque = _image.is_opaque({0, 0, _image.width(), _image.height()});
+        _opacity_revision = _revision;
+    }
+    return _opaque;
+}
+
 void Texture::set_release_hook(ReleaseHook hook) {
     g_release_hook = hook;
 }

@@ -41,6 +41,9 @@ public:
     void set_image(Image image);
     /// Grows each time the pixels change (starts at 1).
     uint64_t revision() const { return _revision; }
+    /// Whether every pixel has full alpha, so that whatever draws the texture (or any part of
+    /// it) hides what lies below. Found once per revision of the pixels, when first asked.
+    bool is_opaque() const;
 
     /// The GPU backend's handle for this texture (0: not uploaded yet) and the revision it
     /// uploaded. Drawing code never looks at them.
@@ -55,6 +58,8 @@ public:
 private:
     Image _image;
     uint64_t _revision = 1;
+    mutable uint64_t _opacity_revision = 0;  ///< the revision `_opaque` was found for
+    mutable bool _opaque = false;
     mutable uint64_t _backend_handle = 0;
     mutable uint64_t _backend_revision = 0;
 };

@@ -36,11 +36,13 @@ void TileDrawTable::clear() {
     _cells.clear();
     _rows.clear();
     _textures.clear();
+    _cells_may_overlap = false;
 }
 
 void TileDrawTable::rebuild(const std::map<TileCoords, TileCell, TileCoordsRowMajor>& cells,
                             const TileSet& tile_set) {
     clear();
+    const TileCoords cell_size = tile_set.tile_size();
     // Distinct tiles by (source id, atlas x, atlas y); a layer uses a few dozen at most.
     std::map<std::tuple<int, int, int>, uint32_t> known;
     struct Source {
@@ -69,7 +71,10 @@ void TileDrawTable::rebuild(const std::map<TileCoords, TileCell, TileCoordsRowMa
             const Vector2 size{static_cast<float>(region.x), static_cast<float>(region.y)};
             const Vector2 origin{static_cast<float>(cell.atlas.x) * size.x,
                                  static_cast<float>(cell.atlas.y) * size.y};
-            _tiles.push_back({s.texture, {origin, size}});
+            const bool opaque = s.texture->image().is_opaque(
+                {cell.atlas.x * region.x, cell.atlas.y * region.y, region.x, region.y});
+            _tiles.push_back({s.texture, {origin, size}, opaque});
+            if (region.x > cell_size.x || region.y > cell_size.y) _cells_may_overlap = true;
         }
         if (_rows.empty() || _rows.back().y != at.y) {
             const auto first = static_cast<uint32_t>(_cells.size());

@@ -1,7 +1,8 @@
 // TileDrawTable: what drawing a TileLayer needs, resolved once whenever its cells or its tile set
 // change: the cells that show something, row by row and sorted by column in flat arrays, each
-// naming an entry of a small table of distinct tiles (atlas texture and source region). A frame
-// then finds the cells in view by two binary searches per row and looks nothing up per tile.
+// naming an entry of a small table of distinct tiles (atlas texture, source region and whether
+// the region is opaque, found once here). A frame then finds the cells in view by two binary
+// searches per row and looks nothing up per tile.
 #pragma once
 
 #include <algorithm>
@@ -25,6 +26,8 @@ public:
         const Texture* texture = nullptr;
         /// The tile's region of the atlas, in texture pixels; it is drawn centred on its cell.
         Rect2 source;
+        /// No pixel of the region is transparent: it hides what lies below.
+        bool opaque = false;
     };
     struct Cell {
         int x = 0;
@@ -38,6 +41,9 @@ public:
     void clear();
 
     const std::vector<Tile>& tiles() const { return _tiles; }
+    /// Whether some tile's region is larger than a cell, so that neighbours may overlap and
+    /// their drawing order shows.
+    bool cells_may_overlap() const { return _cells_may_overlap; }
     size_t cell_count() const { return _cells.size(); }
 
     /// Calls `visit(TileCoords cell, const Tile& tile)` for the cells in columns [x0, x1] and
@@ -66,6 +72,7 @@ private:
     std::vector<Tile> _tiles;
     std::vector<Cell> _cells;
     std::vector<Row> _rows;
+    bool _cells_may_overlap = false;
     /// Keeps the atlas images alive for as long as the table points at them.
     std::vector<std::shared_ptr<const Texture>> _textures;
 };

@@ -1,5 +1,8 @@
 // TileLayer's drawing: the cells in view, each as its tile's region of the source's atlas
 // texture, centred on the cell. Kept apart from the cell data and collision in tile_layer.cpp.
+//
+// Regions no larger than their cells never overlap, so the order of the tiles does not show:
+// the opaque ones go first, in one command drawn without blending, and the rest after them.
 #include <algorithm>
 #include <cmath>
 
@@ -45,12 +48,26 @@ void TileLayer::_draw(Canvas& canvas) {
     const int y0 = cell_index(lo.y, cell.y) - 1, y1 = cell_index(hi.y, cell.y) + 1;
 
     const Vector2 cell_size{static_cast<float>(cell.x), static_cast<float>(cell.y)};
-    _draw_table.for_each_in(x0, x1, y0, y1, [&](TileCoords at, const TileDrawTable::Tile& tile) {
+    const auto draw = [&](TileCoords at, const TileDrawTable::Tile& tile) {
         const Vector2 centre =
             (Vector2{static_cast<float>(at.x), static_cast<float>(at.y)} + Vector2{0.5f, 0.5f}) *
             cell_size;
-        canvas.draw_texture_rect_region(
-            *tile.texture, {centre - tile.source.size * 0.5f, tile.source.size}, tile.source);
+        const Rect2 dest{centre - tile.source.size * 0.5f, tile.source.size};
+        if (tile.opaque) {
+            canvas.draw_opaque_texture_region(*tile.texture, dest, tile.source);
+        } else {
+            canvas.draw_texture_rect_region(*tile.texture, dest, tile.source);
+        }
+    };
+    if (_draw_table.cells_may_overlap()) {
+        _draw_table.for_each_in(x0, x1, y0, y1, draw);
+        return;
+    }
+    _draw_table.for_each_in(x0, x1, y0, y1, [&](TileCoords at, const TileDrawTable::Tile& tile) {
+        if (tile.opaque) draw(at, tile);
+    });
+    _draw_table.for_each_in(x0, x1, y0, y1, [&](TileCoords at, const TileDrawTable::Tile& tile) {
+        if (!tile.opaque) draw(at, tile);
     });
 }
 

@@ -153,10 +153,12 @@ void SdlBackend::_log_render_stats() const {
     const auto frames = static_cast<double>(run.frames);
     Log::info(
         "SdlBackend: render stats over %llu frames: %.1f draw calls, %.1f commands, "
-        "overdraw %.2f per frame",
+        "%.1f of them blended, overdraw %.2f (%.2f blended) per frame",
         static_cast<unsigned long long>(run.frames), static_cast<double>(run.draw_calls) / frames,
         static_cast<double>(run.commands) / frames,
-        run.view_pixels > 0.0 ? run.covered_pixels / run.view_pixels : 0.0);
+        static_cast<double>(run.blended_draw_calls) / frames,
+        run.view_pixels > 0.0 ? run.covered_pixels / run.view_pixels : 0.0,
+        run.view_pixels > 0.0 ? run.blended_pixels / run.view_pixels : 0.0);
 }
 
 void SdlBackend::_update_layout() {

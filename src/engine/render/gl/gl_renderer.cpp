@@ -183,8 +183,8 @@ void GlRenderer::render(const DrawList& list, int view_width, int view_height) {
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    // Colour blends over what is below; the picture's alpha stays opaque where it was.
+    // Colour blends over what is below; the picture's alpha stays opaque where it was. With a
+    // source alpha of 1 that leaves the source as it is, so opaque runs switch blending off.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(_program);
     glUniform1i(_u_texture, 0);
@@ -203,14 +203,17 @@ void GlRenderer::render(const DrawList& list, int view_width, int view_height) {
     if (_counting_coverage) {
         const Vector2 view{static_cast<float>(view_width), static_cast<float>(view_height)};
         for (const Run& run : _runs) {
-            _stats.covered_pixels +=
-                DrawCoverage::area_in_view({vertices + run.first, run.count}, view);
+            const double area = DrawCoverage::area_in_view({vertices + run.first, run.count}, view);
+            _stats.covered_pixels += area;
+            if (!run.opaque) _stats.blended_pixels += area;
         }
     }
     ++_run_stats.frames;
     _run_stats.draw_calls += static_cast<uint64_t>(_stats.draw_calls);
+    _run_stats.blended_draw_calls += static_cast<uint64_t>(_stats.blended_draw_calls);
     _run_stats.commands += static_cast<uint64_t>(_stats.commands);
     _run_stats.covered_pixels += _stats.covered_pixels;
+    _run_stats.blended_pixels += _stats.blended_pixels;
     _run_stats.view_pixels += _stats.view_pixels;
     _has_frame = true;
 }
@@ -244,10 +247,10 @@ const DrawVertex* GlRenderer::_build_runs(const DrawList& list, uint32_t* vertex
         }
         Run* last = _runs.empty() ? nullptr : &_runs.back();
         if (last && last->texture == texture && last->material == material &&
-            last->first + last->count == first) {
+            last->opaque == c.opaque && last->first + last->count == first) {
             last->count += count;
         } else {
-            _runs.push_back({texture, material, first, count});
+            _runs.push_back({texture, material, c.opaque, first, count});
         }
         total += count;
     }
@@ -268,7 +271,18 @@ void GlRenderer::_draw_runs(const DrawVertex* vertices, uint32_t vertex_count) {
     uint32_t bound_texture = 0;
     bool have_material = false;
     FlashMaterial material;
+    bool have_blending = false;
+    bool blending = false;
     for (const Run& run : _runs) {
+        if (!have_blending || blending == run.opaque) {
+            blending = !run.opaque;
+            if (blending) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            have_blending = true;
+        }
         if (run.texture != bound_texture) {
             glBindTexture(GL_TEXTURE_2D, run.texture);
             bound_texture = run.texture;
@@ -282,6 +296,7 @@ void GlRenderer::_draw_runs(const DrawVertex* vertices, uint32_t vertex_count) {
         }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++_stats.draw_calls;
+        if (blending) ++_stats.blended_draw_calls;
     }
 }
 

@@ -1,8 +1,9 @@
 // GlRenderer: draws a frame's sorted draw list with OpenGL ES 2 and one sprite shader (texture
 // times the vertex colour, then mixed toward the flash colour by the flash amount, alpha kept
-// from texture times colour). Runs of commands with the same texture and material become one
-// draw call. The frame is drawn into an offscreen picture at the logical view's size, then
-// scaled into the window, and can be read back for screenshots.
+// from texture times colour). Runs of commands with the same texture, material and opacity
+// become one draw call; opaque runs are drawn without blending, which a software rasteriser
+// pays for on every pixel. The frame is drawn into an offscreen picture at the logical view's size,
+// then scaled into the window, and can be read back for screenshots.
 #pragma once
 
 #include <cstdint>
@@ -23,18 +24,22 @@ public:
     /// What the last frame cost.
     struct FrameStats {
         int draw_calls = 0;
+        int blended_draw_calls = 0;
         int commands = 0;
         uint32_t vertices = 0;
         /// Pixels painted, each as often as it is painted (counted only when asked for).
         double covered_pixels = 0.0;
+        double blended_pixels = 0.0;  ///< of those, the ones painted with blending
         int view_pixels = 0;
     };
     /// The sums of every frame drawn since init().
     struct RunStats {
         uint64_t frames = 0;
         uint64_t draw_calls = 0;
+        uint64_t blended_draw_calls = 0;
         uint64_t commands = 0;
         double covered_pixels = 0.0;
+        double blended_pixels = 0.0;
         double view_pixels = 0.0;
     };
 
@@ -74,6 +79,7 @@ private:
     struct Run {
         uint32_t texture = 0;
         FlashMaterial material;
+        bool opaque = false;
         uint32_t first = 0;
         uint32_t count = 0;
     };

@@ -118,6 +118,52 @@ TEST_F(GlRendererTest, RunsWithOneTextureAndMaterialAreOneDrawCall) {
     }
 }
 
+TEST_F(GlRendererTest, OpaqueRunsDrawWithoutBlendingAndPaintTheSamePicture) {
+    const auto grey = solid(4, 4, Color::rgba8(100, 50, 25));
+    const FlashMaterial flash{Color(1, 0, 0), 0.5f};
+    struct Quad {
+        Rect2 rect;
+        Color color;
+        const Texture* texture;
+        FlashMaterial material;
+        bool opaque;
+    };
+    const Quad quads[] = {
+        {{0, 0, 100, 60}, Color(0.2f, 0.4f, 0.6f), nullptr, {}, true},
+        {{10, 10, 50, 30}, Color(1, 0, 0, 0.5f), nullptr, {}, false},
+        {{30, 20, 50, 30}, Color(2, 2, 2, 1), grey.get(), {}, true},
+        {{40, 5, 30, 30}, Color(1, 1, 1, 3), grey.get(), flash, true},
+        {{50, 25, 40, 30}, Color(0, 1, 0, 0.25f), grey.get(), flash, false},
+        {{60, 0, 10, 60}, Color(1, 1, 0, 1), nullptr, {}, true},
+    };
+    const auto draw = [&](bool mark_opaque) {
+        DrawList list;
+        for (const Quad& q : quads) {
+            quad(list, q.rect, q.color, q.texture, q.material);
+            list.commands.back().opaque = mark_opaque && q.opaque;
+        }
+        return display.draw(list);
+    };
+    const Image blended = draw(false);
+    EXPECT_EQ(display.backend.renderer().last_frame_stats().draw_calls, 4);
+    EXPECT_EQ(display.backend.renderer().last_frame_stats().blended_draw_calls, 4);
+    const Image unblended = draw(true);
+    EXPECT_EQ(display.backend.renderer().last_frame_stats().draw_calls, 6);
+    EXPECT_EQ(display.backend.renderer().last_frame_stats().blended_draw_calls, 2);
+    EXPECT_TRUE(unblended == blended) << "the pictures differ";
+}
+
+TEST_F(GlRendererTest, OpacityChangesBreakARun) {
+    DrawList list;
+    quad(list, {0, 0, 4, 4}, Color(1, 0, 0));
+    quad(list, {4, 0, 4, 4}, Color(1, 0, 0));
+    quad(list, {8, 0, 4, 4}, Color(1, 0, 0));
+    list.commands[0].opaque = list.commands[1].opaque = true;
+    display.draw(list);
+    EXPECT_EQ(display.backend.renderer().last_frame_stats().draw_calls, 2);
+    EXPECT_EQ(display.backend.renderer().last_frame_stats().blended_draw_calls, 1);
+}
+
 TEST_F(GlRendererTest, CommandsOutOfVertexOrderDrawInCommandOrder) {
     DrawList list;
     quad(list, {0, 0, 10, 10}, Color(1, 0, 0));
