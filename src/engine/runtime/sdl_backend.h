@@ -44,6 +44,7 @@ public:
 
     const ViewLayout& layout() const { return _layout; }
     const GlRenderer& renderer() const { return _renderer; }
+    GlRenderer& renderer() { return _renderer; }
 
 private:
     bool _create_window(const DisplayOptions& options);

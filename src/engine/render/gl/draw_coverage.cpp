@@ -39,28 +39,29 @@ Vector2 at_y(Vector2 a, Vector2 b, float y) {
     return {a.x + (b.x - a.x) * t, y};
 }
 
-double triangle_area_in_view(Vector2 a, Vector2 b, Vector2 c, Vector2 view) {
+double triangle_area_in(Vector2 a, Vector2 b, Vector2 c, Vector2 lo, Vector2 hi) {
     Polygon p;
     p.points[0] = a;
     p.points[1] = b;
     p.points[2] = c;
     p.count = 3;
-    const bool inside = a.x >= 0 && b.x >= 0 && c.x >= 0 && a.y >= 0 && b.y >= 0 && c.y >= 0 &&
-                        a.x <= view.x && b.x <= view.x && c.x <= view.x && a.y <= view.y &&
-                        b.y <= view.y && c.y <= view.y;
+    const auto in = [&](Vector2 v) {
+        return v.x >= lo.x && v.y >= lo.y && v.x <= hi.x && v.y <= hi.y;
+    };
+    const bool inside = in(a) && in(b) && in(c);
     if (!inside) {
         p = clip(
-            p, [](Vector2 v) { return v.x >= 0.0f; },
-            [](Vector2 u, Vector2 v) { return at_x(u, v, 0.0f); });
+            p, [&](Vector2 v) { return v.x >= lo.x; },
+            [&](Vector2 u, Vector2 v) { return at_x(u, v, lo.x); });
         p = clip(
-            p, [&](Vector2 v) { return v.x <= view.x; },
-            [&](Vector2 u, Vector2 v) { return at_x(u, v, view.x); });
+            p, [&](Vector2 v) { return v.x <= hi.x; },
+            [&](Vector2 u, Vector2 v) { return at_x(u, v, hi.x); });
         p = clip(
-            p, [](Vector2 v) { return v.y >= 0.0f; },
-            [](Vector2 u, Vector2 v) { return at_y(u, v, 0.0f); });
+            p, [&](Vector2 v) { return v.y >= lo.y; },
+            [&](Vector2 u, Vector2 v) { return at_y(u, v, lo.y); });
         p = clip(
-            p, [&](Vector2 v) { return v.y <= view.y; },
-            [&](Vector2 u, Vector2 v) { return at_y(u, v, view.y); });
+            p, [&](Vector2 v) { return v.y <= hi.y; },
+            [&](Vector2 u, Vector2 v) { return at_y(u, v, hi.y); });
     }
     double twice = 0.0;
     for (size_t i = 0; i < p.count; ++i) {
@@ -72,11 +73,12 @@ double triangle_area_in_view(Vector2 a, Vector2 b, Vector2 c, Vector2 view) {
 
 }  // namespace
 
-double DrawCoverage::area_in_view(std::span<const DrawVertex> triangles, Vector2 view) {
+double DrawCoverage::area_in(std::span<const DrawVertex> triangles, const Rect2& clip) {
+    const Vector2 lo = clip.position, hi = clip.end();
     double area = 0.0;
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-        area += triangle_area_in_view(triangles[i].position, triangles[i + 1].position,
-                                      triangles[i + 2].position, view);
+        area += triangle_area_in(triangles[i].position, triangles[i + 1].position,
+                                 triangles[i + 2].position, lo, hi);
     }
     return area;
 }

@@ -12,9 +12,9 @@ namespace tarvik {
 
 class DrawCoverage {
 public:
-    /// The area of `triangles` (three vertices each) inside the view [0, view.x] x [0, view.y],
-    /// in square pixels. Each triangle counts on its own, so overlaps count twice.
-    static double area_in_view(std::span<const DrawVertex> triangles, Vector2 view);
+    /// The area of `triangles` (three vertices each) inside `clip` (view pixels), in square
+    /// pixels. Each triangle counts on its own, so overlaps count twice.
+    static double area_in(std::span<const DrawVertex> triangles, const Rect2& clip);
 };
 
 }  // namespace tarvik

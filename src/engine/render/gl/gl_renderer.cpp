@@ -203,7 +203,9 @@ void GlRenderer::render(const DrawList& list, int view_width, int view_height) {
     if (_counting_coverage) {
         const Vector2 view{static_cast<float>(view_width), static_cast<float>(view_height)};
         for (const Run& run : _runs) {
-            const double area = DrawCoverage::area_in_view({vertices + run.first, run.count}, view);
+            const Rect2 rows{0.0f, static_cast<float>(run.row_begin), view.x,
+                             static_cast<float>(run.row_end - run.row_begin)};
+            const double area = DrawCoverage::area_in({vertices + run.first, run.count}, rows);
             _stats.covered_pixels += area;
             if (!run.opaque) _stats.blended_pixels += area;
         }
@@ -221,22 +223,33 @@ void GlRenderer::render(const DrawList& list, int view_width, int view_height) {
 const DrawVertex* GlRenderer::_build_runs(const DrawList& list, uint32_t* vertex_count) {
     _runs.clear();
     _staging.clear();
-    const size_t available = list.vertices.size();
     // Straight from the list when every command is valid and they follow each other in it.
     bool direct = !list.commands.empty() && list.commands.front().first_vertex == 0;
     uint32_t cursor = 0;
     for (const DrawCommand& c : list.commands) {
-        if (c.first_vertex != cursor || uint64_t{c.first_vertex} + c.vertex_count > available) {
+        if (c.first_vertex != cursor ||
+            uint64_t{c.first_vertex} + c.vertex_count > list.vertices.size()) {
             direct = false;
             break;
         }
         cursor += c.vertex_count;
     }
+    if (_planning) {
+        _planner.plan(list, _target_width, _target_height);
+    } else {
+        _unplanned.clear();
+        for (uint32_t i = 0; i < list.commands.size(); ++i) {
+            _unplanned.push_back({i, 0, _target_height, false});
+        }
+    }
 
     uint32_t total = 0;
-    for (const DrawCommand& c : list.commands) {
+    for (const DrawPlanner::Piece& piece : _planning ? _planner.pieces() : _unplanned) {
+        const DrawCommand& c = list.commands[piece.command];
         const uint32_t count = c.vertex_count - c.vertex_count % 3;
-        if (count == 0 || uint64_t{c.first_vertex} + c.vertex_count > available) continue;
+        if (count == 0 || uint64_t{c.first_vertex} + c.vertex_count > list.vertices.size()) {
+            continue;
+        }
         const uint32_t texture = _textures.gl_name(c.texture);
         if (texture == 0) continue;
         const FlashMaterial material = clamped(c.material);
@@ -244,15 +257,17 @@ const DrawVertex* GlRenderer::_build_runs(const DrawList& list, uint32_t* vertex
         if (!direct) {
             _staging.insert(_staging.end(), list.vertices.begin() + c.first_vertex,
                             list.vertices.begin() + c.first_vertex + count);
+            total += count;
         }
         Run* last = _runs.empty() ? nullptr : &_runs.back();
         if (last && last->texture == texture && last->material == material &&
-            last->opaque == c.opaque && last->first + last->count == first) {
+            last->opaque == piece.opaque && last->row_begin == piece.row_begin &&
+            last->row_end == piece.row_end && last->first + last->count == first) {
             last->count += count;
         } else {
-            _runs.push_back({texture, material, c.opaque, first, count});
+            _runs.push_back(
+                {texture, material, piece.opaque, piece.row_begin, piece.row_end, first, count});
         }
-        total += count;
     }
     if (direct) {
         *vertex_count = cursor;
@@ -273,7 +288,19 @@ void GlRenderer::_draw_runs(const DrawVertex* vertices, uint32_t vertex_count) {
     FlashMaterial material;
     bool have_blending = false;
     bool blending = false;
+    int rows_begin = 0, rows_end = _target_height;
     for (const Run& run : _runs) {
+        if (run.row_begin != rows_begin || run.row_end != rows_end) {
+            // The picture's row r is the view's row r (see render()).
+            if (run.row_begin == 0 && run.row_end == _target_height) {
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(0, run.row_begin, _target_width, run.row_end - run.row_begin);
+            }
+            rows_begin = run.row_begin;
+            rows_end = run.row_end;
+        }
         if (!have_blending || blending == run.opaque) {
             blending = !run.opaque;
             if (blending) {
@@ -298,6 +325,7 @@ void GlRenderer::_draw_runs(const DrawVertex* vertices, uint32_t vertex_count) {
         ++_stats.draw_calls;
         if (blending) ++_stats.blended_draw_calls;
     }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::_bind_attributes() {

@@ -12,6 +12,7 @@
 
 #include "engine/core/math_types.h"
 #include "engine/render/canvas.h"
+#include "engine/render/gl/draw_planner.h"
 #include "engine/render/gl/gl_texture_cache.h"
 
 namespace tarvik {
@@ -72,6 +73,9 @@ public:
     /// Whether frames count the pixels they paint (off by default: it costs a pass over every
     /// triangle).
     void set_counting_coverage(bool counting) { _counting_coverage = counting; }
+    /// Whether the draw list goes through DrawPlanner (on by default). Off, every command is
+    /// drawn whole and blended, the plain reference the planned pictures must equal.
+    void set_planning(bool planning) { _planning = planning; }
     bool counting_coverage() const { return _counting_coverage; }
     const GlTextureCache& textures() const { return _textures; }
 
@@ -80,6 +84,8 @@ private:
         uint32_t texture = 0;
         FlashMaterial material;
         bool opaque = false;
+        int row_begin = 0;  ///< the view rows it may paint (scissor)
+        int row_end = 0;
         uint32_t first = 0;
         uint32_t count = 0;
     };
@@ -116,6 +122,9 @@ private:
     FrameStats _stats;
     RunStats _run_stats;
     bool _counting_coverage = false;
+    bool _planning = true;
+    DrawPlanner _planner;
+    std::vector<DrawPlanner::Piece> _unplanned;
 };
 
 }  // namespace tarvik

@@ -12,8 +12,8 @@ std::vector<DrawVertex> quad(float x0, float y0, float x1, float y1) {
     return {{a, {}, {}}, {b, {}, {}}, {c, {}, {}}, {a, {}, {}}, {c, {}, {}}, {d, {}, {}}};
 }
 
-TEST(DrawCoverage, CountsTheAreaInsideTheViewOncePerTriangle) {
-    const Vector2 view{480.0f, 270.0f};
+TEST(DrawCoverage, CountsTheAreaInsideTheClipOncePerTriangle) {
+    const Rect2 view{0.0f, 0.0f, 480.0f, 270.0f};
     struct Case {
         const char* name;
         std::vector<DrawVertex> triangles;
@@ -35,8 +35,11 @@ TEST(DrawCoverage, CountsTheAreaInsideTheViewOncePerTriangle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_NEAR(DrawCoverage::area_in_view(c.triangles, view), c.area, 1e-3);
+        EXPECT_NEAR(DrawCoverage::area_in(c.triangles, view), c.area, 1e-3);
     }
+    const Rect2 rows{0.0f, 100.0f, 480.0f, 10.0f};
+    EXPECT_NEAR(DrawCoverage::area_in(quad(-50, 0, 600, 270), rows), 480.0 * 10.0, 1e-3)
+        << "a wide band in rows 100 to 110";
 }
 
 }  // namespace

@@ -144,9 +144,11 @@ TEST_F(GlRendererTest, OpaqueRunsDrawWithoutBlendingAndPaintTheSamePicture) {
         }
         return display.draw(list);
     };
+    display.backend.renderer().set_planning(false);
     const Image blended = draw(false);
     EXPECT_EQ(display.backend.renderer().last_frame_stats().draw_calls, 4);
     EXPECT_EQ(display.backend.renderer().last_frame_stats().blended_draw_calls, 4);
+    display.backend.renderer().set_planning(true);
     const Image unblended = draw(true);
     EXPECT_EQ(display.backend.renderer().last_frame_stats().draw_calls, 6);
     EXPECT_EQ(display.backend.renderer().last_frame_stats().blended_draw_calls, 2);
@@ -162,6 +164,42 @@ TEST_F(GlRendererTest, OpacityChangesBreakARun) {
     display.draw(list);
     EXPECT_EQ(display.backend.renderer().last_frame_stats().draw_calls, 2);
     EXPECT_EQ(display.backend.renderer().last_frame_stats().blended_draw_calls, 1);
+}
+
+TEST_F(GlRendererTest, PlannedFramesEqualFramesDrawnWholeAndBlended) {
+    // A backdrop band: see-through rows on top, then partly see-through, then opaque.
+    Image band_image(8, 30, Color::rgba8(90, 140, 60));
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            if (y < 8) band_image.set_pixel(x, y, Color(0, 0, 0, 0));
+            if (y >= 8 && y < 16 && (x + y) % 3 == 0)
+                band_image.set_pixel(x, y, Color(1, 0, 0, 0.4f));
+            if (y >= 16) band_image.set_pixel(x, y, Color::rgba8(40 + y * 5, 80, 200 - x * 10));
+        }
+    }
+    const auto band = Texture::from_image(band_image);
+    const auto sky = solid(2, 2, Color::rgba8(120, 160, 220));
+    const float offsets[] = {0.0f, 0.25f, 0.5f, 0.37f, 0.75f, 0.999f};
+    for (const float o : offsets) {
+        SCOPED_TRACE(o);
+        DrawList list;
+        quad(list, {0, 0, 480, 270}, Color(), sky.get());
+        list.commands.back().opaque = true;
+        // Far band, stretched, and its repeat beside it; then a nearer band, upside down.
+        quad(list, {-100 + o, 20 + o, 300, 200}, Color(), band.get());
+        quad(list, {200 + o, 20 + o, 300, 200}, Color(), band.get());
+        quad(list, {o * 3, 240 - o * 7, 480, -150}, Color(1.5f, 1, 1), band.get());
+        quad(list, {50, 30 + o, 100, 60}, Color(1, 1, 1, 0.5f), band.get());
+        quad(list, {0, 0, 480, 270}, Color(0, 0, 0, 0));
+        quad(list, {0, 200 + o, 480, 70}, Color(0.2f, 0.3f, 0.1f), nullptr);
+        list.commands.back().opaque = true;
+        display.backend.renderer().set_planning(false);
+        const Image whole = display.draw(list);
+        display.backend.renderer().set_planning(true);
+        const Image planned = display.draw(list);
+        EXPECT_TRUE(planned == whole) << "the planned picture differs";
+        EXPECT_LT(display.backend.renderer().last_frame_stats().blended_draw_calls, 5);
+    }
 }
 
 TEST_F(GlRendererTest, CommandsOutOfVertexOrderDrawInCommandOrder) {
