@@ -90,8 +90,10 @@ DrawVertex* Canvas::_begin(uint32_t count, const Texture* texture, bool opaque) 
 
 void Canvas::_emit(std::span<const DrawVertex> local_vertices, const Texture* texture) {
     if (local_vertices.empty()) return;
-    bool opaque = all_texels_opaque(texture);
-    for (const DrawVertex& v : local_vertices) opaque = opaque && covers(v.color * _modulate);
+    const bool opaque =
+        all_texels_opaque(texture) &&
+        std::all_of(local_vertices.begin(), local_vertices.end(),
+                    [this](const DrawVertex& v) { return covers(v.color * _modulate); });
     DrawVertex* out = _begin(static_cast<uint32_t>(local_vertices.size()), texture, opaque);
     for (const DrawVertex& v : local_vertices) {
         *out++ = {_xform.xform(v.position), v.uv, v.color * _modulate};
@@ -232,10 +234,10 @@ void Canvas::draw_polygon(std::span<const Vector2> points, std::span<const Color
     const Vector2 texel = texture && texture->width() > 0 && texture->height() > 0
                               ? Vector2{1.0f / texture->size().x, 1.0f / texture->size().y}
                               : Vector2{};
-    bool opaque = all_texels_opaque(texture);
-    for (const uint32_t i : indices) {
-        opaque = opaque && covers((per_vertex ? colors[i] : single) * _modulate);
-    }
+    const bool opaque =
+        all_texels_opaque(texture) && std::all_of(indices.begin(), indices.end(), [&](uint32_t i) {
+            return covers((per_vertex ? colors[i] : single) * _modulate);
+        });
     DrawVertex* out = _begin(static_cast<uint32_t>(indices.size()), texture, opaque);
     for (const uint32_t i : indices) {
         const Vector2 uv = has_uvs ? uvs[i] : points[i] * texel;
