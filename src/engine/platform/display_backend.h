@@ -28,6 +28,8 @@ struct DisplayOptions {
     bool vsync = true;
     /// Colour of the view where nothing is drawn.
     Color clear_color{0.0f, 0.0f, 0.0f, 1.0f};
+    /// Count what drawing costs (draw calls, pixels painted) and log the averages on closing.
+    bool render_stats = false;
 };
 
 class DisplayBackend {

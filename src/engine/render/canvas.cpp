@@ -37,6 +37,15 @@ Rect2 normalized(const Rect2& r) {
     return out;
 }
 
+// Colours are clamped to 1 where they are drawn, so alpha at or above 1 covers fully.
+bool covers(Color tint) {
+    return tint.a >= 1.0f;
+}
+
+bool all_texels_opaque(const Texture* texture) {
+    return texture == nullptr || texture->is_opaque();
+}
+
 Vector2 segment_normal(Vector2 a, Vector2 b) {
     const Vector2 d = (b - a).normalized();
     return {-d.y, d.x};
@@ -63,16 +72,17 @@ void Canvas::set_local_transform(const Transform2D& local) {
     _xform = _node_xform * local;
 }
 
-DrawVertex* Canvas::_begin(uint32_t count, const Texture* texture) {
+DrawVertex* Canvas::_begin(uint32_t count, const Texture* texture, bool opaque) {
     const auto base = static_cast<uint32_t>(_list.vertices.size());
     DrawCommand* last = _list.commands.empty() ? nullptr : &_list.commands.back();
     // Consecutive calls of one node with one texture continue the same command.
     if (last != nullptr && last->texture == texture && last->order == _order &&
         last->layer == _layer && last->z_index == _z_index && last->material == _material &&
-        last->first_vertex + last->vertex_count == base) {
+        last->opaque == opaque && last->first_vertex + last->vertex_count == base) {
         last->vertex_count += count;
     } else {
-        _list.commands.push_back({_layer, _z_index, _order, texture, _material, base, count});
+        _list.commands.push_back(
+            {_layer, _z_index, _order, texture, _material, base, count, opaque});
     }
     _list.vertices.resize(base + count);
     return &_list.vertices[base];
@@ -80,7 +90,11 @@ DrawVertex* Canvas::_begin(uint32_t count, const Texture* texture) {
 
 void Canvas::_emit(std::span<const DrawVertex> local_vertices, const Texture* texture) {
     if (local_vertices.empty()) return;
-    DrawVertex* out = _begin(static_cast<uint32_t>(local_vertices.size()), texture);
+    const bool opaque =
+        all_texels_opaque(texture) &&
+        std::all_of(local_vertices.begin(), local_vertices.end(),
+                    [this](const DrawVertex& v) { return covers(v.color * _modulate); });
+    DrawVertex* out = _begin(static_cast<uint32_t>(local_vertices.size()), texture, opaque);
     for (const DrawVertex& v : local_vertices) {
         *out++ = {_xform.xform(v.position), v.uv, v.color * _modulate};
     }
@@ -88,17 +102,17 @@ void Canvas::_emit(std::span<const DrawVertex> local_vertices, const Texture* te
 
 void Canvas::_quad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color color) {
     const Color tint = color * _modulate;
-    DrawVertex* out = _begin(6, nullptr);
+    DrawVertex* out = _begin(6, nullptr, covers(tint));
     const Vector2 corners[6] = {a, b, c, a, c, d};
     for (const Vector2& p : corners) *out++ = {_xform.xform(p), {}, tint};
 }
 
-void Canvas::_textured_quad(const Texture& texture, const Rect2& dest, const Rect2& uv,
-                            Color color) {
+void Canvas::_textured_quad(const Texture& texture, const Rect2& dest, const Rect2& uv, Color color,
+                            bool opaque_texels) {
     const Color tint = color * _modulate;
     const Vector2 p0 = dest.position, p1 = dest.end();
     const Vector2 t0 = uv.position, t1 = uv.end();
-    DrawVertex* out = _begin(6, &texture);
+    DrawVertex* out = _begin(6, &texture, opaque_texels && covers(tint));
     *out++ = {_xform.xform(p0), t0, tint};
     *out++ = {_xform.xform({p1.x, p0.y}), {t1.x, t0.y}, tint};
     *out++ = {_xform.xform(p1), t1, tint};
@@ -134,7 +148,7 @@ void Canvas::draw_circle(Vector2 center, float radius, Color color, bool filled,
     }
     if (!(radius > 0.0f)) return;
     const Color tint = color * _modulate;
-    DrawVertex* out = _begin(static_cast<uint32_t>(segments) * 3, nullptr);
+    DrawVertex* out = _begin(static_cast<uint32_t>(segments) * 3, nullptr, covers(tint));
     const Vector2 c = _xform.xform(center);
     Vector2 prev = _xform.xform(center + Vector2{radius, 0.0f});
     for (int i = 1; i <= segments; ++i) {
@@ -220,7 +234,11 @@ void Canvas::draw_polygon(std::span<const Vector2> points, std::span<const Color
     const Vector2 texel = texture && texture->width() > 0 && texture->height() > 0
                               ? Vector2{1.0f / texture->size().x, 1.0f / texture->size().y}
                               : Vector2{};
-    DrawVertex* out = _begin(static_cast<uint32_t>(indices.size()), texture);
+    const bool opaque =
+        all_texels_opaque(texture) && std::all_of(indices.begin(), indices.end(), [&](uint32_t i) {
+            return covers((per_vertex ? colors[i] : single) * _modulate);
+        });
+    DrawVertex* out = _begin(static_cast<uint32_t>(indices.size()), texture, opaque);
     for (const uint32_t i : indices) {
         const Vector2 uv = has_uvs ? uvs[i] : points[i] * texel;
         *out++ = {_xform.xform(points[i]), uv, (per_vertex ? colors[i] : single) * _modulate};
@@ -237,11 +255,21 @@ void Canvas::draw_texture(const Texture& texture, Vector2 position, Color modula
 
 void Canvas::draw_texture_rect(const Texture& texture, const Rect2& dest, Color modulate) {
     if (texture.width() == 0 || texture.height() == 0) return;
-    _textured_quad(texture, dest, {0.0f, 0.0f, 1.0f, 1.0f}, modulate);
+    _textured_quad(texture, dest, {0.0f, 0.0f, 1.0f, 1.0f}, modulate, texture.is_opaque());
 }
 
 void Canvas::draw_texture_rect_region(const Texture& texture, const Rect2& dest, const Rect2& src,
                                       Color modulate, bool flip_h, bool flip_v) {
+    _texture_region(texture, dest, src, modulate, flip_h, flip_v, texture.is_opaque());
+}
+
+void Canvas::draw_opaque_texture_region(const Texture& texture, const Rect2& dest, const Rect2& src,
+                                        Color modulate) {
+    _texture_region(texture, dest, src, modulate, false, false, true);
+}
+
+void Canvas::_texture_region(const Texture& texture, const Rect2& dest, const Rect2& src,
+                             Color modulate, bool flip_h, bool flip_v, bool opaque_texels) {
     if (texture.width() == 0 || texture.height() == 0) return;
     const Vector2 inv{1.0f / texture.size().x, 1.0f / texture.size().y};
     Rect2 uv{src.position * inv, src.size * inv};
@@ -253,13 +281,14 @@ void Canvas::draw_texture_rect_region(const Texture& texture, const Rect2& dest,
         uv.position.y += uv.size.y;
         uv.size.y = -uv.size.y;
     }
-    _textured_quad(texture, dest, uv, modulate);
+    _textured_quad(texture, dest, uv, modulate, opaque_texels);
 }
 
 void Canvas::draw_texture_tiled(const Texture& texture, const Rect2& dest, Color modulate) {
     if (texture.width() == 0 || texture.height() == 0) return;
     const Rect2 r = normalized(dest);
     const Vector2 tile = texture.size();
+    const bool opaque = texture.is_opaque();
     size_t tiles = 0;
     for (float y = 0.0f; y < r.size.y; y += tile.y) {
         const float h = std::min(tile.y, r.size.y - y);
@@ -274,7 +303,7 @@ void Canvas::draw_texture_tiled(const Texture& texture, const Rect2& dest, Color
             }
             const float w = std::min(tile.x, r.size.x - x);
             _textured_quad(texture, {r.position + Vector2{x, y}, {w, h}},
-                           {0.0f, 0.0f, w / tile.x, h / tile.y}, modulate);
+                           {0.0f, 0.0f, w / tile.x, h / tile.y}, modulate, opaque);
         }
     }
 }

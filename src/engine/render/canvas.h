@@ -42,6 +42,9 @@ struct DrawCommand {
     FlashMaterial material;
     uint32_t first_vertex = 0;  ///< into DrawList::vertices
     uint32_t vertex_count = 0;  ///< a multiple of 3
+    /// Every pixel it paints is fully opaque (an opaque texture or region, colours with alpha
+    /// 1 or more), so it may be drawn without blending: the picture is the same either way.
+    bool opaque = false;
 };
 
 /// The frame's commands, sorted by (layer, z_index, order) before submission: a backend draws
@@ -106,6 +109,11 @@ public:
     /// `src` in texture pixels; `flip_h`/`flip_v` mirror the region inside `dest`.
     void draw_texture_rect_region(const Texture& texture, const Rect2& dest, const Rect2& src,
                                   Color modulate = {}, bool flip_h = false, bool flip_v = false);
+    /// As draw_texture_rect_region, for a region its caller found free of transparent pixels
+    /// (once, when it chose the region): what it paints is opaque unless `modulate` or the
+    /// canvas colour is translucent.
+    void draw_opaque_texture_region(const Texture& texture, const Rect2& dest, const Rect2& src,
+                                    Color modulate = {});
     /// Repeats the texture across `dest` at its natural size from its top-left corner; the
     /// tiles at the right and bottom edges are cut, not squeezed.
     void draw_texture_tiled(const Texture& texture, const Rect2& dest, Color modulate = {});
@@ -126,10 +134,14 @@ public:
 private:
     /// Appends vertices given in local coordinates, transformed and tinted, into a command.
     void _emit(std::span<const DrawVertex> local_vertices, const Texture* texture);
-    /// Room for `count` more vertices in the command that continues this node's drawing.
-    DrawVertex* _begin(uint32_t count, const Texture* texture);
+    /// Room for `count` more vertices in the command that continues this node's drawing;
+    /// `opaque` says whether they paint only opaque pixels.
+    DrawVertex* _begin(uint32_t count, const Texture* texture, bool opaque);
     void _quad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color color);
-    void _textured_quad(const Texture& texture, const Rect2& dest, const Rect2& uv, Color color);
+    void _textured_quad(const Texture& texture, const Rect2& dest, const Rect2& uv, Color color,
+                        bool opaque_texels);
+    void _texture_region(const Texture& texture, const Rect2& dest, const Rect2& src,
+                         Color modulate, bool flip_h, bool flip_v, bool opaque_texels);
 
     DrawList& _list;
     Transform2D _node_xform;

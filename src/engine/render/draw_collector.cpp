@@ -220,7 +220,8 @@ void DrawCollector::_assemble(DrawList& in, DrawList& out) {
         }
         DrawCommand* last = out.commands.empty() ? nullptr : &out.commands.back();
         if (_merge && last != nullptr && last->texture == c.texture &&
-            last->material == c.material && last->first_vertex + last->vertex_count == first) {
+            last->material == c.material && last->opaque == c.opaque &&
+            last->first_vertex + last->vertex_count == first) {
             last->vertex_count += c.vertex_count;
             continue;
         }

@@ -1,8 +1,8 @@
 // DrawCollector: turns the scene tree into the frame's draw list. One walk visits every node in
 // tree order, resolving what drawables inherit (visibility, `modulate`, z index, material, the
 // layer and its view transform) and calling each visible drawable's `_draw`; then the commands
-// are sorted by (layer, z index, tree order), stably, and neighbours that share a texture and
-// a material are merged into one batch.
+// are sorted by (layer, z index, tree order), stably, and neighbours that share a texture, a
+// material and opacity are merged into one batch.
 #pragma once
 
 #include <cstdint>

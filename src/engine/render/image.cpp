@@ -176,6 +176,20 @@ void Image::flip_y() {
     }
 }
 
+bool Image::is_opaque(const ImageRect& rect) const {
+    if (rect.width <= 0 || rect.height <= 0 || !contains(rect.x, rect.y) ||
+        !contains(rect.x + rect.width - 1, rect.y + rect.height - 1)) {
+        return false;
+    }
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const uint8_t* p = &_pixels[_offset(rect.x, y)];
+        for (int x = 0; x < rect.width; ++x, p += CHANNELS) {
+            if (p[3] != 255) return false;
+        }
+    }
+    return true;
+}
+
 Image Image::get_region(const ImageRect& rect) const {
     const int64_t x0 = std::max<int64_t>(rect.x, 0);
     const int64_t y0 = std::max<int64_t>(rect.y, 0);

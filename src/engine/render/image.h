@@ -68,6 +68,9 @@ public:
     void flip_y();
     /// A copy of `rect` (clipped) as a new picture.
     Image get_region(const ImageRect& rect) const;
+    /// Whether every pixel of `rect` has full alpha: false for a rectangle that is empty or
+    /// reaches past the picture (outside it is transparent).
+    bool is_opaque(const ImageRect& rect) const;
 
     /// Decodes a PNG file's bytes into RGBA8 (grey, palette and 16-bit pictures are converted).
     /// Returns false, leaving the image empty and `error` set, for anything else or a picture

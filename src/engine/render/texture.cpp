@@ -1,5 +1,7 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
+
 #include "engine/resource/resource_loader.h"
 
 namespace tarvik {
@@ -30,6 +32,35 @@ std::shared_ptr<Texture> Texture::load(std::string_view path) {
 void Texture::set_image(Image image) {
     _image = std::move(image);
     ++_revision;
+}
+
+bool Texture::is_opaque() const {
+    if (_opacity_revision != _revision) _find_opacity();
+    return _opaque;
+}
+
+const std::vector<Texture::RowAlpha>& Texture::row_alpha() const {
+    if (_opacity_revision != _revision) _find_opacity();
+    return _row_alpha;
+}
+
+void Texture::_find_opacity() const {
+    const int w = _image.width(), h = _image.height();
+    _row_alpha.assign(static_cast<size_t>(h), RowAlpha::MIXED);
+    const uint8_t* p = _image.data().data();
+    for (int y = 0; y < h; ++y) {
+        bool any = false, all = true;
+        for (int x = 0; x < w; ++x, p += Image::CHANNELS) {
+            any = any || p[3] != 0;
+            all = all && p[3] == 255;
+        }
+        _row_alpha[static_cast<size_t>(y)] =
+            all ? RowAlpha::OPAQUE : (any ? RowAlpha::MIXED : RowAlpha::EMPTY);
+    }
+    _opaque = w > 0 && h > 0 &&
+              std::all_of(_row_alpha.begin(), _row_alpha.end(),
+                          [](RowAlpha r) { return r == RowAlpha::OPAQUE; });
+    _opacity_revision = _revision;
 }
 
 void Texture::set_release_hook(ReleaseHook hook) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math_types.h"
 #include "engine/render/image.h"
@@ -41,6 +42,15 @@ public:
     void set_image(Image image);
     /// Grows each time the pixels change (starts at 1).
     uint64_t revision() const { return _revision; }
+    /// What a row of pixels holds, across the whole width.
+    enum class RowAlpha : uint8_t { EMPTY, MIXED, OPAQUE };
+
+    /// Whether every pixel has full alpha, so that whatever draws the texture (or any part of
+    /// it) hides what lies below. Found once per revision of the pixels, when first asked.
+    bool is_opaque() const;
+    /// Each row, top to bottom: no pixel with any alpha (EMPTY), all at full alpha (OPAQUE), or
+    /// some of each. Found with is_opaque().
+    const std::vector<RowAlpha>& row_alpha() const;
 
     /// The GPU backend's handle for this texture (0: not uploaded yet) and the revision it
     /// uploaded. Drawing code never looks at them.
@@ -55,6 +65,11 @@ public:
 private:
     Image _image;
     uint64_t _revision = 1;
+    void _find_opacity() const;
+
+    mutable uint64_t _opacity_revision = 0;  ///< the revision `_opaque` was found for
+    mutable bool _opaque = false;
+    mutable std::vector<RowAlpha> _row_alpha;
     mutable uint64_t _backend_handle = 0;
     mutable uint64_t _backend_revision = 0;
 };

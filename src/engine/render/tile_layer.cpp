@@ -177,6 +177,7 @@ void TileLayer::_transform_changed() {
 }
 
 void TileLayer::_emit_changed() {
+    _draw_table_stale = true;
     changed.emit();
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/variant.h"
 #include "engine/render/tile_coords.h"
+#include "engine/render/tile_draw_table.h"
 #include "engine/render/tile_set.h"
 #include "engine/render/transformable.h"
 
@@ -87,6 +88,9 @@ private:
     ConnectionId _tile_set_connection = 0;
     std::map<TileCoords, TileCell, TileCoordsRowMajor> _cells;
     bool _collision_enabled = true;
+    /// The cells as drawing reads them, rebuilt at the first draw after a change.
+    TileDrawTable _draw_table;
+    bool _draw_table_stale = true;
 };
 
 }  // namespace tarvik

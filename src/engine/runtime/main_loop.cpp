@@ -203,7 +203,9 @@ int MainLoop::run_program(SceneGraph& graph, const CommandLine& args,
     }
     Input& input = Input::of(graph);
     DefaultInputMap::install(input);
-    if (!backend->open(display, input)) return 1;
+    DisplayOptions display_options = display;
+    display_options.render_stats = args.has_flag("render-stats");
+    if (!backend->open(display_options, input)) return 1;
 #ifdef __EMSCRIPTEN__
     // The browser unwinds the stack when it takes over the frames, so what the frames use
     // lives on the heap, for as long as the page.

@@ -80,6 +80,7 @@ bool SdlBackend::open(const DisplayOptions& options, Input& input) {
         return false;
     }
     _renderer.set_clear_color(options.clear_color);
+    _renderer.set_counting_coverage(options.render_stats);
     if (!_renderer.init()) {
         close();
         return false;
@@ -134,6 +135,7 @@ void SdlBackend::close() {
     }
     _sdl_input.close_controllers();
     if (_gl_context) {
+        _log_render_stats();
         SDL_GL_MakeCurrent(_window, _gl_context);
         _renderer.shutdown();
         SDL_GL_DeleteContext(_gl_context);
@@ -143,6 +145,20 @@ void SdlBackend::close() {
     _window = nullptr;
     if (_subsystems) SDL_QuitSubSystem(_subsystems);
     _subsystems = 0;
+}
+
+void SdlBackend::_log_render_stats() const {
+    const GlRenderer::RunStats& run = _renderer.run_stats();
+    if (!_renderer.counting_coverage() || run.frames == 0) return;
+    const auto frames = static_cast<double>(run.frames);
+    Log::info(
+        "SdlBackend: render stats over %llu frames: %.1f draw calls, %.1f commands, "
+        "%.1f of them blended, overdraw %.2f (%.2f blended) per frame",
+        static_cast<unsigned long long>(run.frames), static_cast<double>(run.draw_calls) / frames,
+        static_cast<double>(run.commands) / frames,
+        static_cast<double>(run.blended_draw_calls) / frames,
+        run.view_pixels > 0.0 ? run.covered_pixels / run.view_pixels : 0.0,
+        run.view_pixels > 0.0 ? run.blended_pixels / run.view_pixels : 0.0);
 }
 
 void SdlBackend::_update_layout() {

@@ -44,10 +44,13 @@ public:
 
     const ViewLayout& layout() const { return _layout; }
     const GlRenderer& renderer() const { return _renderer; }
+    GlRenderer& renderer() { return _renderer; }
 
 private:
     bool _create_window(const DisplayOptions& options);
     void _update_layout();
+    /// The averages of a run drawn with DisplayOptions::render_stats.
+    void _log_render_stats() const;
 
     SDL_Window* _window = nullptr;
     void* _gl_context = nullptr;

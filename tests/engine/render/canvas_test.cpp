@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -264,6 +265,129 @@ TEST(Canvas, DegenerateInputsDrawNothing) {
     canvas.draw_colored_polygon(flat, Color());
     EXPECT_TRUE(list.vertices.empty());
     EXPECT_TRUE(list.commands.empty());
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(Canvas, CommandsKnowWhetherTheyPaintOnlyOpaquePixels) {
+    const auto solid = Texture::from_image(Image(4, 4, Color(0.2f, 0.4f, 0.6f, 1.0f)));
+    Image holed(4, 4, Color(1, 1, 1, 1));
+    holed.set_pixel(3, 3, Color(1, 1, 1, 0.99f));
+    const auto holed_texture = Texture::from_image(holed);
+    const Vector2 square[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    const Color opaque_colours[] = {Color(1, 0, 0, 1), Color(0, 1, 0, 2), Color(0, 0, 1, 1),
+                                    Color(1, 1, 1, 1)};
+    const Color one_translucent[] = {Color(1, 0, 0, 1), Color(0, 1, 0, 0.5f), Color(0, 0, 1, 1),
+                                     Color(1, 1, 1, 1)};
+    struct Case {
+        const char* name;
+        Color canvas_colour;
+        std::function<void(Canvas&)> draw;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"a colour rect", Color(),
+         [](Canvas& c) {
+             c.draw_rect({0, 0, 4, 4}, Color(1, 0, 0));
+         },
+         true},
+        {"an overbright colour rect", Color(),
+         [](Canvas& c) {
+             c.draw_rect({0, 0, 4, 4}, Color(2, 2, 2, 1.5f));
+         },
+         true},
+        {"a translucent colour rect", Color(),
+         [](Canvas& c) {
+             c.draw_rect({0, 0, 4, 4}, Color(1, 0, 0, 0.5f));
+         },
+         false},
+        {"a colour rect on a faded canvas", Color(1, 1, 1, 0.5f),
+         [](Canvas& c) {
+             c.draw_rect({0, 0, 4, 4}, Color(1, 0, 0));
+         },
+         false},
+        {"a filled circle", Color(),
+         [](Canvas& c) {
+             c.draw_circle({4, 4}, 3, Color());
+         },
+         true},
+        {"an opaque texture", Color(),
+         [&](Canvas& c) {
+             c.draw_texture(*solid, {0, 0});
+         },
+         true},
+        {"an opaque texture faded", Color(),
+         [&](Canvas& c) {
+             c.draw_texture(*solid, {0, 0}, Color(1, 1, 1, 0.9f));
+         },
+         false},
+        {"a texture with one translucent pixel", Color(),
+         [&](Canvas& c) {
+             c.draw_texture(*holed_texture, {0, 0});
+         },
+         false},
+        {"any region of an opaque texture", Color(),
+         [&](Canvas& c) {
+             c.draw_texture_rect_region(*solid, {0, 0, 8, 8}, {1, 1, 2, 2});
+         },
+         true},
+        {"a region of that texture, not known to be opaque", Color(),
+         [&](Canvas& c) {
+             c.draw_texture_rect_region(*holed_texture, {0, 0, 8, 8}, {0, 0, 2, 2});
+         },
+         false},
+        {"the same region, known to be opaque", Color(),
+         [&](Canvas& c) {
+             c.draw_opaque_texture_region(*holed_texture, {0, 0, 8, 8}, {0, 0, 2, 2});
+         },
+         true},
+        {"that region on a faded canvas", Color(1, 1, 1, 0.5f),
+         [&](Canvas& c) {
+             c.draw_opaque_texture_region(*holed_texture, {0, 0, 8, 8}, {0, 0, 2, 2});
+         },
+         false},
+        {"an opaque texture tiled", Color(),
+         [&](Canvas& c) {
+             c.draw_texture_tiled(*solid, {0, 0, 10, 10});
+         },
+         true},
+        {"a polygon of opaque colours", Color(),
+         [&](Canvas& c) { c.draw_polygon(square, opaque_colours); }, true},
+        {"a polygon with one translucent corner", Color(),
+         [&](Canvas& c) { c.draw_polygon(square, one_translucent); }, false},
+        {"raw triangles on a translucent texture", Color(),
+         [&](Canvas& c) {
+             const DrawVertex v[3] = {{{0, 0}, {}, {}}, {{4, 0}, {}, {}}, {{0, 4}, {}, {}}};
+             c.draw_triangles(v, holed_texture.get());
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        Canvas canvas = make_canvas(list, {}, c.canvas_colour);
+        c.draw(canvas);
+        ASSERT_EQ(list.commands.size(), 1u);
+        EXPECT_EQ(list.commands[0].opaque, c.opaque);
+    }
+}
+
+TEST(Canvas, OpaqueAndTranslucentDrawingOfOneNodeAreSeparateCommands) {
+    DrawList list;
+    Canvas canvas = make_canvas(list);
+    canvas.draw_rect({0, 0, 4, 4}, Color(1, 0, 0));
+    canvas.draw_rect({4, 0, 4, 4}, Color(0, 1, 0));
+    canvas.draw_rect({8, 0, 4, 4}, Color(0, 0, 1, 0.5f));
+    canvas.draw_rect({12, 0, 4, 4}, Color(1, 0, 0));
+    ASSERT_EQ(list.commands.size(), 3u);
+    EXPECT_TRUE(list.commands[0].opaque);
+    EXPECT_EQ(list.commands[0].vertex_count, 12u);
+    EXPECT_FALSE(list.commands[1].opaque);
+    EXPECT_TRUE(list.commands[2].opaque);
 }
 
 }  // namespace

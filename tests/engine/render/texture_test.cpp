@@ -150,5 +150,19 @@ TEST(GradientTexture, SurvivesBeingPackedIntoASceneAndBack) {
     EXPECT_TRUE(copied_sky->fill_view);
 }
 
+TEST(Texture, OpacityFollowsThePixels) {
+    const auto t = Texture::from_image(Image(3, 2, Color(0, 0, 0, 1)));
+    EXPECT_TRUE(t->is_opaque());
+    Image holed(3, 2, Color(0, 0, 0, 1));
+    holed.set_pixel(2, 1, Color(0, 0, 0, 0));
+    t->set_image(holed);
+    EXPECT_FALSE(t->is_opaque());
+    EXPECT_TRUE(holed.is_opaque({0, 0, 2, 2}));
+    EXPECT_FALSE(holed.is_opaque({1, 0, 2, 2}));
+    EXPECT_FALSE(holed.is_opaque({0, 0, 4, 1})) << "past the picture is transparent";
+    EXPECT_FALSE(holed.is_opaque({0, 0, 0, 1})) << "an empty rectangle paints nothing";
+    EXPECT_FALSE(Texture().is_opaque());
+}
+
 }  // namespace
 }  // namespace tarvik

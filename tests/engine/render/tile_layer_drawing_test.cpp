@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -89,6 +90,92 @@ TEST_F(TileLayerDrawing, OnlyCellsNearTheViewAreDrawn) {
         EXPECT_GE(position.x, -32.0f);
         EXPECT_LE(position.x, 480.0f + 16.0f);
         EXPECT_EQ(position.y, 224.0f - 89.0f);
+    }
+}
+
+TEST_F(TileLayerDrawing, ChangesAfterADrawShowInTheNextFrame) {
+    _layer->set_cell(0, 0, 0, {0, 0});
+    ASSERT_EQ(quads().size(), 1u);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::pair<Vector2, Vector2>> drawn;
+    };
+    const Case cases[] = {
+        {"a cell set",
+         [&] {
+             _layer->set_cell(2, 0, 0, {1, 0});
+         },
+         {{{0, 0}, {0, 0}}, {{32, 0}, {0.5f, 0}}}},
+        {"a cell changed",
+         [&] {
+             _layer->set_cell(0, 0, 0, {1, 0});
+         },
+         {{{0, 0}, {0.5f, 0}}, {{32, 0}, {0.5f, 0}}}},
+        {"a cell erased", [&] { _layer->erase_cell(2, 0); }, {{{0, 0}, {0.5f, 0}}}},
+        {"a tile removed from the set",
+         [&] {
+             _tile_set->source(0)->remove_tile({1, 0});
+             _tile_set->emit_changed();
+         },
+         {}},
+        {"the tile back in the set",
+         [&] {
+             _tile_set->source(0)->create_tile({1, 0});
+             _tile_set->emit_changed();
+         },
+         {{{0, 0}, {0.5f, 0}}}},
+        {"cells from tile data",
+         [&] {
+             TileLayer other;
+             other.set_cell(1, 1, 0, {0, 0});
+             _layer->set_tile_data(other.tile_data());
+         },
+         {{{16, 16}, {0, 0}}}},
+        {"another tile set", [&] { _layer->set_tile_set(std::make_shared<TileSet>()); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(quads(), c.drawn);
+    }
+}
+
+TEST_F(TileLayerDrawing, OpaqueTilesDrawFirstInTheirOwnCommandUnlessTilesOverlap) {
+    // Left region opaque, right one with a single see-through pixel.
+    Image half(48, 24, Color(0.5f, 0.5f, 0.5f, 1.0f));
+    half.set_pixel(28, 10, Color(0, 0, 0, 0));
+    ASSERT_TRUE(half.save_png_file((_root / "assets/half.png").string()));
+    struct Case {
+        const char* name;
+        TileCoords region;
+        std::vector<bool> command_opacity;
+        std::vector<float> first_x;  ///< of the quads in draw order
+    };
+    const Case cases[] = {
+        {"regions fit their cells", {16, 16}, {true, false}, {16, 0, 32}},
+        {"regions larger than cells", {24, 24}, {false, true, false}, {-4, 12, 28}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto set = std::make_shared<TileSet>();
+        auto source = std::make_unique<TileAtlasSource>("assets/half", c.region);
+        source->create_tile({0, 0});
+        source->create_tile({1, 0});
+        set->add_source(std::move(source), 0);
+        _layer->set_tile_set(set);
+        _layer->set_cell(0, 0, 0, {1, 0});
+        _layer->set_cell(1, 0, 0, {0, 0});
+        _layer->set_cell(2, 0, 0, {1, 0});
+        const DrawList& list = _graph.extension<Viewport>().collect_draw_list();
+        std::vector<bool> opacity;
+        for (const DrawCommand& command : list.commands) opacity.push_back(command.opaque);
+        EXPECT_EQ(opacity, c.command_opacity);
+        std::vector<float> first_x;
+        for (size_t i = 0; i < list.vertices.size(); i += 6) {
+            first_x.push_back(list.vertices[i].position.x);
+        }
+        EXPECT_EQ(first_x, c.first_x);
     }
 }
 

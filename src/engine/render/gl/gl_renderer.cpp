@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/view_layout.h"
+#include "engine/render/gl/draw_coverage.h"
 #include "engine/render/image.h"
 
 namespace tarvik {
@@ -91,6 +92,7 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init() {
+    _run_stats = {};
     const GLuint vertex = compile_shader(GL_VERTEX_SHADER, VERTEX_SHADER);
     const GLuint fragment = compile_shader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
     if (vertex && fragment) _program = link_program(vertex, fragment);
@@ -181,8 +183,8 @@ void GlRenderer::render(const DrawList& list, int view_width, int view_height) {
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    // Colour blends over what is below; the picture's alpha stays opaque where it was.
+    // Colour blends over what is below; the picture's alpha stays opaque where it was. With a
+    // source alpha of 1 that leaves the source as it is, so opaque runs switch blending off.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(_program);
     glUniform1i(_u_texture, 0);
@@ -197,28 +199,57 @@ void GlRenderer::render(const DrawList& list, int view_width, int view_height) {
     _draw_runs(vertices, vertex_count);
     _stats.commands = static_cast<int>(list.commands.size());
     _stats.vertices = vertex_count;
+    _stats.view_pixels = view_width * view_height;
+    if (_counting_coverage) {
+        const Vector2 view{static_cast<float>(view_width), static_cast<float>(view_height)};
+        for (const Run& run : _runs) {
+            const Rect2 rows{0.0f, static_cast<float>(run.row_begin), view.x,
+                             static_cast<float>(run.row_end - run.row_begin)};
+            const double area = DrawCoverage::area_in({vertices + run.first, run.count}, rows);
+            _stats.covered_pixels += area;
+            if (!run.opaque) _stats.blended_pixels += area;
+        }
+    }
+    ++_run_stats.frames;
+    _run_stats.draw_calls += static_cast<uint64_t>(_stats.draw_calls);
+    _run_stats.blended_draw_calls += static_cast<uint64_t>(_stats.blended_draw_calls);
+    _run_stats.commands += static_cast<uint64_t>(_stats.commands);
+    _run_stats.covered_pixels += _stats.covered_pixels;
+    _run_stats.blended_pixels += _stats.blended_pixels;
+    _run_stats.view_pixels += _stats.view_pixels;
     _has_frame = true;
 }
 
 const DrawVertex* GlRenderer::_build_runs(const DrawList& list, uint32_t* vertex_count) {
     _runs.clear();
     _staging.clear();
-    const size_t available = list.vertices.size();
     // Straight from the list when every command is valid and they follow each other in it.
     bool direct = !list.commands.empty() && list.commands.front().first_vertex == 0;
     uint32_t cursor = 0;
     for (const DrawCommand& c : list.commands) {
-        if (c.first_vertex != cursor || uint64_t{c.first_vertex} + c.vertex_count > available) {
+        if (c.first_vertex != cursor ||
+            uint64_t{c.first_vertex} + c.vertex_count > list.vertices.size()) {
             direct = false;
             break;
         }
         cursor += c.vertex_count;
     }
+    if (_planning) {
+        _planner.plan(list, _target_width, _target_height);
+    } else {
+        _unplanned.clear();
+        for (uint32_t i = 0; i < list.commands.size(); ++i) {
+            _unplanned.push_back({i, 0, _target_height, false});
+        }
+    }
 
     uint32_t total = 0;
-    for (const DrawCommand& c : list.commands) {
+    for (const DrawPlanner::Piece& piece : _planning ? _planner.pieces() : _unplanned) {
+        const DrawCommand& c = list.commands[piece.command];
         const uint32_t count = c.vertex_count - c.vertex_count % 3;
-        if (count == 0 || uint64_t{c.first_vertex} + c.vertex_count > available) continue;
+        if (count == 0 || uint64_t{c.first_vertex} + c.vertex_count > list.vertices.size()) {
+            continue;
+        }
         const uint32_t texture = _textures.gl_name(c.texture);
         if (texture == 0) continue;
         const FlashMaterial material = clamped(c.material);
@@ -226,15 +257,17 @@ const DrawVertex* GlRenderer::_build_runs(const DrawList& list, uint32_t* vertex
         if (!direct) {
             _staging.insert(_staging.end(), list.vertices.begin() + c.first_vertex,
                             list.vertices.begin() + c.first_vertex + count);
+            total += count;
         }
         Run* last = _runs.empty() ? nullptr : &_runs.back();
         if (last && last->texture == texture && last->material == material &&
-            last->first + last->count == first) {
+            last->opaque == piece.opaque && last->row_begin == piece.row_begin &&
+            last->row_end == piece.row_end && last->first + last->count == first) {
             last->count += count;
         } else {
-            _runs.push_back({texture, material, first, count});
+            _runs.push_back(
+                {texture, material, piece.opaque, piece.row_begin, piece.row_end, first, count});
         }
-        total += count;
     }
     if (direct) {
         *vertex_count = cursor;
@@ -253,7 +286,30 @@ void GlRenderer::_draw_runs(const DrawVertex* vertices, uint32_t vertex_count) {
     uint32_t bound_texture = 0;
     bool have_material = false;
     FlashMaterial material;
+    bool have_blending = false;
+    bool blending = false;
+    int rows_begin = 0, rows_end = _target_height;
     for (const Run& run : _runs) {
+        if (run.row_begin != rows_begin || run.row_end != rows_end) {
+            // The picture's row r is the view's row r (see render()).
+            if (run.row_begin == 0 && run.row_end == _target_height) {
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(0, run.row_begin, _target_width, run.row_end - run.row_begin);
+            }
+            rows_begin = run.row_begin;
+            rows_end = run.row_end;
+        }
+        if (!have_blending || blending == run.opaque) {
+            blending = !run.opaque;
+            if (blending) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            have_blending = true;
+        }
         if (run.texture != bound_texture) {
             glBindTexture(GL_TEXTURE_2D, run.texture);
             bound_texture = run.texture;
@@ -267,7 +323,9 @@ void GlRenderer::_draw_runs(const DrawVertex* vertices, uint32_t vertex_count) {
         }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++_stats.draw_calls;
+        if (blending) ++_stats.blended_draw_calls;
     }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::_bind_attributes() {

@@ -1,8 +1,9 @@
 // GlRenderer: draws a frame's sorted draw list with OpenGL ES 2 and one sprite shader (texture
 // times the vertex colour, then mixed toward the flash colour by the flash amount, alpha kept
-// from texture times colour). Runs of commands with the same texture and material become one
-// draw call. The frame is drawn into an offscreen picture at the logical view's size, then
-// scaled into the window, and can be read back for screenshots.
+// from texture times colour). Runs of commands with the same texture, material and opacity
+// become one draw call; opaque runs are drawn without blending, which a software rasteriser
+// pays for on every pixel. The frame is drawn into an offscreen picture at the logical view's size,
+// then scaled into the window, and can be read back for screenshots.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "engine/core/math_types.h"
 #include "engine/render/canvas.h"
+#include "engine/render/gl/draw_planner.h"
 #include "engine/render/gl/gl_texture_cache.h"
 #include "engine/render/render_fwd.h"
 
@@ -23,8 +25,23 @@ public:
     /// What the last frame cost.
     struct FrameStats {
         int draw_calls = 0;
+        int blended_draw_calls = 0;
         int commands = 0;
         uint32_t vertices = 0;
+        /// Pixels painted, each as often as it is painted (counted only when asked for).
+        double covered_pixels = 0.0;
+        double blended_pixels = 0.0;  ///< of those, the ones painted with blending
+        int view_pixels = 0;
+    };
+    /// The sums of every frame drawn since init().
+    struct RunStats {
+        uint64_t frames = 0;
+        uint64_t draw_calls = 0;
+        uint64_t blended_draw_calls = 0;
+        uint64_t commands = 0;
+        double covered_pixels = 0.0;
+        double blended_pixels = 0.0;
+        double view_pixels = 0.0;
     };
 
     GlRenderer() = default;
@@ -52,12 +69,23 @@ public:
     bool read_back(Image& out) const;
 
     const FrameStats& last_frame_stats() const { return _stats; }
+    const RunStats& run_stats() const { return _run_stats; }
+    /// Whether frames count the pixels they paint (off by default: it costs a pass over every
+    /// triangle).
+    void set_counting_coverage(bool counting) { _counting_coverage = counting; }
+    /// Whether the draw list goes through DrawPlanner (on by default). Off, every command is
+    /// drawn whole and blended, the plain reference the planned pictures must equal.
+    void set_planning(bool planning) { _planning = planning; }
+    bool counting_coverage() const { return _counting_coverage; }
     const GlTextureCache& textures() const { return _textures; }
 
 private:
     struct Run {
         uint32_t texture = 0;
         FlashMaterial material;
+        bool opaque = false;
+        int row_begin = 0;  ///< the view rows it may paint (scissor)
+        int row_end = 0;
         uint32_t first = 0;
         uint32_t count = 0;
     };
@@ -92,6 +120,11 @@ private:
     std::vector<DrawVertex> _staging;
     Color _clear_color{0.0f, 0.0f, 0.0f, 1.0f};
     FrameStats _stats;
+    RunStats _run_stats;
+    bool _counting_coverage = false;
+    bool _planning = true;
+    DrawPlanner _planner;
+    std::vector<DrawPlanner::Piece> _unplanned;
 };
 
 }  // namespace tarvik

@@ -118,6 +118,90 @@ TEST_F(GlRendererTest, RunsWithOneTextureAndMaterialAreOneDrawCall) {
     }
 }
 
+TEST_F(GlRendererTest, OpaqueRunsDrawWithoutBlendingAndPaintTheSamePicture) {
+    const auto grey = solid(4, 4, Color::rgba8(100, 50, 25));
+    const FlashMaterial flash{Color(1, 0, 0), 0.5f};
+    struct Quad {
+        Rect2 rect;
+        Color color;
+        const Texture* texture;
+        FlashMaterial material;
+        bool opaque;
+    };
+    const Quad quads[] = {
+        {{0, 0, 100, 60}, Color(0.2f, 0.4f, 0.6f), nullptr, {}, true},
+        {{10, 10, 50, 30}, Color(1, 0, 0, 0.5f), nullptr, {}, false},
+        {{30, 20, 50, 30}, Color(2, 2, 2, 1), grey.get(), {}, true},
+        {{40, 5, 30, 30}, Color(1, 1, 1, 3), grey.get(), flash, true},
+        {{50, 25, 40, 30}, Color(0, 1, 0, 0.25f), grey.get(), flash, false},
+        {{60, 0, 10, 60}, Color(1, 1, 0, 1), nullptr, {}, true},
+    };
+    const auto draw = [&](bool mark_opaque) {
+        DrawList list;
+        for (const Quad& q : quads) {
+            quad(list, q.rect, q.color, q.texture, q.material);
+            list.commands.back().opaque = mark_opaque && q.opaque;
+        }
+        return display.draw(list);
+    };
+    display.backend.renderer().set_planning(false);
+    const Image blended = draw(false);
+    EXPECT_EQ(display.backend.renderer().last_frame_stats().draw_calls, 4);
+    EXPECT_EQ(display.backend.renderer().last_frame_stats().blended_draw_calls, 4);
+    display.backend.renderer().set_planning(true);
+    const Image unblended = draw(true);
+    EXPECT_EQ(display.backend.renderer().last_frame_stats().draw_calls, 6);
+    EXPECT_EQ(display.backend.renderer().last_frame_stats().blended_draw_calls, 2);
+    EXPECT_TRUE(unblended == blended) << "the pictures differ";
+}
+
+TEST_F(GlRendererTest, OpacityChangesBreakARun) {
+    DrawList list;
+    quad(list, {0, 0, 4, 4}, Color(1, 0, 0));
+    quad(list, {4, 0, 4, 4}, Color(1, 0, 0));
+    quad(list, {8, 0, 4, 4}, Color(1, 0, 0));
+    list.commands[0].opaque = list.commands[1].opaque = true;
+    display.draw(list);
+    EXPECT_EQ(display.backend.renderer().last_frame_stats().draw_calls, 2);
+    EXPECT_EQ(display.backend.renderer().last_frame_stats().blended_draw_calls, 1);
+}
+
+TEST_F(GlRendererTest, PlannedFramesEqualFramesDrawnWholeAndBlended) {
+    // A backdrop band: see-through rows on top, then partly see-through, then opaque.
+    Image band_image(8, 30, Color::rgba8(90, 140, 60));
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            if (y < 8) band_image.set_pixel(x, y, Color(0, 0, 0, 0));
+            if (y >= 8 && y < 16 && (x + y) % 3 == 0)
+                band_image.set_pixel(x, y, Color(1, 0, 0, 0.4f));
+            if (y >= 16) band_image.set_pixel(x, y, Color::rgba8(40 + y * 5, 80, 200 - x * 10));
+        }
+    }
+    const auto band = Texture::from_image(band_image);
+    const auto sky = solid(2, 2, Color::rgba8(120, 160, 220));
+    const float offsets[] = {0.0f, 0.25f, 0.5f, 0.37f, 0.75f, 0.999f};
+    for (const float o : offsets) {
+        SCOPED_TRACE(o);
+        DrawList list;
+        quad(list, {0, 0, 480, 270}, Color(), sky.get());
+        list.commands.back().opaque = true;
+        // Far band, stretched, and its repeat beside it; then a nearer band, upside down.
+        quad(list, {-100 + o, 20 + o, 300, 200}, Color(), band.get());
+        quad(list, {200 + o, 20 + o, 300, 200}, Color(), band.get());
+        quad(list, {o * 3, 240 - o * 7, 480, -150}, Color(1.5f, 1, 1), band.get());
+        quad(list, {50, 30 + o, 100, 60}, Color(1, 1, 1, 0.5f), band.get());
+        quad(list, {0, 0, 480, 270}, Color(0, 0, 0, 0));
+        quad(list, {0, 200 + o, 480, 70}, Color(0.2f, 0.3f, 0.1f), nullptr);
+        list.commands.back().opaque = true;
+        display.backend.renderer().set_planning(false);
+        const Image whole = display.draw(list);
+        display.backend.renderer().set_planning(true);
+        const Image planned = display.draw(list);
+        EXPECT_TRUE(planned == whole) << "the planned picture differs";
+        EXPECT_LT(display.backend.renderer().last_frame_stats().blended_draw_calls, 5);
+    }
+}
+
 TEST_F(GlRendererTest, CommandsOutOfVertexOrderDrawInCommandOrder) {
     DrawList list;
     quad(list, {0, 0, 10, 10}, Color(1, 0, 0));

@@ -1,0 +1,67 @@
+// DrawPlanner: which rows of the view each command of a frame's sorted draw list has to paint,
+// and where it may paint without blending, such that the picture stays the same to the pixel:
+//  - a command whose colours all have alpha 0 (or less) changes nothing and is left out;
+//  - a command of axis-aligned quads on a texture, all sharing one vertical mapping (a band of
+//    backdrop and its repeats), is cut along the texture's rows: rows of texels with no alpha
+//    are left out, rows of fully opaque texels are painted without blending (when the colours
+//    are opaque too);
+//  - rows that later opaque quads paint over across the command's whole width are left out.
+// The cuts are scissor rows, never new geometry, so every pixel still painted samples the same
+// texel as before and gets the same colour.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/render/canvas.h"
+
+namespace tarvik {
+
+class DrawPlanner {
+public:
+    /// A command (by index into the list) painted in view rows [row_begin, row_end).
+    struct Piece {
+        uint32_t command = 0;
+        int row_begin = 0;
+        int row_end = 0;
+        bool opaque = false;  ///< every pixel it paints is fully opaque: no blending needed
+        bool operator==(const Piece&) const = default;
+    };
+
+    /// Plans `list` for a view of `view_width` x `view_height` pixels; the pieces are in draw
+    /// order, and a command's pieces never share a row.
+    void plan(const DrawList& list, int view_width, int view_height);
+    const std::vector<Piece>& pieces() const { return _pieces; }
+
+private:
+    enum class Rows : uint8_t { EMPTY, MIXED, OPAQUE };
+    struct Rect {
+        float x0, y0, x1, y1;  ///< view pixels, x0 < x1, y0 < y1
+        float v0, v1;          ///< the texture coordinate at y0 and at y1
+    };
+    struct Segment {
+        int begin, end;
+        Rows rows;
+    };
+
+    /// The command's quads as rectangles; false when it is not made only of axis-aligned quads
+    /// whose texture rows follow their view rows.
+    bool _rects_of(const DrawCommand& command, const std::vector<DrawVertex>& vertices);
+    /// Cuts rows [begin, end) of a textured command into runs by what its texels hold.
+    void _segments_by_texture(const DrawCommand& command, int begin, int end);
+    /// Translucent colours: opaque texels blend too (neighbouring segments join).
+    void _blend_opaque_segments();
+    bool _hidden(int row, int col_begin, int col_end) const;
+    void _cover(int row, int col_begin, int col_end);
+
+    int _width = 0;
+    int _height = 0;
+    std::vector<Piece> _pieces;
+    std::vector<Rect> _rects;
+    std::vector<Segment> _segments;
+    /// Per view row, columns [first, second) that later opaque quads paint.
+    std::vector<std::pair<int, int>> _covered;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,143 @@
+#include "engine/render/gl/draw_planner.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/texture.h"
+
+namespace tarvik {
+namespace {
+
+using Piece = DrawPlanner::Piece;
+
+// Ten rows, four wide: rows 0-2 see-through, 3-5 partly, 6-9 opaque.
+std::shared_ptr<Texture> band() {
+    Image image(4, 10, Color(0.3f, 0.6f, 0.2f, 1.0f));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) image.set_pixel(x, y, Color(0, 0, 0, 0));
+    }
+    for (int y = 3; y < 6; ++y) image.set_pixel(1, y, Color(1, 1, 1, 0.5f));
+    return Texture::from_image(image);
+}
+
+// One command: a quad over `rect` (view pixels) showing the whole texture, like the canvas
+// draws it.
+void quad(DrawList& list, const Rect2& rect, Color color, const Texture* texture = nullptr,
+          bool opaque = false) {
+    const auto first = static_cast<uint32_t>(list.vertices.size());
+    const Vector2 a = rect.position, b = rect.end();
+    list.vertices.push_back({a, {0, 0}, color});
+    list.vertices.push_back({{b.x, a.y}, {1, 0}, color});
+    list.vertices.push_back({b, {1, 1}, color});
+    list.vertices.push_back({a, {0, 0}, color});
+    list.vertices.push_back({b, {1, 1}, color});
+    list.vertices.push_back({{a.x, b.y}, {0, 1}, color});
+    DrawCommand c;
+    c.texture = texture;
+    c.first_vertex = first;
+    c.vertex_count = 6;
+    c.opaque = opaque;
+    list.commands.push_back(c);
+}
+
+std::vector<Piece> plan(const DrawList& list) {
+    DrawPlanner planner;
+    planner.plan(list, 480, 270);
+    return planner.pieces();
+}
+
+TEST(DrawPlanner, BandsAreCutByWhatTheirTextureRowsHold) {
+    const auto texture = band();
+    struct Case {
+        const char* name;
+        Rect2 rect;
+        Color color;
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        // Ten view rows per texture row: 0-29 show nothing, 30-59 blend, 60 on are opaque.
+        {"ten pixels a row", {0, 0, 40, 100}, Color(), {{0, 60, 101, true}, {0, 30, 60, false}}},
+        {"a translucent colour blends it all",
+         {0, 0, 40, 100},
+         Color(1, 1, 1, 0.5f),
+         {{0, 30, 101, false}}},
+        {"upside down", {0, 100, 40, -100}, Color(), {{0, 40, 70, false}, {0, 0, 40, true}}},
+        {"half a pixel down",
+         {0, 0.5f, 40, 100},
+         Color(),
+         {{0, 61, 102, true}, {0, 30, 61, false}}},
+        {"cut by the view's bottom",
+         {0, 200, 40, 100},
+         Color(),
+         {{0, 260, 270, true}, {0, 230, 260, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        quad(list, c.rect, c.color, texture.get());
+        EXPECT_EQ(plan(list), c.pieces);
+    }
+}
+
+TEST(DrawPlanner, RowsHiddenByLaterOpaqueQuadsAreLeftOut) {
+    struct Case {
+        const char* name;
+        Rect2 below;
+        Rect2 above;
+        bool above_opaque;
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        {"the top rows covered",
+         {0, 0, 480, 270},
+         {0, 0, 480, 100},
+         true,
+         {{0, 100, 270, false}, {1, 0, 101, true}}},
+        {"wholly covered", {10, 10, 20, 20}, {0, 0, 480, 270}, true, {{1, 0, 270, true}}},
+        {"covered but not across its width",
+         {0, 0, 480, 270},
+         {0, 0, 300, 100},
+         true,
+         {{0, 0, 270, false}, {1, 0, 101, true}}},
+        {"covered by something translucent",
+         {10, 10, 20, 20},
+         {0, 0, 480, 270},
+         false,
+         {{0, 9, 31, false}, {1, 0, 270, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        quad(list, c.below, Color(1, 0, 0, 0.5f));
+        quad(list, c.above, Color(0, 0, 1, c.above_opaque ? 1.0f : 0.5f), nullptr, c.above_opaque);
+        EXPECT_EQ(plan(list), c.pieces);
+    }
+}
+
+TEST(DrawPlanner, WhatPaintsNothingOrIsNoRectangleIsKeptWhole) {
+    const auto texture = band();
+    DrawList list;
+    quad(list, {0, 0, 480, 270}, Color(0, 0, 0, 0));  // no alpha at all: left out
+    quad(list, {0, 0, 40, 100}, Color(), texture.get());
+    // Turned a quarter: its texture rows run across the view, so it is not cut.
+    for (uint32_t i = list.commands.back().first_vertex; i < list.vertices.size(); ++i) {
+        const Vector2 p = list.vertices[i].position;
+        list.vertices[i].position = {100.0f - p.y, p.x};
+    }
+    // A circle-like fan hides nothing, opaque or not.
+    const uint32_t first = static_cast<uint32_t>(list.vertices.size());
+    for (const Vector2 p : {Vector2{0, 0}, Vector2{480, 0}, Vector2{240, 270}}) {
+        list.vertices.push_back({p, {}, Color()});
+    }
+    DrawCommand fan;
+    fan.first_vertex = first;
+    fan.vertex_count = 3;
+    fan.opaque = true;
+    list.commands.push_back(fan);
+    EXPECT_EQ(plan(list), (std::vector<Piece>{{1, 0, 41, false}, {2, 0, 270, true}}));
+}
+
+}  // namespace
+}  // namespace tarvik
