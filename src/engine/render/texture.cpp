@@ -57,9 +57,9 @@ void Texture::_find_opacity() const {
         _row_alpha[static_cast<size_t>(y)] =
             all ? RowAlpha::OPAQUE : (any ? RowAlpha::MIXED : RowAlpha::EMPTY);
     }
-    _opaque = w > 0 && h > 0 &&
-              std::all_of(_row_alpha.begin(), _row_alpha.end(),
-                          [](RowAlpha r) { return r == RowAlpha::OPAQUE; });
+    _opaque = w > 0 && h > 0 && std::all_of(_row_alpha.begin(), _row_alpha.end(), [](RowAlpha r) {
+                  return r == RowAlpha::OPAQUE;
+              });
     _opacity_revision = _revision;
 }
 
