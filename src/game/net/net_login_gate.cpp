@@ -1,6 +1,7 @@
 #include "game/net/net_login_gate.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <utility>
 
@@ -14,6 +15,20 @@
 #include "game/wire/net_protocol.h"
 
 namespace tarvik {
+
+namespace {
+
+// An address as text, IPv4 or IPv6 (the gateway may pass an IPv6 network as "prefix::/64").
+constexpr size_t MAX_SOURCE_LENGTH = 64;
+
+bool is_address_text(const std::string& text) {
+    if (text.empty() || text.size() > MAX_SOURCE_LENGTH) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) || c == '.' || c == ':' || c == '/';
+    });
+}
+
+}  // namespace
 
 NetLoginGate::NetLoginGate(std::string room_code) : _room_code(std::move(room_code)) {}
 
@@ -41,36 +56,98 @@ void NetLoginGate::accept_new(double timeout) {
     }
 }
 
+std::string NetLoginGate::source_of(const WebSocketConnection& connection) {
+    const std::string& target = connection.request_target();
+    const size_t query = target.find('?');
+    if (query != std::string::npos) {
+        const std::string key = std::string(SOURCE_QUERY_KEY) + "=";
+        size_t at = query + 1;
+        while (at < target.size()) {
+            size_t end = target.find('&', at);
+            if (end == std::string::npos) end = target.size();
+            if (target.compare(at, key.size(), key) == 0 && at + key.size() <= end) {
+                const std::string value = target.substr(at + key.size(), end - at - key.size());
+                if (is_address_text(value)) return value;
+            }
+            at = end + 1;
+        }
+    }
+    return connection.remote_address();
+}
+
 void NetLoginGate::admit(std::shared_ptr<WebSocketConnection> connection, double timeout) {
     if (!connection) return;
-    if (_waiting.size() >= MAX_PENDING_LOGINS) {
-        connection->close("too many logins at once");
+    // A login that has arrived already is taken in first, so it is never the one that makes way.
+    _collect();
+    std::string source = source_of(*connection);
+    const bool placed = _silent_of(source) < MAX_PENDING_PER_SOURCE
+                            ? _waiting.size() < MAX_PENDING_LOGINS || _make_way(nullptr)
+                            : _make_way(&source);
+    if (!placed) {
+        connection->close(CLOSE_MADE_WAY);
         return;
     }
     connection->expire_after(timeout, CLOSE_LOGIN_TIMEOUT);
-    _waiting.push_back(Waiting{std::move(connection), false});
+    _waiting.push_back(Waiting{std::move(connection), std::move(source), std::nullopt});
 }
 
-std::vector<NetLoginGate::Arrival> NetLoginGate::take_arrivals() {
-    std::vector<Arrival> arrivals;
+size_t NetLoginGate::_silent_of(const std::string& source) const {
+    return static_cast<size_t>(std::count_if(
+        _waiting.begin(), _waiting.end(),
+        [&](const Waiting& waiting) { return !waiting.message && waiting.source == source; }));
+}
+
+bool NetLoginGate::_make_way(const std::string* source) {
+    std::string from = source != nullptr ? *source : "";
+    if (source == nullptr) {
+        // The source holding the most silent connections; the first such in age order.
+        size_t most = 0;
+        for (const Waiting& waiting : _waiting) {
+            if (waiting.message) continue;
+            const size_t count = _silent_of(waiting.source);
+            if (count > most) {
+                most = count;
+                from = waiting.source;
+            }
+        }
+        if (most == 0) return false;
+    }
+    // The vector keeps the order of admission: the first silent one of the source is the oldest.
+    for (size_t i = 0; i < _waiting.size(); ++i) {
+        Waiting& waiting = _waiting[i];
+        if (waiting.message || waiting.source != from) continue;
+        waiting.connection->close(CLOSE_MADE_WAY);
+        _waiting.erase(_waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        return true;
+    }
+    return false;
+}
+
+void NetLoginGate::_collect() {
     for (size_t i = 0; i < _waiting.size();) {
         Waiting& waiting = _waiting[i];
-        WebSocketConnection& connection = *waiting.connection;
-        if (connection.is_closed()) {
+        if (waiting.connection->is_closed()) {
             _waiting.erase(_waiting.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         Bytes message;
-        bool arrived = false;
-        while (!arrived && connection.receive(message)) {
-            // A refused peer waits for its expiry; what it still sends is dropped.
-            arrived = !waiting.refused;
+        if (!waiting.message && waiting.connection->receive(message)) {
+            waiting.message = std::move(message);
         }
-        if (!arrived) {
+        ++i;
+    }
+}
+
+std::vector<NetLoginGate::Arrival> NetLoginGate::take_arrivals() {
+    _collect();
+    std::vector<Arrival> arrivals;
+    for (size_t i = 0; i < _waiting.size();) {
+        Waiting& waiting = _waiting[i];
+        if (!waiting.message) {
             ++i;
             continue;
         }
-        arrivals.push_back(Arrival{std::move(waiting.connection), std::move(message)});
+        arrivals.push_back(Arrival{std::move(waiting.connection), std::move(*waiting.message)});
         _waiting.erase(_waiting.begin() + static_cast<std::ptrdiff_t>(i));
     }
     return arrivals;
@@ -121,8 +198,8 @@ std::optional<NetLoginGate::Admission> NetLoginGate::decide(Arrival arrival,
         connection.send(
             NetSession::frame(NetSession::Endpoint::LOGIN, NetLogin::write_reply(reply)));
         Log::print("peer %u refused: %s", peer, error.c_str());
-        // The login stays incomplete: the peer is dropped when its time runs out.
-        _waiting.push_back(Waiting{std::move(arrival.connection), true});
+        // The reply leaves before the close: the peer learns why, and holds no place meanwhile.
+        connection.close(CLOSE_REFUSED);
         return std::nullopt;
     }
     std::string token = slot->taken() ? slot->token : new_token();

@@ -49,8 +49,8 @@ public:
     size_t queued_out_bytes() const override { return queued_out; }
     uint64_t bytes_sent() const override { return 0; }
     uint64_t bytes_received() const override { return 0; }
-    const std::string& remote_address() const override { return _none; }
-    const std::string& request_target() const override { return _none; }
+    const std::string& remote_address() const override { return address; }
+    const std::string& request_target() const override { return target; }
 
     /// The peer going away by itself.
     void drop_by_peer() { state_now = WebSocketState::CLOSED; }
@@ -64,11 +64,12 @@ public:
     double expiry_seconds = -1.0;
     std::string expiry_reason;
     size_t queued_out = 0;
+    std::string address;
+    std::string target;
 
 private:
     uint32_t _peer;
     std::string _reason;
-    std::string _none;
 };
 
 }  // namespace tarvik::testing

@@ -1,6 +1,7 @@
-// NetLoginGate: connections waiting for their login (the time they are given, the cap), the checks
-// of a login in their order with the key of each refusal, seats by token and the first free one,
-// what an admission carries, and what becomes of refused, silent and closed connections.
+// NetLoginGate: connections waiting for their login (the time they are given, the caps and who
+// makes way past them, whom each counts against), the checks of a login in their order with the
+// key of each refusal, seats by token and the first free one, what an admission carries, and what
+// becomes of refused, silent and closed connections.
 #include "game/net/net_login_gate.h"
 
 #include <gtest/gtest.h>
@@ -73,21 +74,24 @@ struct Door {
     NetLoginGate::Arrival arrival;
 };
 
-TEST(NetLoginGate, GivesEachConnectionItsTimeAndClosesOnePastTheCap) {
+std::shared_ptr<FakeConnection> from(uint32_t peer, const std::string& address,
+                                     const std::string& target = "/ws?code=TEST&v=2") {
+    auto connection = FakeConnection::make(peer);
+    connection->address = address;
+    connection->target = target;
+    return connection;
+}
+
+TEST(NetLoginGate, GivesEachConnectionItsTimeAndForgetsOnesThatClosed) {
     NetLoginGate gate("TEST");
     std::vector<std::shared_ptr<FakeConnection>> waiting;
     for (uint32_t i = 0; i < NetLoginGate::MAX_PENDING_LOGINS; ++i) {
-        waiting.push_back(FakeConnection::make(2 + i));
+        waiting.push_back(from(2 + i, "10.0.0." + std::to_string(i)));
         gate.admit(waiting.back(), 0.3);
     }
     EXPECT_EQ(gate.waiting(), NetLoginGate::MAX_PENDING_LOGINS);
     EXPECT_EQ(waiting[0]->expiry_seconds, 0.3);
     EXPECT_EQ(waiting[0]->expiry_reason, NetLoginGate::CLOSE_LOGIN_TIMEOUT);
-    auto late = FakeConnection::make(99);
-    gate.admit(late, 0.3);
-    EXPECT_TRUE(late->is_closed());
-    EXPECT_EQ(late->close_reason(), "too many logins at once");
-    EXPECT_EQ(gate.waiting(), NetLoginGate::MAX_PENDING_LOGINS);
     // Silent connections stay; one that closed is forgotten.
     EXPECT_TRUE(gate.take_arrivals().empty());
     waiting[5]->drop_by_peer();
@@ -95,7 +99,123 @@ TEST(NetLoginGate, GivesEachConnectionItsTimeAndClosesOnePastTheCap) {
     EXPECT_EQ(gate.waiting(), NetLoginGate::MAX_PENDING_LOGINS - 1);
 }
 
-TEST(NetLoginGate, RefusesWithTheKeyOfTheFirstFailedCheckAndHoldsTheConnectionToExpire) {
+TEST(NetLoginGate, SilentStrangersNeverKeepATokenHolderOut) {
+    const struct Case {
+        const char* what;
+        /// The strangers' address for the i-th of them.
+        std::string (*stranger)(uint32_t);
+        std::string player;
+    } cases[] = {
+        {"one address", [](uint32_t) { return std::string("198.51.100.7"); }, "203.0.113.9"},
+        {"one address, the player's own", [](uint32_t) { return std::string("127.0.0.1"); },
+         "127.0.0.1"},
+        {"many addresses",
+         [](uint32_t i) {
+             return "198.51." + std::to_string(i / 250) + "." + std::to_string(i % 250);
+         },
+         "203.0.113.9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetLoginGate gate("TEST");
+        std::vector<std::shared_ptr<FakeConnection>> strangers;
+        for (uint32_t i = 0; i < 200; ++i) {
+            strangers.push_back(from(100 + i, c.stranger(i)));
+            gate.admit(strangers.back(), 10.0);
+        }
+        EXPECT_LE(gate.waiting(), NetLoginGate::MAX_PENDING_LOGINS);
+        auto player = from(7, c.player);
+        gate.admit(player, 10.0);
+        ASSERT_TRUE(player->is_open()) << player->close_reason();
+        // More strangers after the player's login came in do not push it out.
+        player->inbox.push_back(login("TEST", TOKEN_B));
+        for (uint32_t i = 0; i < 200; ++i) gate.admit(from(400 + i, c.stranger(i)), 10.0);
+        std::vector<NetLoginGate::Arrival> arrivals = gate.take_arrivals();
+        ASSERT_EQ(arrivals.size(), 1u);
+        const std::optional<NetLoginGate::Admission> admitted =
+            gate.decide(std::move(arrivals[0]), seats({TOKEN_A, TOKEN_B}), false);
+        ASSERT_TRUE(admitted.has_value());
+        EXPECT_EQ(admitted->slot, 1);
+    }
+}
+
+TEST(NetLoginGate, PastACapTheOldestSilentConnectionMakesWay) {
+    // Per source: the newcomer's own oldest goes, the other sources keep theirs.
+    {
+        NetLoginGate gate("TEST");
+        auto other = from(2, "192.0.2.1");
+        gate.admit(other, 10.0);
+        std::vector<std::shared_ptr<FakeConnection>> same;
+        for (uint32_t i = 0; i <= NetLoginGate::MAX_PENDING_PER_SOURCE; ++i) {
+            same.push_back(from(10 + i, "192.0.2.2"));
+            gate.admit(same.back(), 10.0);
+        }
+        EXPECT_TRUE(same[0]->is_closed());
+        EXPECT_EQ(same[0]->close_reason(), NetLoginGate::CLOSE_MADE_WAY);
+        for (size_t i = 1; i < same.size(); ++i) EXPECT_TRUE(same[i]->is_open()) << i;
+        EXPECT_TRUE(other->is_open());
+        EXPECT_EQ(gate.waiting(), 1 + NetLoginGate::MAX_PENDING_PER_SOURCE);
+    }
+    // In all: the oldest of the source that holds the most goes.
+    {
+        NetLoginGate gate("TEST");
+        std::vector<std::shared_ptr<FakeConnection>> few;
+        std::vector<std::shared_ptr<FakeConnection>> most;
+        uint32_t peer = 2;
+        for (uint32_t i = 0; i + 3 < NetLoginGate::MAX_PENDING_LOGINS; ++i) {
+            few.push_back(from(peer++, "10.1.0." + std::to_string(i)));
+            gate.admit(few.back(), 10.0);
+        }
+        for (int i = 0; i < 3; ++i) {
+            most.push_back(from(peer++, "10.2.0.1"));
+            gate.admit(most.back(), 10.0);
+        }
+        ASSERT_EQ(gate.waiting(), NetLoginGate::MAX_PENDING_LOGINS);
+        auto newcomer = from(peer++, "10.3.0.1");
+        gate.admit(newcomer, 10.0);
+        EXPECT_TRUE(newcomer->is_open());
+        EXPECT_TRUE(most[0]->is_closed());
+        EXPECT_TRUE(most[1]->is_open() && most[2]->is_open());
+        for (const auto& connection : few) EXPECT_TRUE(connection->is_open());
+        EXPECT_EQ(gate.waiting(), NetLoginGate::MAX_PENDING_LOGINS);
+    }
+    // A connection whose first message came is never the one that goes.
+    {
+        NetLoginGate gate("TEST");
+        auto sent = from(2, "192.0.2.2");
+        sent->inbox.push_back(login("TEST"));
+        gate.admit(sent, 10.0);
+        for (uint32_t i = 0; i < 3 * NetLoginGate::MAX_PENDING_PER_SOURCE; ++i)
+            gate.admit(from(10 + i, "192.0.2.2"), 10.0);
+        EXPECT_TRUE(sent->is_open());
+        std::vector<NetLoginGate::Arrival> arrivals = gate.take_arrivals();
+        ASSERT_EQ(arrivals.size(), 1u);
+        EXPECT_EQ(arrivals[0].connection, sent);
+    }
+}
+
+TEST(NetLoginGate, ASourceIsTheAddressTheGatewayPassedOnElseThePeers) {
+    const struct Case {
+        const char* target;
+        const char* source;
+    } cases[] = {
+        {"/ws?code=TEST&v=2&from=203.0.113.5", "203.0.113.5"},
+        {"/ws?from=2001:db8:1:2::/64&code=TEST", "2001:db8:1:2::/64"},
+        {"/ws?code=TEST&v=2", "127.0.0.1"},
+        {"/ws", "127.0.0.1"},
+        {"/ws?code=TEST&from=", "127.0.0.1"},
+        {"/ws?code=TEST&xfrom=203.0.113.5", "127.0.0.1"},
+        {"/ws?code=TEST&from=%3Cscript%3E", "127.0.0.1"},
+        {"/ws?code=TEST&from=2001:0db8:0000:0000:0000:0000:0000:0001:2001:0db8:0000:0000:0000:0001",
+         "127.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(NetLoginGate::source_of(*from(2, "127.0.0.1", c.target)), c.source);
+    }
+}
+
+TEST(NetLoginGate, RefusesWithTheKeyOfTheFirstFailedCheckAndClosesOnceAnswered) {
     struct Case {
         const char* what;
         Bytes message;
@@ -134,13 +254,10 @@ TEST(NetLoginGate, RefusesWithTheKeyOfTheFirstFailedCheckAndHoldsTheConnectionTo
         EXPECT_FALSE(reply->ok);
         EXPECT_EQ(reply->error, c.key);
         EXPECT_TRUE(log.contains(std::string("peer 7 refused: ") + c.key));
-        // Left incomplete: it waits for its expiry, and what it sends meanwhile is dropped.
-        EXPECT_TRUE(door.connection->is_open());
-        EXPECT_EQ(door.connection->expiry_seconds, 10.0);
-        EXPECT_EQ(door.gate.waiting(), 1u);
-        door.connection->inbox.push_back(login("TEST"));
-        EXPECT_TRUE(door.gate.take_arrivals().empty());
-        EXPECT_TRUE(door.connection->inbox.empty());
+        // The reply went out first; the connection holds no place among the waiting ones.
+        EXPECT_TRUE(door.connection->is_closed());
+        EXPECT_EQ(door.connection->close_reason(), NetLoginGate::CLOSE_REFUSED);
+        EXPECT_EQ(door.gate.waiting(), 0u);
     }
 }
 
@@ -222,17 +339,18 @@ TEST(NetLoginGate, ALoginWhoseReplyCannotBeSentTakesNothing) {
 }
 
 TEST(NetLoginGate, ClosingClosesEveryWaitingConnectionWithTheReason) {
-    auto silent = FakeConnection::make(2);
-    Door refused(login("ABCD"));
-    refused.decide(seats({""}));
-    refused.gate.admit(silent, 10.0);
-    EXPECT_FALSE(refused.gate.all_closed());
-    refused.gate.close("room shutting down");
-    EXPECT_TRUE(refused.gate.all_closed());
+    NetLoginGate gate("TEST");
+    auto silent = from(2, "192.0.2.1");
+    auto other = from(3, "192.0.2.2");
+    gate.admit(silent, 10.0);
+    gate.admit(other, 10.0);
+    EXPECT_FALSE(gate.all_closed());
+    gate.close("room shutting down");
+    EXPECT_TRUE(gate.all_closed());
     EXPECT_EQ(silent->close_reason(), "room shutting down");
-    EXPECT_EQ(refused.connection->close_reason(), "room shutting down");
-    refused.gate.clear();
-    EXPECT_EQ(refused.gate.waiting(), 0u);
+    EXPECT_EQ(other->close_reason(), "room shutting down");
+    gate.clear();
+    EXPECT_EQ(gate.waiting(), 0u);
 }
 
 TEST(NetLoginGate, TokensAreFreshLowerCaseHexOfTheProtocolsLength) {

@@ -3,7 +3,9 @@
 // release and idle exit), each with its output line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/net/net_control.h"
 #include "game/wire/net_protocol.h"
@@ -38,7 +40,7 @@ TEST(NetServerLogin, AcceptsAPlayerWithASlotAndTokenAndTellsEveryoneTheLobby) {
     EXPECT_FALSE(lobby->playing);
 }
 
-TEST(NetServerLogin, ARefusedLoginHoldsNoSlotAndExpiresOnTheTransportsClock) {
+TEST(NetServerLogin, ARefusedLoginHoldsNoSlotAndIsClosedOnceAnswered) {
     struct Case {
         const char* what;
         bool fill_room;
@@ -64,10 +66,10 @@ TEST(NetServerLogin, ARefusedLoginHoldsNoSlotAndExpiresOnTheTransportsClock) {
         ASSERT_TRUE(room.run_until([&] { return p.reply.has_value(); }));
         EXPECT_FALSE(p.reply->ok);
         EXPECT_EQ(p.reply->error, c.key);
-        // Left incomplete: the transport drops it when its time runs out, and no slot moved.
-        EXPECT_TRUE(p.ws->is_open());
-        ASSERT_TRUE(room.run_until([&] { return p.ws->is_closed(); }, 100000));
-        EXPECT_EQ(p.ws->close_reason(), NetLoginGate::CLOSE_LOGIN_TIMEOUT);
+        // Closed after the answer, long before its login time would have run out.
+        ASSERT_TRUE(room.run_until([&] { return p.ws->is_closed(); }, 10));
+        EXPECT_EQ(p.ws->close_reason(), NetLoginGate::CLOSE_REFUSED);
+        EXPECT_EQ(room.server->pending_logins(), 0u);
         int tokens = 0;
         for (const NetSlot& s : room.server->slots) tokens += s.taken() ? 1 : 0;
         EXPECT_EQ(tokens, 1);
@@ -120,6 +122,42 @@ TEST(NetServerLogin, ATokenBringsThePlayerBackToItsSlotAndTheNewerConnectionWins
     EXPECT_EQ(room.slot(1).token, token);
     TestPeer& back = room.joined(token);
     EXPECT_EQ(back.reply->slot, 1);
+}
+
+TEST(NetServerLogin, SocketsThatNeverLogInDoNotKeepATokenHolderOut) {
+    RoomRig room;
+    room.server->login_timeout = 600.0;
+    room.joined();
+    TestPeer& partner = room.joined();
+    const std::string token = partner.reply->token;
+    room.server->start_level("scenes/test/level_sandbox", true);
+    ASSERT_TRUE(room.run_until([&] { return room.server->level() != nullptr; }));
+    partner.ws->close("bye");
+    ASSERT_TRUE(room.run_until([&] { return !room.slot(1).connected; }));
+
+    std::vector<TestPeer*> strangers;
+    for (int i = 0; i < 200; ++i) {
+        strangers.push_back(&room.peer());
+        // A few at a time, as the transport takes upgrades in bounded numbers.
+        if (i % 16 == 15) room.frame();
+    }
+    ASSERT_TRUE(room.run_until([&] {
+        return std::none_of(strangers.begin(), strangers.end(), [](const TestPeer* p) {
+            return p->ws->state() == WebSocketState::CONNECTING;
+        });
+    }));
+    room.frame();
+    ASSERT_GT(room.server->pending_logins(), 0u);
+
+    TestPeer& back = room.joined(token);
+    ASSERT_TRUE(back.accepted());
+    EXPECT_EQ(back.reply->slot, 1);
+    EXPECT_TRUE(room.slot(1).connected);
+    // The strangers that still wait did not have to time out first.
+    EXPECT_GT(room.server->pending_logins(), 0u);
+    const auto open = std::count_if(strangers.begin(), strangers.end(),
+                                    [](const TestPeer* p) { return p->ws->is_open(); });
+    EXPECT_GT(open, 0);
 }
 
 TEST(NetServerLogin, ALeaveInTheLobbyFreesTheSlotAtOnce) {
