@@ -11,8 +11,8 @@ constexpr int HTTP_NOT_FOUND = 404;
 
 }  // namespace
 
-// Only "no such room" is final: a room does not come back, while a full room (its old
-// connection still counted), a busy gateway or no answer at all may clear up within the grace.
+// Only "no such room" is final: a room does not come back, while a gateway that holds back our
+// look-ups for a while, a busy one or no answer at all may clear up within the grace.
 const char* NetReconnect::final_refusal_key(int http_status) {
     return http_status == HTTP_NOT_FOUND ? NetProtocol::ERROR_ROOM : nullptr;
 }

@@ -30,7 +30,6 @@ struct GatewaySettings {
     int max_rooms = 32;
     int max_rooms_per_address = 4;
     int max_connections_per_address = 16;
-    int max_players_per_room = 2;
     /// Start attempts of one room when its port turns out taken (exit code 1).
     int max_start_attempts = 5;
     double ready_timeout_seconds = 15.0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/gateway/gateway.h"
+#include "tools/gateway/gateway_code_throttle.h"
 #include "tools/gateway/room_process.h"
 
 namespace tarvik {
@@ -34,8 +35,6 @@ struct GatewayRoom {
     std::unique_ptr<RoomProcess> process;
     double started_at = 0.0;
     double last_heartbeat = 0.0;
-    /// Forwarded connections open now.
-    int connections = 0;
     /// Creators waiting for the room's code.
     std::vector<std::function<void(const GatewayAnswer&)>> waiting;
 };
@@ -70,6 +69,7 @@ public:
     };
     std::vector<Ending> ending;
     std::map<std::string, int> connections_by_address;
+    GatewayCodeThrottle code_throttle;
 
 private:
     bool _launch(GatewayRoom& room);

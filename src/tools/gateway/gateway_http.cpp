@@ -7,6 +7,7 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -31,6 +32,8 @@ constexpr double REFUSAL_TIMEOUT_SECONDS = 2.0;
 constexpr size_t MAX_REQUEST_BODY_BYTES = 4096;
 constexpr size_t MAX_STATIC_FILE_BYTES = 64u << 20;
 constexpr size_t TUNNEL_CHUNK_BYTES = 16384;
+// The query key in which the room reads the address a tunnelled player came from.
+constexpr const char* SOURCE_QUERY_KEY = "from";
 
 GatewayAnswer text(int status, std::string body) {
     return {status, "text/plain; charset=utf-8", std::move(body) + "\n"};
@@ -46,13 +49,8 @@ public:
           _room(std::move(room)),
           _player(std::move(player)),
           _server(_player.get_executor()),
-          _address(std::move(address)) {
-        ++_room->connections;
-    }
-    ~GatewayTunnel() {
-        --_room->connections;
-        _core->release(_address);
-    }
+          _address(std::move(address)) {}
+    ~GatewayTunnel() { _core->release(_address); }
 
     /// Connects to the room and sends it `head` (the player's upgrade request, and any bytes
     /// that came after it) before the pumping starts.
@@ -178,8 +176,11 @@ private:
         _answer(answer);
     }
 
-    void _join(const http::request<http::string_body>& request,
-               const GatewayRequest::Target& target) {
+    // Only a room that is up is joined, and a code that finds none counts against its source
+    // (GatewayCodeThrottle). Every check that does not depend on the code comes first, so
+    // whether a room exists shows in nothing but the look-up's own answer. Seats are the
+    // room's to count: a connection that has not logged in yet keeps nobody out here.
+    void _join(http::request<http::string_body>& request, const GatewayRequest::Target& target) {
         const std::string* version = target.value("v");
         const std::string wanted = std::to_string(_core->settings.protocol_version);
         if (!version || *version != wanted)
@@ -188,13 +189,25 @@ private:
         const std::string* code = target.value("code");
         if (!code || !GatewayRequest::is_room_code(*code))
             return _answer(text(400, "missing or malformed room code"));
-        const auto room = _core->find_room(*code);
-        if (!room || room->phase != GatewayRoom::Phase::READY)
-            return _answer(text(404, "no room " + *code));
-        if (room->connections >= _core->settings.max_players_per_room)
-            return _answer(text(409, "room " + *code + " is full"));
         if (!beast::websocket::is_upgrade(request))
             return _answer(text(400, "expected a WebSocket upgrade"));
+        const std::string source = GatewayCodeThrottle::source_of(_address);
+        const double now = _core->now();
+        GatewayCodeThrottle& throttle = _core->code_throttle;
+        if (!throttle.may_look_up(source, now)) {
+            const long wait = std::lround(std::ceil(throttle.wait_for(source, now)));
+            return _answer(text(
+                429, "too many room codes tried, try again in " + std::to_string(wait) + " s"));
+        }
+        const auto room = _core->find_room(*code);
+        if (!room || room->phase != GatewayRoom::Phase::READY) {
+            throttle.missed(source, now);
+            return _answer(text(404, "no room " + *code));
+        }
+        // The room counts waiting logins per player address; behind the gateway it sees only
+        // loopback, so the address is passed on (whatever the client put there is replaced).
+        request.target("/ws?code=" + *code + "&v=" + wanted + "&" + SOURCE_QUERY_KEY + "=" +
+                       source);
 
         std::ostringstream head;
         head << request;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "engine/net/http_client.h"
 #include "engine/net/net_poll.h"
 #include "engine/net/websocket.h"
+#include "tools/gateway/gateway_code_throttle.h"
 #include "tools/gateway/gateway_request.h"
 #include "tools/gateway/room_process.h"
 
@@ -85,13 +87,50 @@ TEST(Gateway, CreatesARoomAndForwardsItsConnectionsBothWaysUnchanged) {
     EXPECT_EQ(echoed, message);
 }
 
+/// The gateway's answer to a request for "/ws?`query`" sent from the local address `from`, as
+/// "STATUS-LINE|BODY" (the head alone for a 101, whose connection stays open); "" for none.
+std::string answer_to(GatewayFixture& fixture, const std::string& query,
+                      const std::string& from = "127.0.0.1", bool upgrade = true) {
+    namespace asio = boost::asio;
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    boost::system::error_code ec;
+    socket.open(asio::ip::tcp::v4(), ec);
+    if (!ec) socket.bind({asio::ip::make_address(from), 0}, ec);
+    if (!ec) {
+        socket.connect({asio::ip::make_address("127.0.0.1"),
+                        static_cast<unsigned short>(fixture.gateway.port())},
+                       ec);
+    }
+    if (ec) return "";
+    std::string request = "GET /ws?" + query + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (upgrade) {
+        request +=
+            "Connection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
+            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+    }
+    request += "\r\n";
+    asio::write(socket, asio::buffer(request), ec);
+    socket.non_blocking(true, ec);
+    std::string got;
+    fixture.pump_until([&] {
+        char chunk[4096];
+        boost::system::error_code read_ec;
+        const size_t size = socket.read_some(asio::buffer(chunk), read_ec);
+        if (!read_ec) got.append(chunk, size);
+        if (got.rfind("HTTP/1.1 101", 0) == 0 && got.find("\r\n\r\n") != std::string::npos)
+            return true;
+        return read_ec && read_ec != asio::error::would_block && read_ec != asio::error::try_again;
+    });
+    const size_t head_end = got.find("\r\n\r\n");
+    if (head_end == std::string::npos) return "";
+    return got.substr(0, got.find("\r\n")) + "|" + got.substr(head_end + 4);
+}
+
 TEST(Gateway, RefusesAJoinItCannotForwardWithAClearAnswer) {
     GatewayFixture fixture;
     const std::string code = fixture.create_room();
     ASSERT_FALSE(code.empty());
-    auto first = fixture.join("code=" + code + "&v=2");
-    auto second = fixture.join("code=" + code + "&v=2");
-    ASSERT_TRUE(first->is_open() && second->is_open());
     const std::string unknown = code == "ZZZZ" ? "YYYY" : "ZZZZ";
     const struct Case {
         std::string query;
@@ -102,7 +141,6 @@ TEST(Gateway, RefusesAJoinItCannotForwardWithAClearAnswer) {
         {"code=" + code, "HTTP 400"},
         {"v=2", "HTTP 400"},
         {"code=abcd&v=2", "HTTP 400"},
-        {"code=" + code + "&v=2", "HTTP 409"},  // two players are in already
     };
     for (const Case& c : cases) {
         auto refused = fixture.join(c.query);
@@ -110,14 +148,56 @@ TEST(Gateway, RefusesAJoinItCannotForwardWithAClearAnswer) {
         EXPECT_NE(refused->close_reason().find(c.answer), std::string::npos)
             << c.query << ": " << refused->close_reason();
     }
-    // A player leaving frees the place.
-    first->close("bye");
-    ASSERT_TRUE(fixture.pump_until([&] { return first->is_closed(); }));
-    std::shared_ptr<WebSocketConnection> again;
-    ASSERT_TRUE(fixture.pump_until([&] {
-        again = fixture.join("code=" + code + "&v=2");
-        return again->is_open();
-    }));
+}
+
+TEST(Gateway, LeavesTheSeatsToTheRoomAndTellsItWhereEachPlayerCameFrom) {
+    GatewayFixture fixture;
+    const std::string code = fixture.create_room();
+    ASSERT_FALSE(code.empty());
+    // Connections that have not logged in hold no seat here: the room decides who plays.
+    std::vector<std::shared_ptr<WebSocketConnection>> players;
+    for (int i = 0; i < 4; ++i) {
+        players.push_back(fixture.join("code=" + code + "&v=2&from=198.51.100.7"));
+        ASSERT_TRUE(players.back()->is_open()) << i << ": " << players.back()->close_reason();
+    }
+    const std::string ask = "target?";
+    ASSERT_TRUE(players[0]->send(Bytes(ask.begin(), ask.end())));
+    Bytes target;
+    ASSERT_TRUE(fixture.pump_until([&] { return players[0]->receive(target); }));
+    const std::string seen(target.begin(), target.end());
+    EXPECT_NE(seen.find("from=127.0.0.1"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("198.51.100.7"), std::string::npos) << seen;
+}
+
+TEST(Gateway, WhetherARoomExistsShowsOnlyInTheAnswerOfAThrottledLookUp) {
+    GatewayFixture fixture;
+    const std::string code = fixture.create_room();
+    ASSERT_FALSE(code.empty());
+    const std::string unknown = code == "ZZZZ" ? "YYYY" : "ZZZZ";
+    // Checks that do not depend on the code answer the same for a room and for none.
+    for (const char* version : {"2", "1"}) {
+        SCOPED_TRACE(version);
+        const std::string query = std::string("&v=") + version;
+        const bool upgrade = std::string(version) == "1";
+        const std::string room = answer_to(fixture, "code=" + code + query, "127.0.0.2", upgrade);
+        EXPECT_EQ(room.rfind("HTTP/1.1 400", 0), 0u) << room;
+        EXPECT_EQ(answer_to(fixture, "code=" + unknown + query, "127.0.0.2", upgrade), room);
+    }
+
+    // A source that tried codes in vain may look up none, a room's own included, for a while.
+    const int free_misses = static_cast<int>(GatewayCodeThrottle::FREE_MISSES);
+    for (int i = 0; i < free_misses; ++i) {
+        const std::string answer = answer_to(fixture, "code=" + unknown + "&v=2", "127.0.0.3");
+        EXPECT_EQ(answer.rfind("HTTP/1.1 404", 0), 0u) << i << ": " << answer;
+    }
+    const std::string held = answer_to(fixture, "code=" + unknown + "&v=2", "127.0.0.3");
+    EXPECT_EQ(held.rfind("HTTP/1.1 429", 0), 0u) << held;
+    const std::string held_room = answer_to(fixture, "code=" + code + "&v=2", "127.0.0.3");
+    EXPECT_EQ(held_room.rfind("HTTP/1.1 429", 0), 0u) << held_room;
+    EXPECT_EQ(held_room.substr(0, held_room.find(" in ")), held.substr(0, held.find(" in ")));
+    // Another source is not held back.
+    const std::string other = answer_to(fixture, "code=" + code + "&v=2", "127.0.0.4");
+    EXPECT_EQ(other.rfind("HTTP/1.1 101", 0), 0u) << other;
 }
 
 TEST(Gateway, ARoomWhoseProcessDiesOrFallsSilentIsRemoved) {

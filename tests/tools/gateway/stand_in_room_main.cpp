@@ -1,6 +1,7 @@
 // A stand-in for the room server, for the gateway's tests: it takes the room program's command
 // line, listens on 127.0.0.1 like a room, prints the room's lines (ready, heartbeat, the
-// statistics at the end) and echoes every WebSocket message back unchanged.
+// statistics at the end) and echoes every WebSocket message back unchanged, except "target?",
+// which it answers with the path and query of the connection's upgrade request.
 //   --heartbeat=<seconds>  time between heartbeats (default 5)
 //   --beats=<n>            stop beating after n heartbeats, as a hung room would (0: never)
 #include <cstdio>
@@ -47,7 +48,14 @@ int main(int argc, char** argv) {
         while (auto peer = server->accept()) peers.push_back(std::move(peer));
         Bytes message;
         for (auto& peer : peers) {
-            while (peer->receive(message)) peer->send(message);
+            while (peer->receive(message)) {
+                if (message == Bytes{'t', 'a', 'r', 'g', 'e', 't', '?'}) {
+                    const std::string& target = peer->request_target();
+                    peer->send(Bytes(target.begin(), target.end()));
+                    continue;
+                }
+                peer->send(message);
+            }
         }
         std::erase_if(peers, [](const auto& peer) { return peer->is_closed(); });
         const double now = static_cast<double>(Clock::ticks_usec()) / 1e6 - start;
