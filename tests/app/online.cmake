@@ -19,8 +19,15 @@ if(Python3_Interpreter_FOUND AND TARGET tarvik-gateway AND TARGET tarvik-server)
   add_test(NAME Tarvik.OnlineLevelOneWithWindows
     COMMAND ${Python3_EXECUTABLE} ${online_script} --seconds=60 --level=level1 --windowed
       --shots=${CMAKE_BINARY_DIR}/online_shots)
+  # 400 sockets that never log in, through the gateway and straight at the room, do not keep the
+  # guest from coming back with its token; the gateway holds back a source that tries codes.
+  add_test(NAME Tarvik.OnlineSeatsAgainstSilentStrangers
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/app/online_seats_e2e.py
+      --gateway=$<TARGET_FILE:tarvik-gateway> --game=$<TARGET_FILE:tarvik>
+      --room-program=$<TARGET_FILE:tarvik-server>)
   set_tests_properties(Tarvik.OnlineRoomThroughTheGateway Tarvik.OnlineRoomThroughADelayingLink
-    Tarvik.OnlineLevelOneWithWindows PROPERTIES TIMEOUT 240 ENVIRONMENT "${online_env}")
+    Tarvik.OnlineLevelOneWithWindows Tarvik.OnlineSeatsAgainstSilentStrangers
+    PROPERTIES TIMEOUT 240 ENVIRONMENT "${online_env}")
   set_tests_properties(Tarvik.OnlineLevelOneWithWindows PROPERTIES
     ENVIRONMENT "${online_env};SDL_VIDEODRIVER=offscreen"
     SKIP_REGULAR_EXPRESSION "cannot load the GL library|cannot make a GL ES 2 context")
