@@ -28,6 +28,12 @@ bool is_address_text(const std::string& text) {
     });
 }
 
+// Only a gateway on this machine may say where a connection came from: a peer that reaches the
+// room from elsewhere must not choose the source its connections are counted against.
+bool is_loopback(const std::string& address) {
+    return address.starts_with("127.") || address == "::1" || address.starts_with("::ffff:127.");
+}
+
 }  // namespace
 
 NetLoginGate::NetLoginGate(std::string room_code) : _room_code(std::move(room_code)) {}
@@ -59,7 +65,7 @@ void NetLoginGate::accept_new(double timeout) {
 std::string NetLoginGate::source_of(const WebSocketConnection& connection) {
     const std::string& target = connection.request_target();
     const size_t query = target.find('?');
-    if (query != std::string::npos) {
+    if (query != std::string::npos && is_loopback(connection.remote_address())) {
         const std::string key = std::string(SOURCE_QUERY_KEY) + "=";
         size_t at = query + 1;
         while (at < target.size()) {

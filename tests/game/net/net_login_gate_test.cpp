@@ -213,6 +213,11 @@ TEST(NetLoginGate, ASourceIsTheAddressTheGatewayPassedOnElseThePeers) {
         SCOPED_TRACE(c.target);
         EXPECT_EQ(NetLoginGate::source_of(*from(2, "127.0.0.1", c.target)), c.source);
     }
+    // A peer that reaches the room from another machine is counted by its own address.
+    EXPECT_EQ(NetLoginGate::source_of(*from(2, "198.51.100.7", "/ws?code=TEST&from=203.0.113.5")),
+              "198.51.100.7");
+    EXPECT_EQ(NetLoginGate::source_of(*from(2, "::1", "/ws?code=TEST&from=203.0.113.5")),
+              "203.0.113.5");
 }
 
 TEST(NetLoginGate, RefusesWithTheKeyOfTheFirstFailedCheckAndClosesOnceAnswered) {
