@@ -39,7 +39,10 @@ void BroadphaseGrid::set(uint32_t id, const Rect2& bounds) {
     Entry& e = _entries[id];
     CellRange r;
     const bool oversize = !_range_of(bounds, r) || r.cell_count() > MAX_CELLS_PER_SHAPE;
-    if (e.present && e.oversize == oversize && (oversize || e.range == r)) return;
+    if (e.present && e.oversize == oversize && (oversize || e.range == r)) {
+        _touch(e);
+        return;
+    }
     if (e.present) _unlink(id);
     e.present = true;
     e.oversize = oversize;
@@ -55,27 +58,61 @@ void BroadphaseGrid::remove(uint32_t id) {
 
 void BroadphaseGrid::_link(uint32_t id) {
     const Entry& e = _entries[id];
+    ++_clock;
     if (e.oversize) {
         _oversize.push_back(id);
+        _oversize_changed = _clock;
         return;
     }
     _grow_dense(e.range);
     for (int y = e.range.y0; y <= e.range.y1; ++y) {
-        for (int x = e.range.x0; x <= e.range.x1; ++x) _cell(x, y).push_back(id);
+        for (int x = e.range.x0; x <= e.range.x1; ++x) {
+            Cell& cell = _cell(x, y);
+            cell.ids.push_back(id);
+            cell.changed = _clock;
+        }
     }
 }
 
-void BroadphaseGrid::_unlink(uint32_t id) {
-    const Entry& e = _entries[id];
+void BroadphaseGrid::_touch(const Entry& e) {
+    ++_clock;
     if (e.oversize) {
-        std::erase(_oversize, id);
+        _oversize_changed = _clock;
         return;
     }
     for (int y = e.range.y0; y <= e.range.y1; ++y) {
         for (int x = e.range.x0; x <= e.range.x1; ++x) {
-            std::vector<uint32_t>* found = _find_cell(x, y);
-            if (found == nullptr) continue;
-            std::vector<uint32_t>& ids = *found;
+            if (Cell* cell = _find_cell(x, y)) cell->changed = _clock;
+        }
+    }
+}
+
+uint64_t BroadphaseGrid::version(const Rect2& region) {
+    uint64_t newest = _oversize.empty() ? 0 : _oversize_changed;
+    CellRange r;
+    if (!_range_of(region, r) || r.cell_count() > MAX_CELLS_PER_SHAPE) return _clock;
+    for (int y = r.y0; y <= r.y1; ++y) {
+        for (int x = r.x0; x <= r.x1; ++x) {
+            if (const Cell* cell = _find_cell(x, y)) newest = std::max(newest, cell->changed);
+        }
+    }
+    return newest;
+}
+
+void BroadphaseGrid::_unlink(uint32_t id) {
+    const Entry& e = _entries[id];
+    ++_clock;
+    if (e.oversize) {
+        std::erase(_oversize, id);
+        _oversize_changed = _clock;
+        return;
+    }
+    for (int y = e.range.y0; y <= e.range.y1; ++y) {
+        for (int x = e.range.x0; x <= e.range.x1; ++x) {
+            Cell* cell = _find_cell(x, y);
+            if (cell == nullptr) continue;
+            cell->changed = _clock;
+            std::vector<uint32_t>& ids = cell->ids;
             // Order within a cell is part of the visit order, so removal keeps it. Emptied
             // cells stay allocated: moving bodies pass through the same cells again and again.
             auto pos = std::find(ids.begin(), ids.end(), id);
@@ -84,7 +121,7 @@ void BroadphaseGrid::_unlink(uint32_t id) {
     }
 }
 
-std::vector<uint32_t>* BroadphaseGrid::_find_cell(int x, int y) {
+BroadphaseGrid::Cell* BroadphaseGrid::_find_cell(int x, int y) {
     const CellRange at{x, y, x, y};
     if (_in_dense(at)) return &_dense[_dense_index(x, y)];
     if (_sparse.empty()) return nullptr;
@@ -92,7 +129,7 @@ std::vector<uint32_t>* BroadphaseGrid::_find_cell(int x, int y) {
     return it == _sparse.end() ? nullptr : &it->second;
 }
 
-std::vector<uint32_t>& BroadphaseGrid::_cell(int x, int y) {
+BroadphaseGrid::Cell& BroadphaseGrid::_cell(int x, int y) {
     const CellRange at{x, y, x, y};
     if (_in_dense(at)) return _dense[_dense_index(x, y)];
     return _sparse[_key(x, y)];
@@ -127,7 +164,7 @@ void BroadphaseGrid::_grow_dense(const CellRange& r) {
     } else {
         return;
     }
-    std::vector<std::vector<uint32_t>> cells(static_cast<size_t>(next.cell_count()));
+    std::vector<Cell> cells(static_cast<size_t>(next.cell_count()));
     const auto index_in = [&](int x, int y) {
         return static_cast<size_t>(y - next.y0) * static_cast<size_t>(next.x1 - next.x0 + 1) +
                static_cast<size_t>(x - next.x0);

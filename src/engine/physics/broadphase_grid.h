@@ -30,6 +30,10 @@ public:
     void remove(uint32_t id);
     bool contains(uint32_t id) const { return id < _entries.size() && _entries[id].present; }
 
+    /// A number that grows whenever a shape is set or removed in a cell meeting `region`
+    /// (moved within its cells too): the same number later means no shape there changed.
+    uint64_t version(const Rect2& region);
+
     /// Calls `visit(id)` once for every shape whose cells meet `region`. Not reentrant: `visit`
     /// must not query the same grid.
     template <class F>
@@ -50,8 +54,8 @@ public:
             }
             return;
         }
-        const auto visit_cell = [&](const std::vector<uint32_t>& ids) {
-            for (uint32_t id : ids) {
+        const auto visit_cell = [&](const Cell& cell) {
+            for (uint32_t id : cell.ids) {
                 if (_stamps[id] == stamp) continue;
                 _stamps[id] = stamp;
                 visit(id);
@@ -59,14 +63,14 @@ public:
         };
         if (_in_dense(r)) {  // the map holds only cells outside the array
             for (int y = r.y0; y <= r.y1; ++y) {
-                const std::vector<uint32_t>* row = &_dense[_dense_index(r.x0, y)];
+                const Cell* row = &_dense[_dense_index(r.x0, y)];
                 for (int x = r.x0; x <= r.x1; ++x, ++row) visit_cell(*row);
             }
             return;
         }
         for (int y = r.y0; y <= r.y1; ++y) {
             for (int x = r.x0; x <= r.x1; ++x) {
-                if (std::vector<uint32_t>* ids = _find_cell(x, y)) visit_cell(*ids);
+                if (const Cell* cell = _find_cell(x, y)) visit_cell(*cell);
             }
         }
     }
@@ -78,6 +82,10 @@ private:
             return static_cast<int64_t>(x1 - x0 + 1) * static_cast<int64_t>(y1 - y0 + 1);
         }
         bool operator==(const CellRange&) const = default;
+    };
+    struct Cell {
+        std::vector<uint32_t> ids;
+        uint64_t changed = 0;  ///< the clock at the last change of a shape in it
     };
     struct Entry {
         CellRange range;
@@ -104,8 +112,9 @@ private:
                    static_cast<size_t>(_dense_range.x1 - _dense_range.x0 + 1) +
                static_cast<size_t>(x - _dense_range.x0);
     }
-    std::vector<uint32_t>* _find_cell(int x, int y);
-    std::vector<uint32_t>& _cell(int x, int y);
+    Cell* _find_cell(int x, int y);
+    Cell& _cell(int x, int y);
+    void _touch(const Entry& e);
     /// Widens the array to cover `r` if it stays within MAX_DENSE_CELLS.
     void _grow_dense(const CellRange& r);
     void _unlink(uint32_t id);
@@ -117,9 +126,11 @@ private:
     std::vector<uint32_t> _stamps;
     std::vector<uint32_t> _oversize;
     CellRange _dense_range;  ///< empty until the first shape
-    std::vector<std::vector<uint32_t>> _dense;
-    std::unordered_map<uint64_t, std::vector<uint32_t>, KeyHash> _sparse;
+    std::vector<Cell> _dense;
+    std::unordered_map<uint64_t, Cell, KeyHash> _sparse;
     uint32_t _stamp = 0;
+    uint64_t _clock = 0;
+    uint64_t _oversize_changed = 0;
 };
 
 }  // namespace tarvik
