@@ -3,10 +3,13 @@
 // capture and both clients' snapshots. The counters p50_us and p99_us are the percentiles of
 // the ticks alone; the benchmark's own time also holds the clients' reading.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -54,62 +57,67 @@ struct BenchPeer {
     }
 };
 
-void BM_RoomTick(benchmark::State& state) {
-    register_engine_classes();
-    register_game_classes();
+// A room of the third level with two clients over loopback, started and played for three
+// seconds, and the inputs both players send: run right and back, firing half the time.
+struct BenchRoom {
     SceneGraph graph;
-    DefaultInputMap::install(Input::of(graph));
-    install_scene_loader(graph);
-    install_game_services(graph, CommandLine());
-    if (AudioManager* audio = Services::of(graph).audio_manager()) audio->set_silent(true);
-    Net* net = Net::of(graph);
-    std::string error;
-    if (!net->host(0, "BENCH", 2, &error)) {
-        state.SkipWithError(("cannot listen: " + error).c_str());
-        return;
+    NetServer* server = nullptr;
+    std::vector<BenchPeer> peers = std::vector<BenchPeer>(2);
+    uint32_t client_tick = 1;
+    uint64_t step = 0;
+
+    // The reason it could not start, or empty.
+    std::string open() {
+        register_engine_classes();
+        register_game_classes();
+        DefaultInputMap::install(Input::of(graph));
+        install_scene_loader(graph);
+        install_game_services(graph, CommandLine());
+        if (AudioManager* audio = Services::of(graph).audio_manager()) audio->set_silent(true);
+        Net* net = Net::of(graph);
+        std::string error;
+        if (!net->host(0, "BENCH", 2, &error)) return "cannot listen: " + error;
+        server = net->server();
+        const std::string url = "ws://127.0.0.1:" + std::to_string(server->port()) + "/ws";
+        for (BenchPeer& p : peers) {
+            p.ws = WebSocketClient::connect(url, 5.0);
+            pump(2000, [&] { return p.ws->is_open(); });
+            NetLogin::Request request;
+            request.room = "BENCH";
+            request.width = 480.0;
+            p.ws->send(
+                NetSession::frame(NetSession::Endpoint::LOGIN, NetLogin::write_request(request)));
+            if (!pump(2000, [&] { return p.accepted; })) return "a login was not accepted";
+        }
+        server->start_level("level3", true);
+        if (!pump(20000, [&] { return server->level() != nullptr; }))
+            return "the third level did not load";
+        for (BenchPeer& p : peers) {
+            p.ws->send(NetSession::frame(NetSession::Endpoint::C_CONTROL,
+                                         NetControl::encode(NetControl::level_ready())));
+        }
+        if (!pump(2000, [&] { return peers[0].started && peers[1].started; }))
+            return "the run did not start";
+        for (int i = 0; i < 180; ++i) {
+            feed();
+            graph.step_physics();
+            exchange();
+        }
+        return {};
     }
-    NetServer* server = net->server();
-    const std::string url = "ws://127.0.0.1:" + std::to_string(server->port()) + "/ws";
-    std::vector<BenchPeer> peers(2);
-    const auto pump = [&](int frames, auto&& done) {
+
+    template <class F>
+    bool pump(int frames, F&& done) {
         for (int i = 0; i < frames && !done(); ++i) {
             graph.step_frame(SceneGraph::PHYSICS_DELTA);
             NetPoll::wait(0.001);
             for (BenchPeer& p : peers) p.drain();
         }
         return done();
-    };
-    for (BenchPeer& p : peers) {
-        p.ws = WebSocketClient::connect(url, 5.0);
-        pump(2000, [&] { return p.ws->is_open(); });
-        NetLogin::Request request;
-        request.room = "BENCH";
-        request.width = 480.0;
-        p.ws->send(
-            NetSession::frame(NetSession::Endpoint::LOGIN, NetLogin::write_request(request)));
-        if (!pump(2000, [&] { return p.accepted; })) {
-            state.SkipWithError("a login was not accepted");
-            return;
-        }
-    }
-    server->start_level("level3", true);
-    if (!pump(20000, [&] { return server->level() != nullptr; })) {
-        state.SkipWithError("the third level did not load");
-        return;
-    }
-    for (BenchPeer& p : peers) {
-        p.ws->send(NetSession::frame(NetSession::Endpoint::C_CONTROL,
-                                     NetControl::encode(NetControl::level_ready())));
-    }
-    if (!pump(2000, [&] { return peers[0].started && peers[1].started; })) {
-        state.SkipWithError("the run did not start");
-        return;
     }
 
-    uint32_t client_tick = 1;
-    uint64_t step = 0;
-    const auto feed = [&] {
-        // Run right and back, firing half the time, two frames a packet as clients send them.
+    // Two frames a packet, as clients send them.
+    void feed() {
         if (step % 2 == 0) {
             const float axis = (step / 240) % 2 == 0 ? 1.0f : -1.0f;
             const uint32_t buttons = step % 8 < 4 ? uint32_t{PlayerInput::FIRE} : 0u;
@@ -122,41 +130,87 @@ void BM_RoomTick(benchmark::State& state) {
             client_tick += 2;
         }
         ++step;
-    };
-    for (int i = 0; i < 180; ++i) {
-        feed();
-        graph.step_physics();
+    }
+
+    void exchange() {
         NetPoll::poll();
         for (BenchPeer& p : peers) p.drain();
+    }
+};
+
+double percentile(std::vector<double>& values, double p) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1,
+                           static_cast<size_t>(p * static_cast<double>(values.size())))];
+}
+
+void BM_RoomTick(benchmark::State& state) {
+    BenchRoom room;
+    if (const std::string error = room.open(); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
     }
     std::vector<double> ticks;
     ticks.reserve(1 << 16);
-    const uint64_t bytes_before = peers[0].bytes;
+    const uint64_t bytes_before = room.peers[0].bytes;
     for (auto _ : state) {
-        feed();
+        room.feed();
         const uint64_t start = Clock::ticks_usec();
-        graph.step_physics();
+        room.graph.step_physics();
         ticks.push_back(static_cast<double>(Clock::ticks_usec() - start));
-        NetPoll::poll();
-        for (BenchPeer& p : peers) p.drain();
+        room.exchange();
     }
-    std::sort(ticks.begin(), ticks.end());
-    const auto at = [&](double p) {
-        return ticks.empty()
-                   ? 0.0
-                   : ticks[std::min(ticks.size() - 1,
-                                    static_cast<size_t>(p * static_cast<double>(ticks.size())))];
-    };
-    state.counters["p50_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["entities"] = static_cast<double>(server->registry().size());
+    const size_t count = ticks.size();
+    state.counters["p50_us"] = percentile(ticks, 0.5);
+    state.counters["p99_us"] = percentile(ticks, 0.99);
+    state.counters["entities"] = static_cast<double>(room.server->registry().size());
     // Bytes one client receives per second of play (60 ticks).
-    state.counters["client_Bps"] = ticks.empty()
+    state.counters["client_Bps"] = count == 0
                                        ? 0.0
-                                       : static_cast<double>(peers[0].bytes - bytes_before) * 60.0 /
-                                             static_cast<double>(ticks.size());
+                                       : static_cast<double>(room.peers[0].bytes - bytes_before) *
+                                             60.0 / static_cast<double>(count);
 }
 BENCHMARK(BM_RoomTick)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+double thread_cpu_usec() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+// The same room as a room server runs it: one tick every 1/60 s of wall time, idle between
+// ticks, so each tick starts with whatever the rest of the machine left in the caches. The
+// counters are the thread's CPU time per tick (the simulation and the server's socket work);
+// the clients' reading is left out. Five seconds of play.
+void BM_RoomTickPaced(benchmark::State& state) {
+    BenchRoom room;
+    if (const std::string error = room.open(); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    using Wall = std::chrono::steady_clock;
+    const auto period = std::chrono::microseconds(16'667);
+    std::vector<double> ticks;
+    ticks.reserve(1 << 12);
+    auto next = Wall::now();
+    for (auto _ : state) {
+        room.feed();
+        const double start = thread_cpu_usec();
+        room.graph.step_physics();
+        NetPoll::poll();
+        ticks.push_back(thread_cpu_usec() - start);
+        for (BenchPeer& p : room.peers) p.drain();
+        next += period;
+        std::this_thread::sleep_until(next);
+    }
+    double total = 0.0;
+    for (double t : ticks) total += t;
+    state.counters["cpu_us_mean"] = ticks.empty() ? 0.0 : total / static_cast<double>(ticks.size());
+    state.counters["cpu_us_p50"] = percentile(ticks, 0.5);
+    state.counters["cpu_us_p99"] = percentile(ticks, 0.99);
+}
+BENCHMARK(BM_RoomTickPaced)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseRealTime();
 
 }  // namespace
 }  // namespace tarvik

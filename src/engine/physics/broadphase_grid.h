@@ -1,6 +1,9 @@
 // BroadphaseGrid: a uniform grid of square cells that finds the shapes whose bounds may touch
 // a region. Shapes are small integer ids chosen by the caller. Visits are in cell order and,
 // within a cell, in insertion order, so the same history gives the same order.
+// Cells live in one array over the rectangle of cells used so far (a level's extent), so a
+// query indexes them directly instead of hashing; cells far outside it (a shot flown off into
+// the distance) go to a map, so a stray shape cannot make the array huge.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,8 @@ public:
     /// Bounds spanning more cells than this (or not finite) go to one list that every query
     /// visits, so a stray huge shape cannot make the grid allocate without bound.
     static constexpr int64_t MAX_CELLS_PER_SHAPE = 4096;
+    /// The array of cells grows to cover new shapes up to this many cells.
+    static constexpr int64_t MAX_DENSE_CELLS = int64_t{1} << 16;
 
     explicit BroadphaseGrid(float cell_size = DEFAULT_CELL_SIZE);
 
@@ -24,6 +29,10 @@ public:
     void set(uint32_t id, const Rect2& bounds);
     void remove(uint32_t id);
     bool contains(uint32_t id) const { return id < _entries.size() && _entries[id].present; }
+
+    /// A number that grows whenever a shape is set or removed in a cell meeting `region`
+    /// (moved within its cells too): the same number later means no shape there changed.
+    uint64_t version(const Rect2& region);
 
     /// Calls `visit(id)` once for every shape whose cells meet `region`. Not reentrant: `visit`
     /// must not query the same grid.
@@ -45,15 +54,23 @@ public:
             }
             return;
         }
+        const auto visit_cell = [&](const Cell& cell) {
+            for (uint32_t id : cell.ids) {
+                if (_stamps[id] == stamp) continue;
+                _stamps[id] = stamp;
+                visit(id);
+            }
+        };
+        if (_in_dense(r)) {  // the map holds only cells outside the array
+            for (int y = r.y0; y <= r.y1; ++y) {
+                const Cell* row = &_dense[_dense_index(r.x0, y)];
+                for (int x = r.x0; x <= r.x1; ++x, ++row) visit_cell(*row);
+            }
+            return;
+        }
         for (int y = r.y0; y <= r.y1; ++y) {
             for (int x = r.x0; x <= r.x1; ++x) {
-                auto it = _cells.find(_key(x, y));
-                if (it == _cells.end()) continue;
-                for (uint32_t id : it->second) {
-                    if (_stamps[id] == stamp) continue;
-                    _stamps[id] = stamp;
-                    visit(id);
-                }
+                if (const Cell* cell = _find_cell(x, y)) visit_cell(*cell);
             }
         }
     }
@@ -66,12 +83,16 @@ private:
         }
         bool operator==(const CellRange&) const = default;
     };
+    struct Cell {
+        std::vector<uint32_t> ids;
+        uint64_t changed = 0;  ///< the clock at the last change of a shape in it
+    };
     struct Entry {
         CellRange range;
         bool present = false;
         bool oversize = false;
     };
-    /// Cell keys are looked up only, never iterated, so the map's order does not matter.
+    /// The map is never walked to visit cells, so its order does not matter.
     struct KeyHash {
         size_t operator()(uint64_t k) const {
             return static_cast<size_t>(k * 0x9E3779B97F4A7C15ull >> 17);
@@ -82,6 +103,20 @@ private:
         return (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) | static_cast<uint32_t>(x);
     }
     bool _range_of(const Rect2& bounds, CellRange& out) const;
+    bool _in_dense(const CellRange& r) const {
+        return r.x0 >= _dense_range.x0 && r.x1 <= _dense_range.x1 && r.y0 >= _dense_range.y0 &&
+               r.y1 <= _dense_range.y1;
+    }
+    size_t _dense_index(int x, int y) const {
+        return static_cast<size_t>(y - _dense_range.y0) *
+                   static_cast<size_t>(_dense_range.x1 - _dense_range.x0 + 1) +
+               static_cast<size_t>(x - _dense_range.x0);
+    }
+    Cell* _find_cell(int x, int y);
+    Cell& _cell(int x, int y);
+    void _touch(const Entry& e);
+    /// Widens the array to cover `r` if it stays within MAX_DENSE_CELLS.
+    void _grow_dense(const CellRange& r);
     void _unlink(uint32_t id);
     void _link(uint32_t id);
     uint32_t _next_stamp();
@@ -90,8 +125,12 @@ private:
     std::vector<Entry> _entries;
     std::vector<uint32_t> _stamps;
     std::vector<uint32_t> _oversize;
-    std::unordered_map<uint64_t, std::vector<uint32_t>, KeyHash> _cells;
+    CellRange _dense_range;  ///< empty until the first shape
+    std::vector<Cell> _dense;
+    std::unordered_map<uint64_t, Cell, KeyHash> _sparse;
     uint32_t _stamp = 0;
+    uint64_t _clock = 0;
+    uint64_t _oversize_changed = 0;
 };
 
 }  // namespace tarvik

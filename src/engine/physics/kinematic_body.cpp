@@ -79,8 +79,8 @@ bool KinematicBody::_prepare(const Transform2D& from, float reach, uint32_t mask
     if (out.shapes.empty()) return true;
     Rect2 bounds = out.shapes[0].aabb;
     for (const ConvexShape& s : out.shapes) bounds = bounds.merged(s.aabb);
-    world->gather_obstacles(this, bounds.grown(reach + _margin + RECOVERY_REACH), mask,
-                            out.obstacles);
+    out.region = bounds.grown(reach + _margin + RECOVERY_REACH);
+    world->gather_obstacles(this, out.region, mask, out.obstacles);
     return true;
 }
 
@@ -115,21 +115,53 @@ void KinematicBody::_classify(Vector2 normal) {
     _wall_normal = normal;
 }
 
+bool KinematicBody::_repeats_rest(PhysicsWorld& world, const Transform2D& here,
+                                  double delta) const {
+    const Rest& r = _rest;
+    if (!r.valid || !(r.velocity_in == _velocity) || !(r.at == here) || r.delta != delta ||
+        r.was_on_floor != _on_floor || r.mask != collision_mask() || !(r.up == _up) ||
+        r.margin != _margin || r.floor_max_angle != _floor_max_angle ||
+        r.snap_length != _snap_length || r.max_slides != _max_slides || r.mode != _mode) {
+        return false;
+    }
+    return world.obstacles_version(r.region) == r.obstacles;
+}
+
 bool KinematicBody::move_and_slide() {
+    const Transform2D here = global_transform();
+    const double delta = is_inside_tree() ? graph()->physics_delta() : SceneGraph::PHYSICS_DELTA;
+    PhysicsWorld* world = _world_in_tree();
+    if (world && _repeats_rest(*world, here, delta)) {
+        _velocity = _rest.velocity_out;
+        return !_collisions.empty();
+    }
+    Rest rest;
+    rest.at = here;
+    rest.velocity_in = _velocity;
+    rest.delta = delta;
+    rest.was_on_floor = _on_floor;
+    rest.mask = collision_mask();
+    rest.up = _up;
+    rest.margin = _margin;
+    rest.floor_max_angle = _floor_max_angle;
+    rest.snap_length = _snap_length;
+    rest.max_slides = _max_slides;
+    rest.mode = _mode;
+    _rest.valid = false;
+
     const bool was_on_floor = _on_floor;
     _on_floor = _on_wall = _on_ceiling = false;
     _floor_normal = _wall_normal = {};
     _collisions.clear();
 
-    const Transform2D& here = global_transform();
-    const double delta = is_inside_tree() ? graph()->physics_delta() : SceneGraph::PHYSICS_DELTA;
     Vector2 motion = _velocity * static_cast<float>(delta);
-    Setup s(_world_in_tree());
+    Setup s(world);
     if (!_prepare(here, motion.length() + _snap_length, collision_mask(), s)) return false;
     if (s.shapes.empty()) {
         set_global_position(here.origin + motion);
         return false;
     }
+    rest.region = s.region;
     const MotionSolver solver(_margin);
     Vector2 moved;
     for (int i = 0; i < _max_slides; ++i) {
@@ -145,7 +177,14 @@ bool KinematicBody::move_and_slide() {
         if (motion.length() < MIN_SLIDE_MOTION) break;
     }
     if (was_on_floor && !_on_floor && _velocity.dot(_up) <= 0.0f) _snap_to_floor(s, solver, moved);
-    if (!(moved == Vector2{})) set_global_position(s.from.origin + moved);
+    if (!(moved == Vector2{})) {
+        set_global_position(s.from.origin + moved);
+    } else {
+        rest.valid = true;
+        rest.velocity_out = _velocity;
+        rest.obstacles = world->obstacles_version(rest.region);
+        _rest = rest;
+    }
     return !_collisions.empty();
 }
 

@@ -93,14 +93,37 @@ private:
         std::vector<ConvexShape> shapes;
         std::vector<MotionObstacle> obstacles;
         Transform2D from;
+        Rect2 region;  ///< where the obstacles were gathered
     };
     bool _prepare(const Transform2D& from, float reach, uint32_t mask, Setup& out);
     KinematicCollision _collision(const MotionStep& step) const;
     void _classify(Vector2 normal);
     bool _is_floor(Vector2 normal) const;
     void _snap_to_floor(Setup& s, const MotionSolver& solver, Vector2& moved);
+    /// What a slide that ended where it began depended on. The same slide again (a body at
+    /// rest: same place, velocity and settings, nothing solid around it changed) would give
+    /// the same result, so it is answered from the last one instead of solved.
+    struct Rest {
+        bool valid = false;
+        Transform2D at;
+        Vector2 velocity_in;
+        Vector2 velocity_out;
+        Vector2 up;
+        double delta = 0.0;
+        Rect2 region;
+        uint64_t obstacles = 0;
+        float margin = 0.0f;
+        float floor_max_angle = 0.0f;
+        float snap_length = 0.0f;
+        uint32_t mask = 0;
+        int max_slides = 0;
+        MotionMode mode = MotionMode::GROUNDED;
+        bool was_on_floor = false;
+    };
+    bool _repeats_rest(PhysicsWorld& world, const Transform2D& here, double delta) const;
 
     std::vector<KinematicCollision> _collisions;
+    Rest _rest;
     Vector2 _velocity;
     Vector2 _up{0.0f, -1.0f};
     Vector2 _floor_normal;

@@ -72,8 +72,15 @@ std::vector<ShapeResult> PhysicsWorld::intersect_shape(const ShapeQuery& query) 
 void PhysicsWorld::gather_obstacles(const PhysicsObject* self, const Rect2& region, uint32_t mask,
                                     std::vector<MotionObstacle>& out) {
     _prune_tiles();
+    ++_obstacle_gathers;
     const uint32_t member = self && self->_world == this ? self->_member : PhysicsSpace::NONE;
     _space.gather_obstacles(member, region, mask, out);
+}
+
+uint64_t PhysicsWorld::obstacles_version(const Rect2& region) {
+    _prune_tiles();
+    _space.flush();
+    return _space.body_grid().version(region);
 }
 
 void PhysicsWorld::borrow_move_buffers(std::vector<ConvexShape>& shapes,

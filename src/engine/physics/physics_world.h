@@ -37,6 +37,11 @@ public:
     /// Solid shapes on `mask` whose bounds meet `region`, except those of `self`.
     void gather_obstacles(const PhysicsObject* self, const Rect2& region, uint32_t mask,
                           std::vector<MotionObstacle>& out);
+    /// Calls of gather_obstacles so far: what the moves of this world cost.
+    uint64_t obstacle_gathers() const { return _obstacle_gathers; }
+    /// Grows whenever a solid shape whose bounds meet `region` changes; the same number later
+    /// means gather_obstacles would find the same obstacles there.
+    uint64_t obstacles_version(const Rect2& region);
     /// Fills in what an obstacle from gather_obstacles belongs to.
     void describe(uint32_t obstacle_id, KinematicCollision& out) const {
         _space.describe(obstacle_id, out);
@@ -90,6 +95,7 @@ private:
         std::vector<MotionObstacle> obstacles;
     };
     std::vector<MoveBuffers> _move_buffers;
+    uint64_t _obstacle_gathers = 0;
     ConnectionId _added_connection = 0;
     ConnectionId _removed_connection = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/object/cached_cast.h"
 #include "engine/render/transformable.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/player_body.h"
@@ -12,12 +13,12 @@ namespace tarvik {
 namespace {
 
 Transformable* as_player(Node* node) {
-    if (!dynamic_cast<PlayerBody*>(node)) return nullptr;
-    return dynamic_cast<Transformable*>(node);
+    if (!cached_cast<PlayerBody>(node)) return nullptr;
+    return cached_cast<Transformable>(node);
 }
 
 bool is_alive(Transformable* player) {
-    return dynamic_cast<PlayerBody*>(player)->is_alive();
+    return cached_cast<PlayerBody>(player)->is_alive();
 }
 
 // Slots asked for every frame (the local player, the camera, the HUD) keep their group name and

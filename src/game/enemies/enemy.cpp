@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/object/cached_cast.h"
 #include "engine/render/transformable.h"
 #include "engine/scene/scene_graph.h"
 #include "game/components/health_component.h"
@@ -107,7 +108,7 @@ int64_t Enemy::_tick() const {
 
 bool Enemy::is_valid_target(const Transformable* player) {
     if (player == nullptr || !player->is_in_group(Players::GROUP)) return false;
-    const auto* body = dynamic_cast<const PlayerBody*>(player);
+    const auto* body = cached_cast<const PlayerBody>(player);
     return body != nullptr && body->is_alive();
 }
 

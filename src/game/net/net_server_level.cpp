@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/object/cached_cast.h"
 #include "engine/resource/resource_loader.h"
 #include "engine/resource/resource_path.h"
 #include "engine/scene/scene_graph.h"
@@ -190,7 +191,7 @@ void NetServer::_feed_inputs() {
     const SceneGraph* graph = this->graph();
     if (graph == nullptr) return;
     for (NetSlot& slot : slots) {
-        auto* player = dynamic_cast<Player*>(Players::by_slot(*graph, slot.index));
+        auto* player = cached_cast<Player>(Players::by_slot(*graph, slot.index));
         if (player == nullptr || !player->input || player->input->is_live()) continue;
         PlayerInput& input = *player->input;
         // A slot without its player feeds the neutral frame.

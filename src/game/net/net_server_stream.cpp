@@ -8,6 +8,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/net/websocket.h"
+#include "engine/object/cached_cast.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/camera_frame.h"
 #include "game/core/players.h"
@@ -166,7 +167,7 @@ void NetServer::_send_snapshot(NetSlot& slot, const NetWorldCapture::World& worl
 Array NetServer::_ack_bodies(NetSlot& slot) {
     const SceneGraph* graph = this->graph();
     auto* player =
-        graph != nullptr ? dynamic_cast<Player*>(Players::by_slot(*graph, slot.index)) : nullptr;
+        graph != nullptr ? cached_cast<Player>(Players::by_slot(*graph, slot.index)) : nullptr;
     if (player == nullptr) return {};
     const NetInputBuffer::Ack ack = slot.input.acknowledge(slot.stream.keyframe());
     if (!ack.bodies) return {};
@@ -177,7 +178,7 @@ Array NetServer::_ack_bodies(NetSlot& slot) {
     };
     add(NetProtocol::PLAYER_ID_BASE + slot.index, player->capture_net_state());
     for (Node* node : graph->nodes_in_group("vehicle")) {
-        auto* tank = dynamic_cast<MiniTank*>(node);
+        auto* tank = cached_cast<MiniTank>(node);
         const int id = registry().id_of(node);
         if (tank == nullptr || id == 0 || tank->driver() != player) continue;
         add(id, tank->capture_net_state());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/object/cached_cast.h"
 #include "engine/render/drawable.h"
 #include "engine/render/transformable.h"
 #include "game/core/camera_frame.h"
@@ -38,7 +39,7 @@ const NetWorldCapture::World& NetWorldCapture::capture(const CameraFrame* frame,
         const Node* node = entry->node.get();
         if (!entry->is_entity() || node == nullptr) continue;
         if (!entry->always_relevant && entry->id >= NetProtocol::STATIC_ID_BASE) {
-            const auto* body = dynamic_cast<const Transformable*>(node);
+            const auto* body = cached_cast<const Transformable>(node);
             const Vector2 at = body != nullptr ? body->global_position() : Vector2();
             const Vector2 end = interest.end();
             if (at.x < interest.position.x || at.y < interest.position.y || at.x >= end.x ||

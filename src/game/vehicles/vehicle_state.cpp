@@ -1,11 +1,12 @@
 #include "game/vehicles/vehicle_state.h"
 
+#include "engine/object/cached_cast.h"
 #include "game/vehicles/mini_tank.h"
 
 namespace tarvik {
 
 MiniTank* VehicleState::tank() const {
-    return dynamic_cast<MiniTank*>(actor());
+    return cached_cast<MiniTank>(actor());
 }
 
 }  // namespace tarvik

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/object/cached_cast.h"
 #include "engine/render/animated_sprite.h"
 #include "engine/render/drawable.h"
 #include "engine/render/transformable.h"
@@ -21,7 +22,7 @@ namespace tarvik {
 namespace {
 
 bool is_target(const OverlapArea* area, Damage::Team team) {
-    const auto* hurtbox = dynamic_cast<const HurtboxComponent*>(area);
+    const auto* hurtbox = cached_cast<const HurtboxComponent>(area);
     return hurtbox != nullptr && hurtbox->enabled() && hurtbox->team != team;
 }
 
@@ -32,7 +33,7 @@ MeleeKnife::MeleeKnife() = default;
 MeleeKnife::~MeleeKnife() = default;
 
 WeaponOwner* MeleeKnife::owner() const {
-    return dynamic_cast<WeaponOwner*>(_owner.get());
+    return cached_cast<WeaponOwner>(_owner.get());
 }
 
 void MeleeKnife::bind(ClassBuilder<MeleeKnife>& b) {

@@ -5,6 +5,7 @@
 #include "engine/core/byte_reader.h"
 #include "engine/core/byte_writer.h"
 #include "engine/core/math.h"
+#include "engine/object/cached_cast.h"
 #include "engine/render/animated_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/render/transformable.h"
@@ -58,20 +59,20 @@ NetCodec::TrackState NetCodec::capture(Drawable& item, bool is_root, float origi
     TrackState s;
     s.visible = item.is_visible();
     s.modulate = item.modulate();
-    if (auto* node = dynamic_cast<Transformable*>(&item)) {
+    if (auto* node = cached_cast<Transformable>(&item)) {
         s.position = is_root ? node->global_position() - Vector2(origin_x, 0.0f) : node->position();
         s.rotation = node->rotation();
         s.scale = node->scale();
-    } else if (auto* control = dynamic_cast<Control*>(&item)) {
+    } else if (auto* control = cached_cast<Control>(&item)) {
         s.position = control->position();
         s.scale = control->scale();
     }
-    if (auto* animated = dynamic_cast<AnimatedSprite*>(&item)) {
+    if (auto* animated = cached_cast<AnimatedSprite>(&item)) {
         s.flip_h = animated->is_flipped_h();
         s.playing = animated->is_playing();
         s.animation = intern ? intern(animated->animation()) : 0;
         s.frame = animated->frame();
-    } else if (auto* sprite = dynamic_cast<Sprite*>(&item)) {
+    } else if (auto* sprite = cached_cast<Sprite>(&item)) {
         s.flip_h = sprite->flip_h;
         if (sprite->frame_count() > 1) s.frame = sprite->frame();
     }
