@@ -128,7 +128,7 @@ void NetServer::_send_snapshot(NetSlot& slot, const NetWorldCapture::World& worl
     NetSession* session = this->session();
     WebSocketConnection* connection = session != nullptr ? session->peer(slot.peer) : nullptr;
     if (connection == nullptr) return;
-    if (slot.stream.skip_for_backlog(connection->queued_out_bytes())) return;
+    if (slot.stream.skip_for_backlog(connection->backlog_bytes())) return;
 
     NetSnapshot header;
     header.tick = static_cast<uint32_t>(tick);
