@@ -1,7 +1,8 @@
 // LinkWatch: tells a live peer from one that has gone silent, for a transport that checks it on
-// a fixed period. Each check either asks for a ping (the peer's answer, or anything else it
-// sends, counts as hearing from it) or, once nothing has been heard for the silence limit,
-// declares the peer silent, which the transport treats as a closed connection.
+// a fixed period. Each check either asks for a ping or, once the peer has not been heard for the
+// silence limit, declares it silent, which the transport treats as a closed connection. What
+// counts as hearing is the transport's: an answer to a ping where it can ping, any message
+// where it cannot.
 //
 // Time is given by the caller, so the rule runs the same on any clock and in tests. A check that
 // comes much later than its period means our own process stood still (a level loading, a page

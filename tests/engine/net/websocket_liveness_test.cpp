@@ -48,6 +48,18 @@ public:
         boost::system::error_code ec;
         while (!ec && !_ended) socket.read_some(asio::buffer(buffer), ec);
     }
+    /// Sends a message every 20 ms and reads nothing, so pings go unanswered.
+    void send_without_reading(websocket::stream<tcp::socket>& ws) {
+        upgraded = true;
+        _fd = ws.next_layer().native_handle();
+        ws.binary(true);
+        const std::string inputs(12, 'x');
+        boost::system::error_code ec;
+        while (!ec && !_ended) {
+            ws.write(asio::buffer(inputs), ec);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
     void end() {
         _ended = true;
         if (const int fd = _fd.load(); fd >= 0) ::shutdown(fd, SHUT_RDWR);
@@ -102,6 +114,35 @@ TEST(WebSocketLiveness, TheServerDropsAClientThatNoLongerAnswersWithTheReason) {
     dark.end();
     ASSERT_TRUE(dark.upgraded);
     ASSERT_TRUE(closed);
+    EXPECT_EQ(peer->close_reason(), "no answer for 0.3 s");
+}
+
+// Its messages keep coming, but a peer that no longer reads ours is as good as gone.
+TEST(WebSocketLiveness, TheServerDropsAClientThatSendsButNoLongerReads) {
+    auto server = WebSocketServer::create(quick(WebSocketLimits::server()));
+    std::string error;
+    ASSERT_TRUE(server->listen("127.0.0.1", 0, &error)) << error;
+    const int port = server->port();
+    DarkPeer deaf([port](asio::io_context& io, DarkPeer& self) {
+        websocket::stream<tcp::socket> ws(io);
+        boost::beast::error_code ec;
+        ws.next_layer().connect(
+            {asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)}, ec);
+        if (!ec) ws.handshake("127.0.0.1", "/ws", ec);
+        if (!ec) self.send_without_reading(ws);
+    });
+    std::shared_ptr<WebSocketConnection> peer;
+    size_t received = 0;
+    const bool closed = pump_until([&] {
+        if (!peer) peer = server->accept();
+        Bytes message;
+        while (peer && peer->receive(message)) ++received;
+        return peer && peer->is_closed();
+    });
+    deaf.end();
+    ASSERT_TRUE(deaf.upgraded);
+    ASSERT_TRUE(closed);
+    EXPECT_GT(received, 5u) << "it was sending all along";
     EXPECT_EQ(peer->close_reason(), "no answer for 0.3 s");
 }
 

@@ -188,9 +188,11 @@ void BeastWebSocketSession::fail_now(const std::string& reason) {
 void BeastWebSocketSession::_opened() {
     _state = WebSocketState::OPEN;
     _read_buffer.consume(_read_buffer.size());
-    // A pong (or any control frame) is the peer's sign of life between its messages.
-    _ws.control_callback(
-        [this](websocket::frame_type, beast::string_view) { _watch.heard(seconds_now()); });
+    // Only an answer to our ping shows the peer alive: it comes once the peer has read all we
+    // sent before it, so a peer that sends but no longer reads goes silent too.
+    _ws.control_callback([this](websocket::frame_type kind, beast::string_view) {
+        if (kind == websocket::frame_type::pong) _watch.heard(seconds_now());
+    });
     _watch.start(seconds_now());
     _watch_next();
     _read_next();
@@ -246,7 +248,6 @@ void BeastWebSocketSession::_on_read(beast::error_code ec, size_t size) {
         _closed(ec);
         return;
     }
-    _watch.heard(seconds_now());
     if (_ws.got_text()) {
         // Every message of ours is binary: a text frame comes from no peer of this game.
         _read_buffer.consume(size);
