@@ -39,9 +39,11 @@ std::chrono::steady_clock::time_point time_at(int64_t usec) {
             std::chrono::microseconds(usec)));
 }
 
-/// Receive buffer of the proxy's sockets toward the target in stall mode: the kernel takes
-/// little before the target feels the stall.
-constexpr int STALL_RECEIVE_BUFFER_BYTES = 4096;
+/// In stall mode the proxy's sockets toward the target take as little as the kernel allows
+/// (it rounds this up to its minimum), and each read from the target is small, so that the
+/// target feels a stall at once, as with a client that stops reading and buffers nothing.
+constexpr int STALL_RECEIVE_BUFFER_BYTES = 1;
+constexpr size_t STALL_READ_CHUNK_BYTES = 1024;
 
 /// A span of the steady clock, in microseconds; empty when off.
 struct Span {
@@ -144,7 +146,8 @@ private:
         if (_closed || d.reading || d.ended || d.queued_bytes >= _max_buffered_bytes) return;
         if (&d == &_down && _stall.covers(now_usec())) return;
         d.reading = true;
-        const size_t room = std::min(d.buffer.size(), _max_buffered_bytes - d.queued_bytes);
+        size_t room = std::min(d.buffer.size(), _max_buffered_bytes - d.queued_bytes);
+        if (&d == &_down && _small_target_buffer) room = std::min(room, STALL_READ_CHUNK_BYTES);
         auto self = shared_from_this();
         d.from.async_read_some(
             asio::buffer(d.buffer.data(), room), [self, &d](error_code ec, size_t size) {
