@@ -31,8 +31,9 @@ struct WebSocketLimits {
     double handshake_timeout_seconds = 10.0;
     /// Server: connections still in their upgrade at once; more are closed at accept.
     int max_pending_connections = 32;
-    /// Once open, the peer is pinged this often (where the transport can ping), and dropped as
-    /// closed ("no answer for 6 s") when nothing at all has come from it for the silence limit.
+    /// Once open, the peer is pinged this often and dropped as closed ("no answer for 6 s")
+    /// when it has not answered a ping for the silence limit. The browser cannot ping: there,
+    /// any message from the peer counts as its answer.
     double ping_interval_seconds = 1.0;
     double silence_limit_seconds = 6.0;
 
