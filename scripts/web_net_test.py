@@ -159,6 +159,18 @@ class ProbeHandler(http.server.SimpleHTTPRequestHandler):
     def _ws_sink(self):
         self._until_close()
 
+    def _ws_mute(self):
+        self._until_close()
+
+    def _ws_chatter(self):
+        # Three times the probe's silence limit, a message every 0.1 s.
+        for _ in range(15):
+            self._frame(0x2, b'c')
+            self.wfile.flush()
+            time.sleep(0.1)
+        self._close('chatter over')
+        self._until_close()
+
 
 def closed_port():
     probe = socket.socket()

@@ -32,3 +32,24 @@ if(Python3_Interpreter_FOUND AND TARGET tarvik-gateway AND TARGET tarvik-server)
     ENVIRONMENT "${online_env};SDL_VIDEODRIVER=offscreen"
     SKIP_REGULAR_EXPRESSION "cannot load the GL library|cannot make a GL ES 2 context")
 endif()
+# A link that fails while the level runs (tests/app/online_liveness.py): the room and the client
+# each notice a dark link within their silence limit, the player comes back into its slot, and
+# a client that stops reading is skipped at once and dropped if it never reads again, while the
+# other player's snapshots never stop.
+if(Python3_Interpreter_FOUND AND TARGET tarvik-server AND TARGET tarvik-netproxy)
+  set(liveness_script ${CMAKE_CURRENT_SOURCE_DIR}/app/online_liveness.py
+    --server=$<TARGET_FILE:tarvik-server> --game=$<TARGET_FILE:tarvik>
+    --proxy=$<TARGET_FILE:tarvik-netproxy>)
+  set(liveness_cases
+    "OnlineDarkLinkDropsThePlayerAndTakesItBack|blackout|20000"
+    "OnlineStalledReaderIsSkippedAndReadsAgain|stall|3000"
+    "OnlineStalledReaderIsDropped|stall|15000")
+  foreach(case IN LISTS liveness_cases)
+    string(REPLACE "|" ";" fields "${case}")
+    list(POP_FRONT fields name mode hold)
+    add_test(NAME Tarvik.${name}
+      COMMAND ${Python3_EXECUTABLE} ${liveness_script} --mode=${mode} --hold-ms=${hold})
+    set_tests_properties(Tarvik.${name} PROPERTIES TIMEOUT 180 ENVIRONMENT
+      "TARVIK_DATA_DIR=${TARVIK_DATA_DIR};TARVIK_USER_DIR=${CMAKE_BINARY_DIR}/test_user_${name}")
+  endforeach()
+endif()

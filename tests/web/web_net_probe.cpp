@@ -224,6 +224,30 @@ void add_ws_checks() {
                  if (!c.is_closed()) return std::nullopt;
                  return c.close_reason() == "login time-out" ? Outcome("") : "ended " + describe(c);
              });
+    // A page cannot ping: its read time-out rests on what the server sends.
+    const auto quick = [] {
+        WebSocketLimits limits = WebSocketLimits::client();
+        limits.ping_interval_seconds = 0.1;
+        limits.silence_limit_seconds = 0.5;
+        return limits;
+    };
+    ws_check(
+        "ws: a server that falls silent is dropped", "/mute", 5.0,
+        [](WebSocketConnection& c, int&) -> Outcome {
+            if (!c.is_closed()) return std::nullopt;
+            return c.close_reason() == "no answer for 0.5 s" ? Outcome("") : "ended " + describe(c);
+        },
+        quick());
+    ws_check(
+        "ws: a server that keeps talking is not silent", "/chatter", 5.0,
+        [](WebSocketConnection& c, int&) -> Outcome {
+            Bytes message;
+            while (c.receive(message)) {
+            }
+            if (!c.is_closed()) return std::nullopt;
+            return c.close_reason() == "chatter over" ? Outcome("") : "ended " + describe(c);
+        },
+        quick());
     ws_check("ws: nobody listening fails", closed_ws_base + "/", 5.0,
              [](WebSocketConnection& c, int&) -> Outcome {
                  if (!c.is_closed()) return std::nullopt;

@@ -32,6 +32,7 @@ public:
     }
     void cancel_expiry() override { _session->cancel_expiry(); }
     size_t queued_out_bytes() const override { return _session->queued_out_bytes(); }
+    size_t backlog_bytes() const override { return _session->backlog_bytes(); }
     uint64_t bytes_sent() const override { return _session->bytes_sent(); }
     uint64_t bytes_received() const override { return _session->bytes_received(); }
     const std::string& remote_address() const override { return _session->remote_address(); }

@@ -31,6 +31,11 @@ struct WebSocketLimits {
     double handshake_timeout_seconds = 10.0;
     /// Server: connections still in their upgrade at once; more are closed at accept.
     int max_pending_connections = 32;
+    /// Once open, the peer is pinged this often and dropped as closed ("no answer for 6 s")
+    /// when it has not answered a ping for the silence limit. The browser cannot ping: there,
+    /// any message from the peer counts as its answer.
+    double ping_interval_seconds = 1.0;
+    double silence_limit_seconds = 6.0;
 
     /// The room server's side: 64 KiB in, 256 KiB out.
     static WebSocketLimits server() { return {}; }
@@ -77,6 +82,9 @@ public:
     virtual void cancel_expiry() = 0;
 
     virtual size_t queued_out_bytes() const = 0;
+    /// What waits to go out, ours and what the system under us has not sent yet: what the
+    /// room's skip rule weighs. The queue alone where the transport cannot see further.
+    virtual size_t backlog_bytes() const { return queued_out_bytes(); }
     /// Payload bytes of the messages sent and received so far.
     virtual uint64_t bytes_sent() const = 0;
     virtual uint64_t bytes_received() const = 0;

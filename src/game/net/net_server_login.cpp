@@ -80,6 +80,10 @@ void NetServer::_poll_peers() {
 
 void NetServer::_leave(NetSlot& slot) {
     const uint32_t peer = slot.peer;
+    if (const NetSession* session = this->session()) {
+        if (const WebSocketConnection* connection = session->peer(peer))
+            Log::info("NetServer: peer %u closed (%s)", peer, connection->close_reason().c_str());
+    }
     _peers.drop(peer, "left");
     Log::print("peer %u left slot %d", peer, slot.index);
     slot.leave(now());

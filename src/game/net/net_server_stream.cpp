@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/net/websocket.h"
 #include "engine/object/cached_cast.h"
 #include "engine/scene/scene_graph.h"
@@ -129,7 +130,17 @@ void NetServer::_send_snapshot(NetSlot& slot, const NetWorldCapture::World& worl
     NetSession* session = this->session();
     WebSocketConnection* connection = session != nullptr ? session->peer(slot.peer) : nullptr;
     if (connection == nullptr) return;
-    if (slot.stream.skip_for_backlog(connection->queued_out_bytes())) return;
+    const bool was_backed_up = slot.stream.backed_up();
+    const size_t backlog = connection->backlog_bytes();
+    const bool skipped = slot.stream.skip_for_backlog(backlog);
+    // Said on the change only: an operator sees a stalled player without a line per snapshot.
+    if (skipped && !was_backed_up) {
+        Log::info("NetServer: slot %d is backed up (%zu bytes wait), its snapshots are skipped",
+                  slot.index, backlog);
+    } else if (!skipped && was_backed_up) {
+        Log::info("NetServer: slot %d reads again, a keyframe follows", slot.index);
+    }
+    if (skipped) return;
 
     NetSnapshot header;
     header.tick = static_cast<uint32_t>(tick);

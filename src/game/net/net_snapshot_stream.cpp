@@ -42,7 +42,8 @@ Bytes NetSnapshotStream::take_events() {
 }
 
 bool NetSnapshotStream::skip_for_backlog(size_t queued_out_bytes) {
-    if (queued_out_bytes <= NetProtocol::BACKLOG_LIMIT) return false;
+    _backed_up = queued_out_bytes > NetProtocol::BACKLOG_LIMIT;
+    if (!_backed_up) return false;
     ++_snapshots_skipped;
     _keyframe = true;
     return true;
@@ -80,6 +81,7 @@ void NetSnapshotStream::restart() {
     _names_sent = 0;
     _cache.clear();
     _keyframe = true;
+    _backed_up = false;
 }
 
 void NetSnapshotStream::new_level(bool told) {
@@ -88,6 +90,7 @@ void NetSnapshotStream::new_level(bool told) {
     if (!told) return;
     _cache.clear();
     _keyframe = true;
+    _backed_up = false;
 }
 
 void NetSnapshotStream::stop() {

@@ -40,6 +40,8 @@ public:
     /// True when this tick's snapshot is to be skipped because more than
     /// NetProtocol::BACKLOG_LIMIT bytes wait in the client's connection; the next is a keyframe.
     bool skip_for_backlog(size_t queued_out_bytes);
+    /// The last snapshot due was skipped: the client is backed up.
+    bool backed_up() const { return _backed_up; }
     /// The packed snapshot of `header` (its keyframe flag set here) with the names of the table
     /// not yet sent and every entity of the capture whose tracks changed since this client last
     /// got them (all of them in a keyframe).
@@ -70,6 +72,7 @@ private:
     Array _outbox;
     bool _started = false;
     bool _keyframe = true;
+    bool _backed_up = false;
     /// What this client was last sent of each entity: net id to encoded tracks.
     std::unordered_map<int, std::vector<Bytes>> _cache;
     /// Entries of the capture's name table this client has.

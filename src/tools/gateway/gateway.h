@@ -37,6 +37,10 @@ struct GatewaySettings {
     double heartbeat_timeout_seconds = 20.0;
     /// After SIGTERM a room gets this long before SIGKILL.
     double stop_grace_seconds = 5.0;
+    /// A tunnel that nothing has come through, one way or the other, for this long is closed.
+    /// Both ends ping every second and drop a peer silent for 6 s, so a live tunnel never
+    /// waits this long, and the ends' own drop, which says why, normally comes first.
+    double tunnel_silence_seconds = 7.0;
     /// Chooses a free local port; the default asks the system. Tests replace it.
     std::function<int()> pick_port;
 };

@@ -2,6 +2,7 @@
 // "/ws" upgrade, whose connection becomes a tunnel of raw bytes to the room's process.
 #include <array>
 #include <boost/asio/connect.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
@@ -15,6 +16,7 @@
 
 #include "engine/core/log.h"
 #include "engine/net/beast/beast_socket.h"
+#include "engine/net/link_watch.h"
 #include "tools/gateway/gateway_core.h"
 #include "tools/gateway/gateway_request.h"
 
@@ -40,7 +42,9 @@ GatewayAnswer text(int status, std::string body) {
 }
 
 /// The bytes between a player and a room's process, both ways, as they come. Each direction
-/// holds one chunk at a time, so a side that stops reading stops the other side's reads.
+/// holds one chunk at a time, so a side that stops reading stops the other side's reads. A
+/// direction whose reads bring nothing for the tunnel's silence limit, while it is not held up
+/// by the other side, ends the tunnel: the link under it has gone dark.
 class GatewayTunnel : public std::enable_shared_from_this<GatewayTunnel> {
 public:
     GatewayTunnel(std::shared_ptr<GatewayCore> core, std::shared_ptr<GatewayRoom> room,
@@ -49,7 +53,10 @@ public:
           _room(std::move(room)),
           _player(std::move(player)),
           _server(_player.get_executor()),
-          _address(std::move(address)) {}
+          _address(std::move(address)),
+          _watch_timer(_player.get_executor()),
+          _to_room(_core->settings),
+          _to_player(_core->settings) {}
     ~GatewayTunnel() { _core->release(_address); }
 
     /// Connects to the room and sends it `head` (the player's upgrade request, and any bytes
@@ -72,6 +79,10 @@ public:
             asio::async_write(self->_server, asio::buffer(self->_head),
                               [self](boost::system::error_code write_ec, size_t) {
                                   if (write_ec) return self->_end();
+                                  const double now = self->_core->now();
+                                  self->_to_room.watch.start(now);
+                                  self->_to_player.watch.start(now);
+                                  self->_watch_next();
                                   self->_pump(self->_player, self->_server, self->_to_room);
                                   self->_pump(self->_server, self->_player, self->_to_player);
                               });
@@ -79,20 +90,48 @@ public:
     }
 
 private:
-    using Chunk = std::array<char, TUNNEL_CHUNK_BYTES>;
+    struct Direction {
+        explicit Direction(const GatewaySettings& settings)
+            : watch(settings.tunnel_silence_seconds / 6.0, settings.tunnel_silence_seconds) {}
+        LinkWatch watch;
+        std::array<char, TUNNEL_CHUNK_BYTES> chunk{};
+        /// Passing a chunk on: the other side sets the pace, not this one.
+        bool writing = false;
+    };
 
-    void _pump(tcp::socket& from, tcp::socket& to, Chunk& chunk) {
+    void _pump(tcp::socket& from, tcp::socket& to, Direction& d) {
         auto self = shared_from_this();
-        from.async_read_some(asio::buffer(chunk),
-                             [self, &from, &to, &chunk](boost::system::error_code ec, size_t size) {
-                                 if (ec) return self->_end();
-                                 asio::async_write(to, asio::buffer(chunk.data(), size),
-                                                   [self, &from, &to, &chunk](
-                                                       boost::system::error_code write_ec, size_t) {
-                                                       if (write_ec) return self->_end();
-                                                       self->_pump(from, to, chunk);
-                                                   });
-                             });
+        from.async_read_some(asio::buffer(d.chunk), [self, &from, &to, &d](
+                                                        boost::system::error_code ec, size_t size) {
+            if (ec) return self->_end();
+            d.watch.heard(self->_core->now());
+            d.writing = true;
+            asio::async_write(to, asio::buffer(d.chunk.data(), size),
+                              [self, &from, &to, &d](boost::system::error_code write_ec, size_t) {
+                                  d.writing = false;
+                                  if (write_ec) return self->_end();
+                                  self->_pump(from, to, d);
+                              });
+        });
+    }
+
+    void _watch_next() {
+        if (_ended) return;
+        _watch_timer.expires_after(BeastSocket::duration_of(_to_room.watch.ping_interval()));
+        auto self = shared_from_this();
+        _watch_timer.async_wait([self](boost::system::error_code ec) {
+            if (ec || self->_ended) return;
+            const double now = self->_core->now();
+            for (Direction* d : {&self->_to_room, &self->_to_player}) {
+                if (d->writing) d->watch.heard(now);
+                if (d->watch.check(now) == LinkWatch::Verdict::SILENT) {
+                    Log::info("Gateway: a tunnel to room %s went silent (%s), closed",
+                              self->_room->code.c_str(), d->watch.reason().c_str());
+                    return self->_end();
+                }
+            }
+            self->_watch_next();
+        });
     }
 
     void _refuse() {
@@ -105,6 +144,8 @@ private:
     }
 
     void _end() {
+        _ended = true;
+        _watch_timer.cancel();
         boost::system::error_code ignored;
         _player.shutdown(tcp::socket::shutdown_both, ignored);
         _server.shutdown(tcp::socket::shutdown_both, ignored);
@@ -118,8 +159,10 @@ private:
     tcp::socket _server;
     std::string _address;
     std::string _head;
-    Chunk _to_room{};
-    Chunk _to_player{};
+    asio::steady_timer _watch_timer;
+    bool _ended = false;
+    Direction _to_room;
+    Direction _to_player;
 };
 
 class GatewaySession : public std::enable_shared_from_this<GatewaySession> {

@@ -7,6 +7,7 @@
 #include <boost/asio/write.hpp>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,24 @@ std::chrono::steady_clock::time_point time_at(int64_t usec) {
             std::chrono::microseconds(usec)));
 }
 
+/// In stall mode the proxy's sockets toward the target take as little as the kernel allows
+/// (it rounds this up to its minimum), and each read from the target is small, so that the
+/// target feels a stall at once, as with a client that stops reading and buffers nothing.
+constexpr int STALL_RECEIVE_BUFFER_BYTES = 1;
+constexpr size_t STALL_READ_CHUNK_BYTES = 1024;
+
+/// A span of the steady clock, in microseconds; empty when off.
+struct Span {
+    int64_t from = 0;
+    int64_t until = 0;
+    bool covers(int64_t usec) const { return usec >= from && usec < until; }
+    static Span after_start(int64_t start_usec, double at_seconds, int ms) {
+        if (at_seconds < 0.0 || ms <= 0) return {};
+        const int64_t from = start_usec + static_cast<int64_t>(at_seconds * 1e6);
+        return {from, from + int64_t{ms} * 1000};
+    }
+};
+
 /// What one read brought, or (`end`) that the side closed, which travels the link too.
 struct Chunk {
     int64_t release_usec = 0;
@@ -50,14 +69,25 @@ struct Chunk {
 /// One client, its connection to the target, and a queue of held chunks per direction.
 class NetProxyConnection : public std::enable_shared_from_this<NetProxyConnection> {
 public:
-    NetProxyConnection(const NetProxySettings& settings, uint64_t index, tcp::socket client)
+    NetProxyConnection(const NetProxySettings& settings, uint64_t index, tcp::socket client,
+                       Span blackout, Span stall)
         : _max_buffered_bytes(settings.max_buffered_bytes),
+          _blackout(blackout),
+          _stall(stall),
+          _small_target_buffer(settings.stall_at_seconds >= 0.0),
           _client(std::move(client)),
           _target(_client.get_executor()),
           _up(_client, _target, DelayLine(settings.link, settings.seed, index * 2)),
           _down(_target, _client, DelayLine(settings.link, settings.seed, index * 2 + 1)) {}
 
     void start(const tcp::endpoint& target) {
+        if (_small_target_buffer) {
+            // Set before the connection, so the window it offers the target stays small.
+            error_code ignored;
+            _target.open(target.protocol(), ignored);
+            _target.set_option(tcp::socket::receive_buffer_size(STALL_RECEIVE_BUFFER_BYTES),
+                               ignored);
+        }
         auto self = shared_from_this();
         _target.async_connect(target, [self, target](error_code ec) {
             if (self->_closed) return;
@@ -88,6 +118,9 @@ public:
         _target.close(ignored);
     }
 
+    /// The stall is over: reads from the target start again.
+    void resume() { _read(_down); }
+
     bool is_open() const { return !_closed; }
     size_t buffered_bytes() const { return _up.queued_bytes + _down.queued_bytes; }
 
@@ -111,26 +144,31 @@ private:
 
     void _read(Direction& d) {
         if (_closed || d.reading || d.ended || d.queued_bytes >= _max_buffered_bytes) return;
+        if (&d == &_down && _stall.covers(now_usec())) return;
         d.reading = true;
-        const size_t room = std::min(d.buffer.size(), _max_buffered_bytes - d.queued_bytes);
+        size_t room = std::min(d.buffer.size(), _max_buffered_bytes - d.queued_bytes);
+        if (&d == &_down && _small_target_buffer) room = std::min(room, STALL_READ_CHUNK_BYTES);
         auto self = shared_from_this();
-        d.from.async_read_some(asio::buffer(d.buffer.data(), room),
-                               [self, &d](error_code ec, size_t size) {
-                                   d.reading = false;
-                                   if (self->_closed) return;
-                                   Chunk chunk;
-                                   chunk.release_usec = d.line.release_at(now_usec());
-                                   if (ec) {
-                                       chunk.end = true;
-                                       d.ended = true;
-                                   } else {
-                                       chunk.bytes.assign(d.buffer.data(), size);
-                                       d.queued_bytes += size;
-                                   }
-                                   d.queue.push_back(std::move(chunk));
-                                   self->_send(d);
-                                   self->_read(d);
-                               });
+        d.from.async_read_some(
+            asio::buffer(d.buffer.data(), room), [self, &d](error_code ec, size_t size) {
+                d.reading = false;
+                if (self->_closed) return;
+                Chunk chunk;
+                const int64_t now = now_usec();
+                chunk.release_usec = d.line.release_at(now);
+                if (self->_blackout.covers(now))
+                    chunk.release_usec = std::max(chunk.release_usec, self->_blackout.until);
+                if (ec) {
+                    chunk.end = true;
+                    d.ended = true;
+                } else {
+                    chunk.bytes.assign(d.buffer.data(), size);
+                    d.queued_bytes += size;
+                }
+                d.queue.push_back(std::move(chunk));
+                self->_send(d);
+                self->_read(d);
+            });
     }
 
     void _send(Direction& d) {
@@ -162,6 +200,9 @@ private:
     }
 
     size_t _max_buffered_bytes;
+    Span _blackout;
+    Span _stall;
+    bool _small_target_buffer;
     tcp::socket _client;
     tcp::socket _target;
     Direction _up;
@@ -174,7 +215,32 @@ public:
     explicit NetProxyCore(NetProxySettings settings_)
         : settings(std::move(settings_)),
           acceptor(NetReactor::context()),
-          accept_retry(NetReactor::context()) {}
+          accept_retry(NetReactor::context()),
+          blackout_timer(NetReactor::context()),
+          stall_timer(NetReactor::context()) {}
+
+    /// Says when a span begins and ends; `ended` runs at its end.
+    void announce(asio::steady_timer& timer, Span span, std::string begins, std::string ends,
+                  std::function<void()> ended = {}) {
+        if (span.until == 0) return;
+        auto self = shared_from_this();
+        timer.expires_at(time_at(span.from));
+        timer.async_wait([self, &timer, span, begins, ends, ended](error_code ec) {
+            if (ec || !self->listening) return;
+            Log::print("%s", begins.c_str());
+            timer.expires_at(time_at(span.until));
+            timer.async_wait([self, ends, ended](error_code end_ec) {
+                if (end_ec || !self->listening) return;
+                Log::print("%s", ends.c_str());
+                if (ended) ended();
+            });
+        });
+    }
+
+    void resume_all() {
+        for (const auto& weak : open)
+            if (auto connection = weak.lock()) connection->resume();
+    }
 
     void accept_next() {
         auto self = shared_from_this();
@@ -189,8 +255,8 @@ public:
                 return;
             }
             std::erase_if(self->open, [](const auto& weak) { return weak.expired(); });
-            auto connection = std::make_shared<NetProxyConnection>(self->settings, self->accepted++,
-                                                                   std::move(socket));
+            auto connection = std::make_shared<NetProxyConnection>(
+                self->settings, self->accepted++, std::move(socket), self->blackout, self->stall);
             self->open.push_back(connection);
             connection->start(self->target);
             self->accept_next();
@@ -200,6 +266,10 @@ public:
     NetProxySettings settings;
     tcp::acceptor acceptor;
     asio::steady_timer accept_retry;
+    asio::steady_timer blackout_timer;
+    asio::steady_timer stall_timer;
+    Span blackout;
+    Span stall;
     tcp::endpoint target;
     bool listening = false;
     /// Numbers the connections, so each direction draws from a stream of its own.
@@ -237,6 +307,17 @@ bool NetProxy::start(std::string* error) {
     if (!ec) core.acceptor.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) return fail(ec.message());
     core.listening = true;
+    const int64_t started = now_usec();
+    core.blackout =
+        Span::after_start(started, core.settings.blackout_at_seconds, core.settings.blackout_ms);
+    core.stall = Span::after_start(started, core.settings.stall_at_seconds, core.settings.stall_ms);
+    core.announce(core.blackout_timer, core.blackout,
+                  "netproxy: blackout for " + std::to_string(core.settings.blackout_ms) + " ms",
+                  "netproxy: blackout over");
+    core.announce(
+        core.stall_timer, core.stall,
+        "netproxy: not reading the target for " + std::to_string(core.settings.stall_ms) + " ms",
+        "netproxy: reading the target again", [&core] { core.resume_all(); });
     core.accept_next();
     return true;
 }
@@ -257,6 +338,8 @@ void NetProxy::shutdown() {
     error_code ignored;
     core.acceptor.close(ignored);
     core.accept_retry.cancel();
+    core.blackout_timer.cancel();
+    core.stall_timer.cancel();
     for (const auto& weak : core.open)
         if (auto connection = weak.lock()) connection->close();
     core.open.clear();

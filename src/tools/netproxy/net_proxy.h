@@ -1,8 +1,8 @@
 // NetProxy: a delaying TCP proxy for latency tests of online co-op. Each client it accepts gets
 // its own connection to the target, and the bytes of both directions pass unchanged, each
 // chunk held as a DelayLine says. When one side closes, the close follows the bytes ahead of
-// it and then both sides are closed. It runs on the transport's polled io_context, on one
-// thread.
+// it and then both sides are closed. A blackout holds everything for a while; a stall stops
+// reading the target for a while. It runs on the transport's polled io_context, on one thread.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +27,16 @@ struct NetProxySettings {
     /// Bytes held for one direction of one connection; past it that side is not read until
     /// the queue drains, so a slow reader slows its peer instead of growing the proxy.
     size_t max_buffered_bytes = size_t{1} << 20;
+    /// A link gone dark: from this many seconds after start(), for `blackout_ms`, every byte and
+    /// every close of every connection, old or new, is held, not lost, until the blackout ends.
+    /// Off while below 0.
+    double blackout_at_seconds = -1.0;
+    int blackout_ms = 0;
+    /// A client that stops reading: from this many seconds after start(), for `stall_ms`, what
+    /// the target sends is not read. The proxy's sockets toward the target keep a small receive
+    /// buffer whenever this is set, so the target sees its bytes wait at once. Off while below 0.
+    double stall_at_seconds = -1.0;
+    int stall_ms = 0;
 };
 
 class NetProxy {

@@ -26,6 +26,14 @@ bool read_milliseconds(std::string_view text, int& out) {
     return true;
 }
 
+/// A moment after the proxy's start: up to a day, so the microsecond sums stay in range.
+bool read_seconds(std::string_view text, double& out) {
+    double value = 0.0;
+    if (!read_number(text, value) || !(value >= 0.0) || value > 86400.0) return false;
+    out = value;
+    return true;
+}
+
 }  // namespace
 
 bool NetProxyOptions::parse_address(std::string_view text, std::string& address, int& port) {
@@ -71,6 +79,14 @@ bool NetProxyOptions::parse(const std::vector<std::string_view>& args, NetProxyS
             double value = 0.0;
             ok = read_number(*loss, value) && value >= 0.0 && value <= 1.0;
             if (ok) settings.link.loss = value;
+        } else if (auto blackout_at = value_of("--blackout-at=")) {
+            ok = read_seconds(*blackout_at, settings.blackout_at_seconds);
+        } else if (auto blackout_ms = value_of("--blackout-ms=")) {
+            ok = read_milliseconds(*blackout_ms, settings.blackout_ms);
+        } else if (auto stall_at = value_of("--stall-at=")) {
+            ok = read_seconds(*stall_at, settings.stall_at_seconds);
+        } else if (auto stall_ms = value_of("--stall-ms=")) {
+            ok = read_milliseconds(*stall_ms, settings.stall_ms);
         } else if (auto seed = value_of("--seed=")) {
             ok = read_number(*seed, settings.seed);
         } else {

@@ -13,7 +13,8 @@ class NetProxyOptions {
 public:
     static constexpr const char* USAGE =
         "usage: tarvik-netproxy --listen=ADDR:PORT --target=ADDR:PORT [--delay-ms=80] "
-        "[--jitter-ms=20] [--loss=0.02] [--retransmit-ms=200] [--seed=N]";
+        "[--jitter-ms=20] [--loss=0.02] [--retransmit-ms=200] [--seed=N] [--blackout-at=S "
+        "--blackout-ms=MS] [--stall-at=S --stall-ms=MS]";
 
     /// Reads `args` (without the program name) over `settings`; false with the reason in
     /// `error` for an unknown option, a malformed or out-of-range value, or a missing address.

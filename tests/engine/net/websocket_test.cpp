@@ -116,6 +116,23 @@ TEST(WebSocket, APeerThatNeverReadsIsDroppedPastTheOutputCap) {
     ASSERT_TRUE(pump_until([&] { return link.peer->is_closed(); }));
 }
 
+// What the kernel has taken but cannot send to a peer that stopped reading is backlog too: the
+// room's skip rule must see it long before its own queue grows.
+TEST(WebSocket, TheBacklogCountsWhatTheSystemHasNotSentYet) {
+    WebSocketLimits stalled = WebSocketLimits::client();
+    stalled.max_queued_in_bytes = 1;
+    Link link(WebSocketLimits::server(), stalled);
+    ASSERT_TRUE(link.peer);
+    const Bytes chunk = message_of(16000);
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_TRUE(link.peer->send(chunk)) << link.peer->close_reason();
+        pump_until([&] { return link.peer->queued_out_bytes() == 0; }, 20);
+    }
+    EXPECT_GE(link.peer->backlog_bytes(), link.peer->queued_out_bytes());
+    EXPECT_GT(link.peer->backlog_bytes() - link.peer->queued_out_bytes(), 64u * 1024u)
+        << "the kernel holds a good part of the megabyte the peer did not read";
+}
+
 // The game's peers speak binary messages only: a text frame is no message of theirs.
 TEST(WebSocket, ATextFrameDropsThePeerAsUnsupportedData) {
     auto server = WebSocketServer::create();

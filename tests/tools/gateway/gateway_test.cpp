@@ -261,6 +261,51 @@ TEST(Gateway, LimitsTheRoomsAndConnectionsOfOneAddress) {
     }));
 }
 
+// A link that goes dark leaves no tunnel open: here the player has upgraded and says nothing
+// more, and the room has stopped, so nothing comes through either way.
+TEST(Gateway, ATunnelNothingComesThroughIsClosed) {
+    GatewaySettings settings = test_settings();
+    settings.tunnel_silence_seconds = 0.3;
+    GatewayFixture fixture(settings);
+    const std::string code = fixture.create_room();
+    ASSERT_FALSE(code.empty());
+    const int pid = fixture.gateway.room_pid(code);
+    ASSERT_GT(pid, 0);
+
+    namespace asio = boost::asio;
+    asio::io_context io;
+    asio::ip::tcp::socket player(io);
+    player.connect(
+        {asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(fixture.gateway.port())});
+    const std::string upgrade = "GET /ws?code=" + code +
+                                "&v=2 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                                "Connection: Upgrade\r\nSec-WebSocket-Key: "
+                                "dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    asio::write(player, asio::buffer(upgrade));
+    player.non_blocking(true);
+    std::string answer;
+    bool ended = false;
+    const auto read_some = [&] {
+        char buffer[4096];
+        boost::system::error_code ec;
+        const size_t size = player.read_some(asio::buffer(buffer), ec);
+        if (ec && ec != asio::error::would_block) ended = true;
+        answer.append(buffer, size);
+    };
+    ASSERT_TRUE(fixture.pump_until([&] {
+        read_some();
+        return answer.find("\r\n\r\n") != std::string::npos || ended;
+    }));
+    ASSERT_EQ(answer.rfind("HTTP/1.1 101", 0), 0u) << answer;
+    ::kill(pid, SIGSTOP);
+    const bool closed = fixture.pump_until([&] {
+        read_some();
+        return ended;
+    });
+    ::kill(pid, SIGCONT);
+    EXPECT_TRUE(closed) << "the tunnel stayed open";
+}
+
 TEST(Gateway, ServesTheWebRootAndNothingOutsideIt) {
     const fs::path base =
         fs::temp_directory_path() / ("tarvik_gateway_" + std::to_string(::getpid()));

@@ -37,6 +37,19 @@ TEST(NetProxyOptions, ReadsTheAddressesAndTheLinkShape) {
     EXPECT_EQ(defaults.link.jitter_ms, 20);
     EXPECT_EQ(defaults.link.loss, 0.02);
     EXPECT_EQ(defaults.link.retransmit_ms, 200);
+    EXPECT_LT(defaults.blackout_at_seconds, 0.0);
+    EXPECT_LT(defaults.stall_at_seconds, 0.0);
+
+    NetProxySettings held;
+    ASSERT_TRUE(NetProxyOptions::parse(
+        {"--listen=127.0.0.1:0", "--target=127.0.0.1:9000", "--blackout-at=2.5",
+         "--blackout-ms=20000", "--stall-at=40", "--stall-ms=3000"},
+        held, &error))
+        << error;
+    EXPECT_EQ(held.blackout_at_seconds, 2.5);
+    EXPECT_EQ(held.blackout_ms, 20000);
+    EXPECT_EQ(held.stall_at_seconds, 40.0);
+    EXPECT_EQ(held.stall_ms, 3000);
 }
 
 const std::vector<std::vector<std::string>> BAD_COMMAND_LINES = {
@@ -56,6 +69,10 @@ const std::vector<std::vector<std::string>> BAD_COMMAND_LINES = {
     {"--listen=127.0.0.1:0", "--target=127.0.0.1:9000", "--seed="},
     {"--listen=127.0.0.1:0", "--target=127.0.0.1:9000", "--delay=80"},
     {"--listen=127.0.0.1:0", "--target=127.0.0.1:9000", "extra"},
+    {"--listen=127.0.0.1:0", "--target=127.0.0.1:9000", "--blackout-at=-1"},
+    {"--listen=127.0.0.1:0", "--target=127.0.0.1:9000", "--blackout-at=soon"},
+    {"--listen=127.0.0.1:0", "--target=127.0.0.1:9000", "--stall-at=nan"},
+    {"--listen=127.0.0.1:0", "--target=127.0.0.1:9000", "--stall-ms=60001"},
 };
 
 TEST(NetProxyOptions, RefusesWhatItCannotUse) {

@@ -72,19 +72,22 @@ struct Peer {
 
 /// A proxy in this process in front of a target that this test plays.
 struct ProxyRig {
-    explicit ProxyRig(const LinkShape& shape, size_t max_buffered_bytes = size_t{1} << 20)
+    explicit ProxyRig(const LinkShape& shape, size_t max_buffered_bytes = size_t{1} << 20,
+                      const std::function<void(NetProxySettings&)>& tweak = {})
         : target(NetReactor::context(), tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)),
-          proxy(settings(shape, max_buffered_bytes)) {
+          proxy(settings(shape, max_buffered_bytes, tweak)) {
         target.non_blocking(true);
         std::string error;
         EXPECT_TRUE(proxy.start(&error)) << error;
     }
 
-    NetProxySettings settings(const LinkShape& shape, size_t max_buffered_bytes) const {
+    NetProxySettings settings(const LinkShape& shape, size_t max_buffered_bytes,
+                              const std::function<void(NetProxySettings&)>& tweak) const {
         NetProxySettings s;
         s.target_port = target.local_endpoint().port();
         s.link = shape;
         s.max_buffered_bytes = max_buffered_bytes;
+        if (tweak) tweak(s);
         return s;
     }
 
@@ -242,6 +245,50 @@ TEST(NetProxy, ASideThatDoesNotReadStopsTheProxyReadingItsPeer) {
     server->reading = true;
     ASSERT_TRUE(rig.pump_until([&] { return server->in.size() == client->out.size(); }));
     EXPECT_TRUE(server->in == client->out);
+}
+
+// A dark link loses nothing and closes nothing: it all comes through once the light is back.
+TEST(NetProxy, ABlackoutHoldsEveryByteAndCloseUntilItEnds) {
+    const auto started = Clock::now();
+    ProxyRig rig({0, 0, 0.0, 0}, size_t{1} << 20, [](NetProxySettings& s) {
+        s.blackout_at_seconds = 0.0;
+        s.blackout_ms = 400;
+    });
+    auto [client, server] = rig.connect();
+    ASSERT_NE(server, nullptr);
+    client->out = "hello";
+    server->out = "world";
+    rig.pump_until([&] { return ms_since(started, Clock::now()) > 200.0; });
+    EXPECT_TRUE(client->in.empty());
+    EXPECT_TRUE(server->in.empty());
+    EXPECT_FALSE(server->closed);
+    client->socket.close();
+    client->reading = false;
+    ASSERT_TRUE(rig.pump_until([&] { return server->closed; }));
+    EXPECT_EQ(server->in, "hello");
+    EXPECT_GE(ms_since(started, server->arrival_of(0)), 400.0);
+}
+
+// The target's bytes wait at the target, not in the proxy, while the client "does not read".
+TEST(NetProxy, AStallStopsReadingTheTargetForItsLength) {
+    const auto started = Clock::now();
+    ProxyRig rig({0, 0, 0.0, 0}, size_t{1} << 20, [](NetProxySettings& s) {
+        s.stall_at_seconds = 0.0;
+        s.stall_ms = 500;
+    });
+    auto [client, server] = rig.connect();
+    ASSERT_NE(server, nullptr);
+    server->out = pattern(4u << 20, 3);
+    server->write_piece = 65536;
+    server->write_all_at_once = true;
+    client->out = "inputs";
+    rig.pump_until([&] { return ms_since(started, Clock::now()) > 300.0; });
+    EXPECT_TRUE(client->in.empty());
+    EXPECT_EQ(server->in, "inputs") << "the other way is not stalled";
+    EXPECT_LT(server->written, server->out.size());
+    ASSERT_TRUE(rig.pump_until([&] { return client->in.size() == server->out.size(); }));
+    EXPECT_TRUE(client->in == server->out);
+    EXPECT_GE(ms_since(started, client->arrival_of(0)), 500.0);
 }
 
 TEST(NetProxy, TheProgramPrintsItsPortForwardsAndEndsOnSigterm) {

@@ -7,6 +7,11 @@
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <chrono>
 
+#if defined(__linux__)
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#endif
+
 #include "engine/net/beast/beast_socket.h"
 #include "engine/net/beast/net_reactor.h"
 
@@ -26,6 +31,11 @@ constexpr size_t MAX_CLOSE_REASON = 123;
 constexpr const char* TEXT_REFUSED = "text frames are not accepted";
 // Characters of a refused upgrade's answer kept in the close reason.
 constexpr size_t MAX_REFUSAL = 200;
+
+double seconds_now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string describe_close_code(uint16_t code) {
     switch (code) {
@@ -51,21 +61,26 @@ BeastWebSocketSession::BeastWebSocketSession(tcp::socket socket, const WebSocket
       _limits(limits),
       _peer_id(peer_id),
       _totals(std::move(totals)),
-      _expiry(NetReactor::context()) {}
+      _expiry(NetReactor::context()),
+      _watch_timer(NetReactor::context()),
+      _watch(limits.ping_interval_seconds, limits.silence_limit_seconds) {}
 
 BeastWebSocketSession::BeastWebSocketSession(const WebSocketLimits& limits)
     : _ws(NetReactor::context()),
       _limits(limits),
       _peer_id(1),
       _totals(std::make_shared<WebSocketTotals>()),
-      _expiry(NetReactor::context()) {}
+      _expiry(NetReactor::context()),
+      _watch_timer(NetReactor::context()),
+      _watch(limits.ping_interval_seconds, limits.silence_limit_seconds) {}
 
 void BeastWebSocketSession::_configure() {
     // Game messages are small and due now: no waiting to coalesce them on either end.
     BeastSocket::send_at_once(beast::get_lowest_layer(_ws).socket());
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout = BeastSocket::duration_of(_limits.handshake_timeout_seconds);
-    // Idle peers are the game's business (its own login and heartbeat rules), not the socket's.
+    // Liveness is LinkWatch's, with pings on a fixed period; Beast's idle timer would ping only
+    // a peer that sends nothing at all.
     timeouts.idle_timeout = websocket::stream_base::none();
     timeouts.keep_alive_pings = false;
     _ws.set_option(timeouts);
@@ -173,7 +188,47 @@ void BeastWebSocketSession::fail_now(const std::string& reason) {
 void BeastWebSocketSession::_opened() {
     _state = WebSocketState::OPEN;
     _read_buffer.consume(_read_buffer.size());
+    // Only an answer to our ping shows the peer alive: it comes once the peer has read all we
+    // sent before it, so a peer that sends but no longer reads goes silent too.
+    _ws.control_callback([this](websocket::frame_type kind, beast::string_view) {
+        if (kind == websocket::frame_type::pong) _watch.heard(seconds_now());
+    });
+    _watch.start(seconds_now());
+    _watch_next();
     _read_next();
+}
+
+void BeastWebSocketSession::_watch_next() {
+    _watch_timer.expires_after(BeastSocket::duration_of(_watch.ping_interval()));
+    auto self = shared_from_this();
+    _watch_timer.async_wait([self](beast::error_code ec) {
+        if (ec || self->_state == WebSocketState::CLOSED) return;
+        if (self->_watch.check(seconds_now()) == LinkWatch::Verdict::SILENT) {
+            // A silent peer would not take a close frame either: the socket goes at once.
+            self->_set_reason(self->_watch.reason());
+            self->_closed(asio::error::operation_aborted);
+            return;
+        }
+        if (self->_state == WebSocketState::OPEN && !self->_pinging) {
+            self->_pinging = true;
+            self->_ws.async_ping({}, [self](beast::error_code) { self->_pinging = false; });
+        }
+        self->_watch_next();
+    });
+}
+
+size_t BeastWebSocketSession::backlog_bytes() const {
+    size_t bytes = _queued_out;
+#if defined(SIOCOUTQNSD)
+    // Bytes the peer has not let the kernel send: on a peer that stops reading they pile up
+    // here long before our own queue grows.
+    int unsent = 0;
+    auto& socket = const_cast<Stream&>(_ws).next_layer().socket();
+    if (_state != WebSocketState::CLOSED && socket.is_open() &&
+        ::ioctl(socket.native_handle(), SIOCOUTQNSD, &unsent) == 0 && unsent > 0)
+        bytes += static_cast<size_t>(unsent);
+#endif
+    return bytes;
 }
 
 void BeastWebSocketSession::_read_next() {
@@ -314,6 +369,7 @@ void BeastWebSocketSession::_closed(beast::error_code ec) {
     _queued_out = 0;
     ++_expiry_generation;
     _expiry.cancel();
+    _watch_timer.cancel();
     if (_resolver) _resolver->cancel();
     beast::error_code ignored;
     beast::get_lowest_layer(_ws).socket().close(ignored);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/net/link_watch.h"
 #include "engine/net/session_websocket_connection.h"
 #include "engine/net/websocket.h"
 
@@ -55,6 +56,8 @@ public:
     void expire_after(double seconds, const std::string& reason);
     void cancel_expiry();
     size_t queued_out_bytes() const { return _queued_out; }
+    /// Our queue and what the kernel holds of the socket's bytes and has not sent yet.
+    size_t backlog_bytes() const;
     uint64_t bytes_sent() const { return _sent; }
     uint64_t bytes_received() const { return _received; }
     const std::string& remote_address() const { return _remote_address; }
@@ -68,6 +71,8 @@ private:
     void _read_next();
     void _on_read(boost::beast::error_code ec, size_t size);
     void _write_next();
+    /// Pings the peer every LinkWatch period and drops it once it has gone silent.
+    void _watch_next();
     void _start_close();
     /// Ends at once without a close handshake: the peer cannot take even that.
     void _drop(const std::string& reason);
@@ -102,6 +107,9 @@ private:
     bool _close_sent = false;
     boost::asio::steady_timer _expiry;
     uint64_t _expiry_generation = 0;
+    boost::asio::steady_timer _watch_timer;
+    LinkWatch _watch;
+    bool _pinging = false;
     std::string _expiry_reason;
     uint64_t _sent = 0;
     uint64_t _received = 0;

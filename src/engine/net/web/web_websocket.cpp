@@ -3,6 +3,9 @@
 // socket's bufferedAmount, the handshake has no HTTP answer to report (a refused upgrade reads
 // as a connection that failed), and a page cannot stop reading, so a peer that floods past
 // max_queued_in_bytes is dropped ("input queue full") where the desktop would stop reading.
+// A page cannot send WebSocket pings nor see the browser's answers to the room's, so the read
+// time-out rests on the room's own messages: its PONGs to the client's PINGs every 2 seconds in
+// every phase after the login, and its snapshots during a run.
 #include <emscripten/websocket.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/net/link_watch.h"
 #include "engine/net/net_url.h"
 #include "engine/net/session_websocket_connection.h"
 #include "engine/net/web/web_address.h"
@@ -54,7 +58,8 @@ std::string describe_close_code(unsigned short code, bool was_open) {
 
 class WebWebSocketSession : public std::enable_shared_from_this<WebWebSocketSession> {
 public:
-    explicit WebWebSocketSession(const WebSocketLimits& limits) : _limits(limits) {}
+    explicit WebWebSocketSession(const WebSocketLimits& limits)
+        : _limits(limits), _watch(limits.ping_interval_seconds, limits.silence_limit_seconds) {}
 
     void start(const NetUrl& url, double timeout_seconds);
     void fail_now(const std::string& reason) {
@@ -74,6 +79,8 @@ public:
     void expire_after(double seconds, const std::string& reason);
     void cancel_expiry() { ++_expiry_generation; }
     size_t queued_out_bytes() const;
+    /// The browser's bufferedAmount is all a page can see of what has not left.
+    size_t backlog_bytes() const { return queued_out_bytes(); }
     uint64_t bytes_sent() const;
     uint64_t bytes_received() const { return _received; }
     const std::string& remote_address() const { return _remote_address; }
@@ -91,6 +98,8 @@ private:
     void _on_open();
     void _on_message(Bytes message);
     void _on_close(unsigned short code, const std::string& reason);
+    /// Drops the room once nothing has come from it for LinkWatch's silence limit.
+    void _watch_next();
     /// Ends the connection now, as the transport: CLOSED with `reason`.
     void _drop(const std::string& reason);
     void _close_socket(const std::string& reason);
@@ -114,6 +123,7 @@ private:
     uint64_t _sent_when_released = 0;
     uint64_t _received = 0;
     uint64_t _expiry_generation = 0;
+    LinkWatch _watch;
 };
 
 std::map<int, std::shared_ptr<WebWebSocketSession>>& WebWebSocketSession::_live() {
@@ -183,10 +193,26 @@ void WebWebSocketSession::_on_open() {
     // The browser does not tell a page the peer's address; the host it asked for stands in.
     _remote_address = _host;
     _state = WebSocketState::OPEN;
+    _watch.start(WebNetReactor::now());
+    _watch_next();
+}
+
+void WebWebSocketSession::_watch_next() {
+    std::weak_ptr<WebWebSocketSession> weak = shared_from_this();
+    WebNetReactor::after(_watch.ping_interval(), [weak] {
+        auto self = weak.lock();
+        if (!self || self->_state == WebSocketState::CLOSED) return;
+        if (self->_watch.check(WebNetReactor::now()) == LinkWatch::Verdict::SILENT) {
+            self->_drop(self->_watch.reason());
+            return;
+        }
+        self->_watch_next();
+    });
 }
 
 void WebWebSocketSession::_on_message(Bytes message) {
     if (_state != WebSocketState::OPEN) return;
+    _watch.heard(WebNetReactor::now());
     if (message.size() > _limits.max_message_in_bytes) return _drop("message too large");
     if (_queued_in >= _limits.max_queued_in_bytes) return _drop("input queue full");
     _queued_in += message.size();
