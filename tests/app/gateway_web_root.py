@@ -208,7 +208,7 @@ def case_descriptors(args, root):
     time.sleep(2)
     spent = gateway.cpu_seconds() - cpu
     print(f'gateway_web_root: {spent:.2f} s of CPU in 2 s with its descriptors used up')
-    check(spent < 1.0, f'the gateway spun: {spent:.2f} s of CPU in 2 s')
+    check(spent < 0.25, f'the gateway spun: {spent:.2f} s of CPU in 2 s')
     started = time.monotonic()
     try:
         status, _, _ = request(port, 'GET', '/index.html', timeout=5)
