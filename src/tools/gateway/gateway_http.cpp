@@ -214,8 +214,13 @@ private:
         conditions.if_none_match = header(http::field::if_none_match);
         conditions.if_modified_since = header(http::field::if_modified_since);
         const GatewayStaticFiles::Reply file = _core->static_files.find(path, conditions);
-        if (file.status != 200 && file.status != 304) return _answer(text(file.status, file.error));
-        if (file.status == 304 || request.method() == http::verb::head) {
+        const bool head = request.method() == http::verb::head;
+        if (file.status != 200 && file.status != 304) {
+            GatewayAnswer refusal = text(file.status, file.error);
+            if (head) refusal.body.clear();
+            return _answer(refusal);
+        }
+        if (file.status == 304 || head) {
             auto out = std::make_shared<Outgoing<http::empty_body>>();
             _describe(out->message, file);
             if (file.status == 200) out->message.content_length(file.size);
