@@ -112,7 +112,8 @@ public:
         _deadline.cancel();
         _resolver.cancel();
         if (!_stream) return;
-        // A TLS answer ends with the connection, so there is no close_notify to wait for.
+        // The answer was read to its length: a TLS connection ends without waiting for the
+        // server's close_notify.
         beast::error_code ignored;
         _stream->socket().shutdown(tcp::socket::shutdown_both, ignored);
         _stream->socket().close(ignored);
