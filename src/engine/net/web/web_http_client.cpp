@@ -185,9 +185,10 @@ std::shared_ptr<HttpRequest> HttpClient::request(const std::string& method, cons
     } else if (!is_plain_web_host(parsed.host)) {
         exchange->fail("bad host");
     } else {
-        exchange->start(method,
-                        parsed.scheme + "://" + parsed.host + ":" + std::to_string(parsed.port) + parsed.target,
-                        headers, body, timeout_seconds);
+        exchange->start(
+            method,
+            parsed.scheme + "://" + parsed.host + ":" + std::to_string(parsed.port) + parsed.target,
+            headers, body, timeout_seconds);
     }
     return std::make_shared<ExchangeHttpRequest<WebHttpExchange>>(std::move(exchange));
 }

@@ -131,7 +131,8 @@ void WebWebSocketSession::start(const NetUrl& url, double timeout_seconds) {
     _host = url.host;
     if (!is_plain_web_host(url.host)) return fail_now("bad host");
     if (!emscripten_websocket_is_supported()) return fail_now("this browser has no WebSocket");
-    const std::string address = url.scheme + "://" + url.host + ":" + std::to_string(url.port) + url.target;
+    const std::string address =
+        url.scheme + "://" + url.host + ":" + std::to_string(url.port) + url.target;
     EmscriptenWebSocketCreateAttributes attributes;
     emscripten_websocket_init_create_attributes(&attributes);
     attributes.url = address.c_str();
