@@ -134,9 +134,9 @@ TEST(GatewayOverTls, AClientRefusesACertificateItDoesNotTrust) {
         const char* host;
         const char* why;
     } cases[] = {
-        {&stranger, "127.0.0.1", "the server's certificate is not trusted (self"},
-        {&elsewhere, "127.0.0.1", "the server's certificate is not trusted (IP address mismatch)"},
-        {&elsewhere, "localhost", "the server's certificate is not trusted (hostname mismatch)"},
+        {&stranger, "127.0.0.1", "the server's certificate is not trusted: self"},
+        {&elsewhere, "127.0.0.1", "the server's certificate is not trusted: IP address mismatch"},
+        {&elsewhere, "localhost", "the server's certificate is not trusted: hostname mismatch"},
     };
     for (const Case& c : cases) {
         TlsGateway fixture(*c.certificate);

@@ -55,11 +55,11 @@ std::string BeastStream::describe_failure(const beast::error_code& ec) {
     if (_tls) {
         const long verdict = SSL_get_verify_result(_tls->native_handle());
         if (verdict != X509_V_OK)
-            return std::string("the server's certificate is not trusted (") +
-                   X509_verify_cert_error_string(verdict) + ")";
+            return std::string("the server's certificate is not trusted: ") +
+                   X509_verify_cert_error_string(verdict);
         if (ec.category() == asio::error::get_ssl_category() ||
             ec == asio::ssl::error::stream_truncated)
-            return "TLS handshake failed (" + ec.message() + ")";
+            return "TLS handshake failed: " + ec.message();
     }
     return ec.message();
 }
