@@ -9,7 +9,12 @@
                gateway does not spin a core, answers a fresh request at once (a "busy" answer
                is an answer) and serves again once the clients are gone.
 
-usage: gateway_web_root.py --gateway=PATH --room-program=PATH [--case=NAME]...
+With --sanitized (a gateway built with the sanitizers) the memory bound is doubled, for their
+own bookkeeping, and the descriptors case is not run: the undefined-behaviour checker probes
+memory through a pipe, which cannot be made with every descriptor taken, and then reports a
+virtual call on a valid object as one on an invalid one.
+
+usage: gateway_web_root.py --gateway=PATH --room-program=PATH [--case=NAME]... [--sanitized]
 """
 
 import argparse
@@ -190,7 +195,8 @@ def case_memory(args, root):
     peak = gateway.status('VmHWM')
     print(f'gateway_web_root: memory {before / 1e6:.1f} MB before, peak {peak / 1e6:.1f} MB with '
           '200 clients that do not read')
-    check(peak - before < 96_000_000, f'the gateway grew to {peak / 1e6:.0f} MB')
+    bound = 96_000_000 * (2 if args.sanitized else 1)
+    check(peak - before < bound, f'the gateway grew to {peak / 1e6:.0f} MB')
     close_clients()
     gateway.stop()
 
@@ -234,6 +240,7 @@ def main():
     parser.add_argument('--gateway', required=True)
     parser.add_argument('--room-program', required=True)
     parser.add_argument('--case', action='append', choices=sorted(CASES))
+    parser.add_argument('--sanitized', action='store_true')
     args = parser.parse_args()
     root = tempfile.mkdtemp(prefix='tarvik_gateway_web_root_')
     try:
@@ -249,6 +256,9 @@ def main():
                 size += len(chunks[-1]) + len(chunks[-2])
             f.write(b''.join(chunks)[:PAGE_FILE_BYTES])
         for name in args.case or sorted(CASES):
+            if name == 'descriptors' and args.sanitized:
+                print('gateway_web_root: descriptors skipped under the sanitizers')
+                continue
             print(f'gateway_web_root: {name}')
             try:
                 CASES[name](args, root)
