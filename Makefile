@@ -75,12 +75,14 @@ web: web-deps
 # chromium: the title screen, keys into the main menu, an option kept across a reload, then a
 # phone's touch screen in both orientations (about 15 s); then the browser transport's probe
 # against a loopback HTTP and WebSocket server (a few seconds); then the page and a native
-# test client playing one room through the gateway.
+# test client playing one room through the gateway, over plain HTTP and then over https and
+# wss with a certificate made for the run.
 web-test: web configure-debug
 	cmake --build --preset debug -j $(JOBS) --target tarvik-gateway tarvik-server tarvik
 	python3 scripts/web_test.py --server=gateway
 	python3 scripts/web_net_test.py
 	python3 scripts/web_online_test.py
+	python3 scripts/web_online_test.py --tls
 
 deps:
 	@./scripts/install-deps

@@ -7,16 +7,20 @@ headless chromium as a test client of its own (`?arg=--connect=...&arg=--room=CO
 slot 1. Both must see the lobby reach "loading", the room must say "level started", and both
 clients must have received snapshots: the native one says so in its net_stats line at SIGTERM,
 the page in the net_stats line its program prints when its --frames run out. Prints one line
-per step and the times it took.
+per step and the times it took. With --tls the gateway serves the page over https:// and the
+room over wss:// with a certificate made for the run by the openssl program, which the native
+client trusts with --net-ca and the browser is told to accept.
 
     scripts/web_online_test.py [--site build/web] [--gateway PATH] [--game PATH]
-                               [--chromium chromium] [--frames N]
+                               [--chromium chromium] [--frames N] [--tls]
 """
 import argparse
 import json
 import os
 import re
 import shutil
+import ssl
+import subprocess
 import sys
 import tempfile
 import time
@@ -31,10 +35,10 @@ from web_test import Browser  # noqa: E402
 STEP_TIMEOUT = 60.0
 
 
-def post_room(base):
+def post_room(base, context=None):
     request = urllib.request.Request(base + '/api/rooms', data=b'{}', method='POST',
                                      headers={'Content-Type': 'application/json'})
-    with urllib.request.urlopen(request, timeout=15) as answer:
+    with urllib.request.urlopen(request, timeout=15, context=context) as answer:
         if answer.status != 201:
             raise RuntimeError(f'room creation answered {answer.status}')
         return json.loads(answer.read())['code']
@@ -67,26 +71,40 @@ def run(args, processes):
     env['TARVIK_USER_DIR'] = user_dir
     timings = {}
     start = time.time()
-    gateway = Process('gateway', [args.gateway, '--listen=127.0.0.1:0',
-                                  f'--web-root={args.site}'], env)
+    gateway_args = [args.gateway, '--listen=127.0.0.1:0', f'--web-root={args.site}']
+    trust, context = [], None
+    if args.tls:
+        cert, key = os.path.join(user_dir, 'cert.pem'), os.path.join(user_dir, 'key.pem')
+        subprocess.run(['openssl', 'req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout',
+                        key, '-out', cert, '-days', '2', '-subj', '/CN=localhost', '-addext',
+                        'subjectAltName=DNS:localhost,IP:127.0.0.1'],
+                       check=True, capture_output=True, timeout=60)
+        gateway_args += ['--tls-cert=' + cert, '--tls-key=' + key]
+        trust = ['--net-ca=' + cert]
+        context = ssl.create_default_context(cafile=cert)
+    gateway = Process('gateway', gateway_args, env)
     processes.append(gateway)
-    ready = gateway.wait_line(r'gateway listening on http://127\.0\.0\.1:\d+', 10)
+    ready = gateway.wait_line(r'gateway listening on https?://127\.0\.0\.1:\d+', 10)
     if ready is None:
         raise RuntimeError('the gateway did not start')
-    base = re.search(r'http://127\.0\.0\.1:\d+', ready).group(0)
-    code = post_room(base)
-    url = base.replace('http://', 'ws://') + f'/ws?code={code}&v=2'
+    base = re.search(r'https?://127\.0\.0\.1:\d+', ready).group(0)
+    if args.tls != base.startswith('https://'):
+        raise RuntimeError(f'the gateway serves {base}')
+    code = post_room(base, context)
+    url = re.sub(r'^http', 'ws', base) + f'/ws?code={code}&v=2'
     print(f'web-online-test: room {code} at {url}')
 
     host = Process('host', [args.game, '--headless', '--connect=' + url, '--room=' + code,
-                            '--start=test', '--autopilot'], env)
+                            '--start=test', '--autopilot'] + trust, env)
     processes.append(host)
     if host.wait_line(r'^lobby .*"phase":\s*"room"', 15) is None:
         raise RuntimeError('the host did not reach the room')
     timings['host in the room'] = time.time() - start
 
     profile = tempfile.mkdtemp(prefix='tarvik-web-online-chromium-')
-    browser = Browser(args.chromium, profile)
+    # The run's certificate is signed by no CA the browser knows.
+    browser = Browser(args.chromium, profile,
+                      ['--ignore-certificate-errors'] if args.tls else [])
     try:
         page_args = [f'--connect={url}', f'--room={code}', '--autopilot',
                      f'--frames={args.frames}', '--realtime']
@@ -144,6 +162,7 @@ def main():
     parser.add_argument('--chromium', default='chromium')
     # Ten seconds of the level or so at the page's 60 frames a second, after it has joined.
     parser.add_argument('--frames', type=int, default=1500)
+    parser.add_argument('--tls', action='store_true')
     args = parser.parse_args()
     for path in (os.path.join(args.site, 'tarvik.wasm'), args.gateway, args.game):
         if not os.path.exists(path):

@@ -187,7 +187,7 @@ class WebSocket:
 # --- the DevTools session -----------------------------------------------------------------------
 
 class Browser:
-    def __init__(self, chromium, profile):
+    def __init__(self, chromium, profile, flags=()):
         # A file, not a pipe: nobody reads chromium's chatter while it runs, and a full pipe
         # would stall it.
         self.log = open(os.path.join(profile, 'chromium.log'), 'w+')
@@ -195,7 +195,7 @@ class Browser:
             [chromium, '--headless', '--no-sandbox', '--use-gl=swiftshader',
              '--enable-unsafe-swiftshader', '--window-size=960,540', '--no-first-run',
              '--no-default-browser-check', '--autoplay-policy=no-user-gesture-required',
-             f'--user-data-dir={profile}', '--remote-debugging-port=0', 'about:blank'],
+             f'--user-data-dir={profile}', '--remote-debugging-port=0', *flags, 'about:blank'],
             stdout=subprocess.DEVNULL, stderr=self.log)
         port = self._devtools_port(profile)
         pages = json.load(urllib.request.urlopen(f'http://127.0.0.1:{port}/json/list'))

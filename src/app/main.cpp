@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
+#include "engine/net/net_tls.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/platform.h"
 #include "engine/register_engine_classes.h"
@@ -32,6 +33,7 @@ bool options_are_valid(const tarvik::CommandLine& args) {
         {"scene", Kind::TEXT, 0},    {"screenshot", Kind::TEXT, 0},
         {"connect", Kind::TEXT, 0},  {"frames", Kind::COUNT, MainLoop::MAX_FRAMES},
         {"ui-dump", Kind::FLAG, 0},  {"realtime", Kind::FLAG, 0},
+        {"net-ca", Kind::TEXT, 0},
     };
     std::string error;
     if (!args.check(RULES, error)) {
@@ -74,6 +76,14 @@ int main(int argc, char** argv) {
     using namespace tarvik;
     const CommandLine args(argc, argv);
     if (!options_are_valid(args)) return 2;
+    // A self-hosted gateway's certificate is signed by a CA of its own, trusted on request.
+    if (const std::string ca = args.option("net-ca"); !ca.empty()) {
+        std::string error;
+        if (!NetTls::trust_ca_file(ca, &error)) {
+            Log::error("tarvik: cannot trust --net-ca=%s (%s)", ca.c_str(), error.c_str());
+            return 2;
+        }
+    }
     register_engine_classes();
     register_game_classes();
 

@@ -15,6 +15,10 @@ if(Python3_Interpreter_FOUND AND TARGET tarvik-gateway AND TARGET tarvik-server)
   add_test(NAME Tarvik.OnlineRoomThroughADelayingLink
     COMMAND ${Python3_EXECUTABLE} ${online_script} --seconds=20
       --proxy=$<TARGET_FILE:tarvik-netproxy>)
+  # The same over TLS: the gateway with a certificate made for the run, the players trusting it
+  # with --net-ca, and a client that does not trust it refusing to go on.
+  add_test(NAME Tarvik.OnlineRoomOverTls
+    COMMAND ${Python3_EXECUTABLE} ${online_script} --seconds=4 --tls)
   # Two players with windows play level 1 for a minute and keep a picture of the same moment.
   add_test(NAME Tarvik.OnlineLevelOneWithWindows
     COMMAND ${Python3_EXECUTABLE} ${online_script} --seconds=60 --level=level1 --windowed
@@ -26,7 +30,7 @@ if(Python3_Interpreter_FOUND AND TARGET tarvik-gateway AND TARGET tarvik-server)
       --gateway=$<TARGET_FILE:tarvik-gateway> --game=$<TARGET_FILE:tarvik>
       --room-program=$<TARGET_FILE:tarvik-server>)
   set_tests_properties(Tarvik.OnlineRoomThroughTheGateway Tarvik.OnlineRoomThroughADelayingLink
-    Tarvik.OnlineLevelOneWithWindows Tarvik.OnlineSeatsAgainstSilentStrangers
+    Tarvik.OnlineRoomOverTls Tarvik.OnlineLevelOneWithWindows Tarvik.OnlineSeatsAgainstSilentStrangers
     PROPERTIES TIMEOUT 240 ENVIRONMENT "${online_env}")
   set_tests_properties(Tarvik.OnlineLevelOneWithWindows PROPERTIES
     ENVIRONMENT "${online_env};SDL_VIDEODRIVER=offscreen"

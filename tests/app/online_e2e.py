@@ -9,11 +9,15 @@ With --proxy the players reach the gateway through our delaying proxy (80 ms +- 
 2 % of the chunks held back as a lost packet would be), and the clients' prediction figures are
 printed and checked: the own soldier is corrected by more than half a pixel on few acks only.
 
+With --tls the gateway serves https:// and wss:// with a certificate made for the run by the
+openssl program, the players trust it with --net-ca, and a third client that does not trust it
+must refuse the connection with a clear line.
+
 With --windowed the two players have windows (SDL's offscreen driver), play --level for
 --seconds in real time and each writes a screenshot of the same last moment into --shots.
 
 usage: online_e2e.py --gateway=PATH --game=PATH [--room-program=PATH] [--seconds=N]
-                     [--proxy=PATH] [--level=ID] [--windowed --shots=DIR]
+                     [--proxy=PATH] [--level=ID] [--windowed --shots=DIR] [--tls]
 """
 
 import argparse
@@ -21,9 +25,12 @@ import json
 import os
 import queue
 import re
+import shutil
 import signal
+import ssl
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import urllib.request
@@ -31,6 +38,8 @@ import urllib.request
 
 # Every child this run starts; each is stopped as the run ends, however it ends.
 STARTED = []
+# Folders made for the run (its certificate), removed as it ends.
+FOLDERS = []
 
 
 class Process:
@@ -116,6 +125,7 @@ def main():
     parser.add_argument('--level', default='test')
     parser.add_argument('--windowed', action='store_true')
     parser.add_argument('--shots', default='')
+    parser.add_argument('--tls', action='store_true')
     args = parser.parse_args()
 
     env = dict(os.environ)
@@ -123,16 +133,31 @@ def main():
     gateway_args = [args.gateway, '--listen=127.0.0.1:0']
     if args.room_program:
         gateway_args.append('--room-program=' + args.room_program)
+    trust = []
+    tls_context = None
+    if args.tls:
+        folder = tempfile.mkdtemp(prefix='tarvik_online_tls_')
+        FOLDERS.append(folder)
+        cert, key = os.path.join(folder, 'cert.pem'), os.path.join(folder, 'key.pem')
+        subprocess.run(['openssl', 'req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout',
+                        key, '-out', cert, '-days', '2', '-subj', '/CN=localhost', '-addext',
+                        'subjectAltName=DNS:localhost,IP:127.0.0.1'],
+                       check=True, capture_output=True, timeout=60)
+        gateway_args += ['--tls-cert=' + cert, '--tls-key=' + key]
+        trust = ['--net-ca=' + cert]
+        tls_context = ssl.create_default_context(cafile=cert)
     gateway = Process('gateway', gateway_args, env)
     processes = [gateway]
-    ready = gateway.wait_line(r'gateway listening on http://127\.0\.0\.1:(\d+)', 10)
+    ready = gateway.wait_line(r'gateway listening on https?://127\.0\.0\.1:(\d+)', 10)
     if ready is None:
         fail('the gateway did not start', processes)
-    base = re.search(r'http://127\.0\.0\.1:\d+', ready).group(0)
+    base = re.search(r'https?://127\.0\.0\.1:\d+', ready).group(0)
+    if args.tls and not base.startswith('https://'):
+        fail('the gateway does not serve https', processes)
 
     request = urllib.request.Request(base + '/api/rooms', data=b'{}', method='POST',
                                      headers={'Content-Type': 'application/json'})
-    with urllib.request.urlopen(request, timeout=15) as answer:
+    with urllib.request.urlopen(request, timeout=15, context=tls_context) as answer:
         if answer.status != 201:
             fail(f'room creation answered {answer.status}', processes)
         code = json.loads(answer.read())['code']
@@ -146,10 +171,23 @@ def main():
         proxy_ready = proxy.wait_line(r'netproxy listening on (\d+)', 10)
         if proxy_ready is None:
             fail('the proxy did not start', processes)
-        player_base = 'http://127.0.0.1:' + re.search(r'on (\d+)', proxy_ready).group(1)
-    url = player_base.replace('http://', 'ws://') + f'/ws?code={code}&v=2'
+        player_base = base.rsplit(':', 1)[0] + ':' + re.search(r'on (\d+)',
+                                                               proxy_ready).group(1)
+    url = re.sub(r'^http', 'ws', player_base) + f'/ws?code={code}&v=2'
 
-    common = [args.game, '--connect=' + url, '--room=' + code, '--autopilot']
+    if args.tls:
+        # Without the gateway's CA the client must not go on.
+        stranger = Process('stranger', [args.game, '--connect=' + url, '--room=' + code,
+                                        '--headless'], env)
+        processes.append(stranger)
+        refused = stranger.wait_line(r"certificate is not trusted", 15)
+        if refused is None:
+            fail('a client that does not trust the certificate did not say so', processes)
+        print(f'online_e2e: refused as it should be: {refused}')
+        stranger.stop()
+        processes.remove(stranger)
+
+    common = [args.game, '--connect=' + url, '--room=' + code, '--autopilot'] + trust
     if not args.windowed:
         common.append('--headless')
 
@@ -246,3 +284,5 @@ if __name__ == '__main__':
     finally:
         for child in STARTED:
             child.stop(3)
+        for folder in FOLDERS:
+            shutil.rmtree(folder, ignore_errors=True)

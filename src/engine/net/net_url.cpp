@@ -23,7 +23,7 @@ bool NetUrl::parse(const std::string& text, NetUrl& out, std::string* error) {
     if (out.scheme == "ws" || out.scheme == "http") {
         default_port = 80;
     } else if (out.scheme == "wss" || out.scheme == "https") {
-        return fail(error, "TLS is not supported by this build");
+        default_port = 443;
     } else {
         return fail(error, "unknown scheme");
     }

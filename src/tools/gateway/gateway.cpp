@@ -1,5 +1,6 @@
 #include "tools/gateway/gateway.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/net/beast/beast_socket.h"
+#include "engine/net/beast/beast_tls.h"
 #include "engine/net/beast/net_reactor.h"
 #include "engine/net/net_poll.h"
 #include "tools/gateway/gateway_core.h"
@@ -37,8 +39,15 @@ GatewayAnswer json_code(const std::string& code) {
 }  // namespace
 
 GatewayCore::GatewayCore(GatewaySettings settings_)
-    : settings(std::move(settings_)), acceptor(NetReactor::context()) {
+    : settings(std::move(settings_)),
+      acceptor(NetReactor::context()),
+      static_files(settings.web_root),
+      accept_pause(NetReactor::context()) {
     if (!settings.pick_port) settings.pick_port = system_free_port;
+}
+
+GatewayCore::~GatewayCore() {
+    if (spare_descriptor >= 0) ::close(spare_descriptor);
 }
 
 double GatewayCore::now() const {
@@ -207,6 +216,21 @@ Gateway::~Gateway() {
 }
 
 bool Gateway::start(std::string* error) {
+    const GatewaySettings& settings = _core->settings;
+    if (!settings.tls_cert_file.empty() || !settings.tls_key_file.empty()) {
+        if (settings.tls_cert_file.empty() || settings.tls_key_file.empty()) {
+            if (error) *error = "TLS needs both a certificate and its key";
+            return false;
+        }
+        std::string why;
+        _core->tls = BeastTls::server_context(settings.tls_cert_file, settings.tls_key_file, &why);
+        if (!_core->tls) {
+            if (error) *error = "TLS " + why;
+            return false;
+        }
+    }
+    if (_core->spare_descriptor < 0)
+        _core->spare_descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (!BeastSocket::listen(_core->acceptor, _core->settings.listen_address,
                              _core->settings.listen_port, error))
         return false;
@@ -230,6 +254,7 @@ void Gateway::shutdown() {
         _core->listening = false;
         boost::system::error_code ignored;
         _core->acceptor.close(ignored);
+        _core->accept_pause.cancel();
     }
     _core->end_all_rooms();
     NetPoll::poll();

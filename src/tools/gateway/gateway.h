@@ -21,6 +21,10 @@ struct GatewaySettings {
     int listen_port = 8080;
     /// Static files served at "/"; empty: none.
     std::string web_root;
+    /// PEM certificate chain and unencrypted key: with both, every connection is TLS (https://
+    /// and wss://); with neither, plain.
+    std::string tls_cert_file;
+    std::string tls_key_file;
     /// The room server program; started with `--server --headless --port=N --room=CODE`.
     std::string room_program;
     /// Arguments put before those.
@@ -50,7 +54,8 @@ public:
     explicit Gateway(GatewaySettings settings);
     ~Gateway();
 
-    /// Listens; false with the reason in `error`.
+    /// Listens; false with the reason in `error` (also for a TLS certificate or key it cannot
+    /// use).
     bool start(std::string* error);
     int port() const;
     /// Runs ready network work (waiting up to `max_seconds` for it) and supervises the rooms.

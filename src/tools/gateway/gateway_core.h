@@ -4,6 +4,8 @@
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -13,6 +15,7 @@
 
 #include "tools/gateway/gateway.h"
 #include "tools/gateway/gateway_code_throttle.h"
+#include "tools/gateway/gateway_static_files.h"
 #include "tools/gateway/room_process.h"
 
 namespace tarvik {
@@ -42,6 +45,7 @@ struct GatewayRoom {
 class GatewayCore : public std::enable_shared_from_this<GatewayCore> {
 public:
     explicit GatewayCore(GatewaySettings settings_);
+    ~GatewayCore();
 
     double now() const;
     // Rooms (gateway.cpp).
@@ -51,7 +55,8 @@ public:
     std::shared_ptr<GatewayRoom> find_room(const std::string& code) const;
     // HTTP (gateway_http.cpp).
     void accept_next();
-    GatewayAnswer static_answer(const std::string& url_path) const;
+    /// Out of file descriptors: refuses what waits to be accepted and accepts again later.
+    void shed_and_pause();
 
     /// Counted per address while a session or tunnel of it is open.
     bool admit(const std::string& address);
@@ -60,6 +65,13 @@ public:
     GatewaySettings settings;
     boost::asio::ip::tcp::acceptor acceptor;
     bool listening = false;
+    /// Null: plain connections.
+    std::unique_ptr<boost::asio::ssl::context> tls;
+    GatewayStaticFiles static_files;
+    /// Held open so that, with every other descriptor taken, one is left to refuse with.
+    int spare_descriptor = -1;
+    double last_shed_log = -1e9;
+    boost::asio::steady_timer accept_pause;
     std::map<std::string, std::shared_ptr<GatewayRoom>> rooms;
     /// Processes of rooms taken off the table that are still ending.
     struct Ending {

@@ -1,5 +1,9 @@
 // The gateway's HTTP side: one request per connection (answered, then closed), except the
 // "/ws" upgrade, whose connection becomes a tunnel of raw bytes to the room's process.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <array>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -9,13 +13,12 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/net/beast/beast_socket.h"
+#include "engine/net/beast/beast_stream.h"
 #include "engine/net/link_watch.h"
 #include "tools/gateway/gateway_core.h"
 #include "tools/gateway/gateway_request.h"
@@ -32,10 +35,16 @@ namespace {
 constexpr double REQUEST_TIMEOUT_SECONDS = 10.0;
 constexpr double REFUSAL_TIMEOUT_SECONDS = 2.0;
 constexpr size_t MAX_REQUEST_BODY_BYTES = 4096;
-constexpr size_t MAX_STATIC_FILE_BYTES = 64u << 20;
 constexpr size_t TUNNEL_CHUNK_BYTES = 16384;
 // The query key in which the room reads the address a tunnelled player came from.
 constexpr const char* SOURCE_QUERY_KEY = "from";
+// An answer is dropped when its reader takes nothing for this long; a slow reader that keeps
+// taking gets the whole file however long it takes.
+constexpr double SEND_IDLE_TIMEOUT_SECONDS = 30.0;
+// Out of descriptors, the gateway accepts again after this long.
+constexpr double ACCEPT_PAUSE_SECONDS = 0.1;
+// What waits to be accepted then is refused, at most this many per pause.
+constexpr int MAX_REFUSED_PER_PAUSE = 256;
 
 GatewayAnswer text(int status, std::string body) {
     return {status, "text/plain; charset=utf-8", std::move(body) + "\n"};
@@ -48,7 +57,7 @@ GatewayAnswer text(int status, std::string body) {
 class GatewayTunnel : public std::enable_shared_from_this<GatewayTunnel> {
 public:
     GatewayTunnel(std::shared_ptr<GatewayCore> core, std::shared_ptr<GatewayRoom> room,
-                  tcp::socket player, std::string address)
+                  BeastStream player, std::string address)
         : _core(std::move(core)),
           _room(std::move(room)),
           _player(std::move(player)),
@@ -74,7 +83,7 @@ public:
                 return;
             }
             // The tunnel passes small game messages on as they come: no coalescing.
-            BeastSocket::send_at_once(self->_player);
+            BeastSocket::send_at_once(self->_player.socket());
             BeastSocket::send_at_once(self->_server);
             asio::async_write(self->_server, asio::buffer(self->_head),
                               [self](boost::system::error_code write_ec, size_t) {
@@ -99,7 +108,9 @@ private:
         bool writing = false;
     };
 
-    void _pump(tcp::socket& from, tcp::socket& to, Direction& d) {
+    // The player's side may be TLS; the room's is always plain (loopback).
+    template <class From, class To>
+    void _pump(From& from, To& to, Direction& d) {
         auto self = shared_from_this();
         from.async_read_some(asio::buffer(d.chunk), [self, &from, &to, &d](
                                                         boost::system::error_code ec, size_t size) {
@@ -147,15 +158,15 @@ private:
         _ended = true;
         _watch_timer.cancel();
         boost::system::error_code ignored;
-        _player.shutdown(tcp::socket::shutdown_both, ignored);
+        _player.socket().shutdown(tcp::socket::shutdown_both, ignored);
         _server.shutdown(tcp::socket::shutdown_both, ignored);
-        _player.close(ignored);
+        _player.socket().close(ignored);
         _server.close(ignored);
     }
 
     std::shared_ptr<GatewayCore> _core;
     std::shared_ptr<GatewayRoom> _room;
-    tcp::socket _player;
+    BeastStream _player;
     tcp::socket _server;
     std::string _address;
     std::string _head;
@@ -170,7 +181,7 @@ public:
     GatewaySession(std::shared_ptr<GatewayCore> core, tcp::socket socket, std::string address,
                    bool admitted)
         : _core(std::move(core)),
-          _stream(std::move(socket)),
+          _stream(std::move(socket), _core->tls.get()),
           _address(std::move(address)),
           _admitted(admitted) {}
     ~GatewaySession() {
@@ -178,11 +189,28 @@ public:
     }
 
     void start() {
+        // The deadline covers the TLS handshake and the request together.
+        _stream.next_layer().expires_after(BeastSocket::duration_of(
+            _admitted ? REQUEST_TIMEOUT_SECONDS : REFUSAL_TIMEOUT_SECONDS));
+        auto self = shared_from_this();
+        _stream.async_handshake(asio::ssl::stream_base::server, [self](beast::error_code ec) {
+            if (ec) return self->_close();
+            self->_read_request();
+        });
+    }
+
+private:
+    /// A response and its serializer, kept together while it is written piece by piece.
+    template <class Body>
+    struct Outgoing {
+        http::response<Body> message;
+        std::optional<http::response_serializer<Body>> serializer;
+    };
+
+    void _read_request() {
         _parser.emplace();
         _parser->header_limit(BeastSocket::MAX_REQUEST_HEAD_BYTES);
         _parser->body_limit(MAX_REQUEST_BODY_BYTES);
-        _stream.expires_after(BeastSocket::duration_of(_admitted ? REQUEST_TIMEOUT_SECONDS
-                                                                 : REFUSAL_TIMEOUT_SECONDS));
         auto self = shared_from_this();
         http::async_read(_stream, _buffer, *_parser, [self](beast::error_code ec, size_t) {
             if (ec == http::error::body_limit || ec == http::error::header_limit)
@@ -192,12 +220,11 @@ public:
             // it instead of a reset.
             if (!self->_admitted)
                 return self->_answer(text(429, "too many connections from this address"));
-            self->_stream.expires_never();
+            self->_stream.next_layer().expires_never();
             self->_dispatch(self->_parser->release());
         });
     }
 
-private:
     void _dispatch(http::request<http::string_body> request) {
         GatewayRequest::Target target;
         const auto raw_target = request.target();
@@ -214,9 +241,61 @@ private:
         if (request.method() != http::verb::get && request.method() != http::verb::head)
             return _answer(text(405, "method not allowed"));
         if (target.path == "/ws") return _join(request, target);
-        GatewayAnswer answer = _core->static_answer(target.path);
-        if (request.method() == http::verb::head) answer.body.clear();
-        _answer(answer);
+        _serve_file(request, target.path);
+    }
+
+    void _serve_file(const http::request<http::string_body>& request, const std::string& path) {
+        const auto header = [&](http::field field) {
+            const auto value = request[field];
+            return std::string_view(value.data(), value.size());
+        };
+        GatewayStaticFiles::Conditions conditions;
+        conditions.accepts_gzip =
+            GatewayStaticFiles::accepts_gzip(header(http::field::accept_encoding));
+        conditions.if_none_match = header(http::field::if_none_match);
+        conditions.if_modified_since = header(http::field::if_modified_since);
+        const GatewayStaticFiles::Reply file = _core->static_files.find(path, conditions);
+        const bool head = request.method() == http::verb::head;
+        if (file.status != 200 && file.status != 304) {
+            GatewayAnswer refusal = text(file.status, file.error);
+            if (head) refusal.body.clear();
+            return _answer(refusal);
+        }
+        if (file.status == 304 || head) {
+            auto out = std::make_shared<Outgoing<http::empty_body>>();
+            _describe(out->message, file);
+            if (file.status == 200) out->message.content_length(file.size);
+            return _send(out);
+        }
+        if (file.gzipped) {
+            auto out = std::make_shared<Outgoing<http::span_body<const char>>>();
+            _describe(out->message, file);
+            out->message.body() = {file.gzipped->data(), file.gzipped->size()};
+            out->message.prepare_payload();
+            // The copy is shared by every request that sends it; this one keeps it alive.
+            return _send(out, file.gzipped);
+        }
+        auto out = std::make_shared<Outgoing<http::file_body>>();
+        beast::error_code ec;
+        out->message.body().open(file.path.c_str(), beast::file_mode::scan, ec);
+        if (ec) return _answer(text(404, "not found"));
+        _describe(out->message, file);
+        out->message.prepare_payload();
+        _send(out);
+    }
+
+    /// A file's headers; a browser keeps the file and asks whether it changed on each load.
+    template <class Body>
+    void _describe(http::response<Body>& message, const GatewayStaticFiles::Reply& file) {
+        message.result(file.status);
+        message.version(11);
+        message.set(http::field::content_type, file.content_type);
+        message.set(http::field::etag, file.etag);
+        message.set(http::field::last_modified, file.last_modified);
+        message.set(http::field::cache_control, "no-cache");
+        message.set(http::field::vary, "Accept-Encoding");
+        if (file.gzipped) message.set(http::field::content_encoding, "gzip");
+        message.set(http::field::connection, "close");
     }
 
     // Only a room that is up is joined, and a code that finds none counts against its source
@@ -259,34 +338,45 @@ private:
         bytes.append(static_cast<const char*>(extra.data()), extra.size());
         // The tunnel takes over the connection and this session's place in the address count.
         _admitted = false;
-        auto tunnel =
-            std::make_shared<GatewayTunnel>(_core, room, _stream.release_socket(), _address);
+        auto tunnel = std::make_shared<GatewayTunnel>(_core, room, std::move(_stream), _address);
         tunnel->start(std::move(bytes));
     }
 
     void _answer(const GatewayAnswer& answer) {
-        auto response = std::make_shared<http::response<http::string_body>>();
-        response->result(answer.status);
-        response->version(11);
-        response->set(http::field::content_type, answer.content_type);
-        response->set(http::field::connection, "close");
-        response->set(http::field::cache_control, "no-store");
-        response->body() = answer.body;
-        response->prepare_payload();
-        _stream.expires_after(std::chrono::seconds(30));
+        auto out = std::make_shared<Outgoing<http::string_body>>();
+        http::response<http::string_body>& response = out->message;
+        response.result(answer.status);
+        response.version(11);
+        response.set(http::field::content_type, answer.content_type);
+        response.set(http::field::connection, "close");
+        response.set(http::field::cache_control, "no-store");
+        response.body() = answer.body;
+        response.prepare_payload();
+        _send(out);
+    }
+
+    /// Writes `out` a piece at a time, so a file is read from disk only as fast as the reader
+    /// takes it and the gateway holds one piece per answer, whatever its readers do.
+    template <class Body>
+    void _send(std::shared_ptr<Outgoing<Body>> out, std::shared_ptr<const void> keep = nullptr) {
+        if (!out->serializer) out->serializer.emplace(out->message);
+        _stream.next_layer().expires_after(BeastSocket::duration_of(SEND_IDLE_TIMEOUT_SECONDS));
         auto self = shared_from_this();
-        http::async_write(_stream, *response,
-                          [self, response](beast::error_code, size_t) { self->_close(); });
+        http::async_write_some(_stream, *out->serializer,
+                               [self, out, keep](beast::error_code ec, size_t) {
+                                   if (ec || out->serializer->is_done()) return self->_close();
+                                   self->_send(out, keep);
+                               });
     }
 
     void _close() {
         beast::error_code ignored;
         _stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        _stream.close();
+        _stream.next_layer().close();
     }
 
     std::shared_ptr<GatewayCore> _core;
-    beast::tcp_stream _stream;
+    BeastStream _stream;
     std::string _address;
     bool _admitted;
     beast::flat_buffer _buffer;
@@ -299,6 +389,10 @@ void GatewayCore::accept_next() {
     auto self = shared_from_this();
     acceptor.async_accept([self](boost::system::error_code ec, tcp::socket socket) {
         if (!self->listening) return;
+        if (ec == asio::error::no_descriptors ||
+            ec == boost::system::errc::too_many_files_open_in_system ||
+            ec == asio::error::no_buffer_space || ec == asio::error::no_memory)
+            return self->shed_and_pause();
         if (!ec) {
             boost::system::error_code endpoint_ec;
             const auto remote = socket.remote_endpoint(endpoint_ec);
@@ -310,27 +404,45 @@ void GatewayCore::accept_next() {
     });
 }
 
-GatewayAnswer GatewayCore::static_answer(const std::string& url_path) const {
-    namespace fs = std::filesystem;
-    if (settings.web_root.empty()) return text(404, "not found");
-    std::string file;
-    if (!GatewayRequest::static_file(settings.web_root, url_path, file))
-        return text(403, "forbidden");
-    // The lexical check above keeps ".." out; this one keeps links inside the root from
-    // pointing out of it.
-    std::error_code ec;
-    const fs::path root = fs::canonical(settings.web_root, ec);
-    if (ec) return text(404, "not found");
-    const fs::path real = fs::canonical(file, ec);
-    if (ec || !fs::is_regular_file(real, ec)) return text(404, "not found");
-    const std::string root_text = root.string() + "/";
-    if (real.string().compare(0, root_text.size(), root_text) != 0) return text(403, "forbidden");
-    const auto size = fs::file_size(real, ec);
-    if (ec || size > MAX_STATIC_FILE_BYTES) return text(404, "not found");
-    std::ifstream in(real, std::ios::binary);
-    std::string body(static_cast<size_t>(size), '\0');
-    if (!in.read(body.data(), static_cast<std::streamsize>(size))) return text(404, "not found");
-    return {200, GatewayRequest::content_type(real.string()), std::move(body)};
+void GatewayCore::shed_and_pause() {
+    static const std::string busy_body = "the gateway is busy, try again shortly\n";
+    static const std::string busy =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\n"
+        "Retry-After: 1\r\nCache-Control: no-store\r\nConnection: close\r\nContent-Length: " +
+        std::to_string(busy_body.size()) + "\r\n\r\n" + busy_body;
+    // Accepting again at once would fail again at once, round after round: the connections
+    // that wait are told to come back instead of being left to time out, with the spare
+    // descriptor as the one each is accepted on in turn, and accepting resumes after a pause
+    // in which the open connections are served.
+    if (spare_descriptor >= 0) ::close(spare_descriptor);
+    boost::system::error_code ignored;
+    acceptor.non_blocking(true, ignored);
+    int refused = 0;
+    while (refused < MAX_REFUSED_PER_PAUSE) {
+        const int fd =
+            ::accept4(acceptor.native_handle(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) break;
+        ++refused;
+        // A short answer fits an empty socket buffer; the request is read off before closing,
+        // since closing over unread bytes resets the connection and can lose the answer.
+        if (::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL) >= 0) ::shutdown(fd, SHUT_WR);
+        char discard[4096];
+        while (::recv(fd, discard, sizeof discard, 0) > 0) {
+        }
+        ::close(fd);
+    }
+    spare_descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (now() - last_shed_log >= 5.0) {
+        last_shed_log = now();
+        Log::warning("Gateway: out of file descriptors; %d waiting connection(s) told to retry",
+                     refused);
+    }
+    accept_pause.expires_after(BeastSocket::duration_of(ACCEPT_PAUSE_SECONDS));
+    auto self = shared_from_this();
+    accept_pause.async_wait([self](boost::system::error_code ec) {
+        if (ec || !self->listening) return;
+        self->accept_next();
+    });
 }
 
 }  // namespace tarvik

@@ -1,5 +1,6 @@
-// tarvik-gateway [--listen=ADDR:PORT] [--web-root=DIR] [--room-program=PATH]: creates rooms and
-// forwards the players' connections to them (see gateway.h). Ends its rooms on SIGTERM.
+// tarvik-gateway [--listen=ADDR:PORT] [--web-root=DIR] [--room-program=PATH]
+// [--tls-cert=FILE --tls-key=FILE]: creates rooms and forwards the players' connections to them
+// (see gateway.h), over TLS when given a certificate. Ends its rooms on SIGTERM.
 #include <unistd.h>
 
 #include <climits>
@@ -31,7 +32,7 @@ constexpr const char* DEFAULT_WEB_ROOT = "build/web";
 int usage() {
     std::fprintf(stderr,
                  "usage: tarvik-gateway [--listen=ADDR:PORT] [--web-root=DIR] "
-                 "[--room-program=PATH]\n"
+                 "[--room-program=PATH] [--tls-cert=FILE --tls-key=FILE]\n"
                  "  --listen=ADDR:PORT   where to listen (default 127.0.0.1:8080; port 0 lets "
                  "the system choose)\n"
                  "  --web-root=DIR       files served at / (default: %s in the working "
@@ -40,7 +41,10 @@ int usage() {
                  "--port=N --room=CODE\n"
                  "                       (default, chosen at start: tarvik-server next to this "
                  "program when it is built,\n"
-                 "                       else tarvik; $TARVIK_ROOM_PROGRAM sets it too)\n",
+                 "                       else tarvik; $TARVIK_ROOM_PROGRAM sets it too)\n"
+                 "  --tls-cert=FILE      PEM certificate chain: serve https:// and wss:// "
+                 "(plain without it)\n"
+                 "  --tls-key=FILE       the certificate's PEM key, unencrypted\n",
                  DEFAULT_WEB_ROOT);
     return 2;
 }
@@ -69,6 +73,10 @@ int main(int argc, char** argv) {
             web_root_given = true;
         } else if (auto program = value_of("--room-program=")) {
             settings.room_program = *program;
+        } else if (auto cert = value_of("--tls-cert=")) {
+            settings.tls_cert_file = *cert;
+        } else if (auto key = value_of("--tls-key=")) {
+            settings.tls_key_file = *key;
         } else {
             return usage();
         }
@@ -86,7 +94,8 @@ int main(int argc, char** argv) {
                      settings.listen_address.c_str(), settings.listen_port, error.c_str());
         return 1;
     }
-    Log::print("gateway listening on http://%s:%d (rooms: %s)", settings.listen_address.c_str(),
+    Log::print("gateway listening on %s://%s:%d (rooms: %s)",
+               settings.tls_cert_file.empty() ? "http" : "https", settings.listen_address.c_str(),
                gateway.port(), settings.room_program.c_str());
     Log::print("gateway serves %s at /",
                settings.web_root.empty() ? "no files" : settings.web_root.c_str());

@@ -1,4 +1,5 @@
-// The desktop HttpClient, on Boost.Beast: one connection per request, closed after the answer.
+// The desktop HttpClient, on Boost.Beast: one connection per request (over TLS for https://),
+// closed after the answer.
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -11,6 +12,8 @@
 #include <optional>
 
 #include "engine/net/beast/beast_socket.h"
+#include "engine/net/beast/beast_stream.h"
+#include "engine/net/beast/beast_tls.h"
 #include "engine/net/beast/net_reactor.h"
 #include "engine/net/exchange_http_request.h"
 #include "engine/net/http_client.h"
@@ -27,10 +30,7 @@ namespace {
 
 class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
 public:
-    HttpExchange()
-        : _resolver(NetReactor::context()),
-          _stream(NetReactor::context()),
-          _deadline(NetReactor::context()) {}
+    HttpExchange() : _resolver(NetReactor::context()), _deadline(NetReactor::context()) {}
 
     void start(const std::string& method, const NetUrl& url, const HttpClient::Headers& headers,
                const std::string& payload, double timeout_seconds) {
@@ -44,6 +44,9 @@ public:
         if (!payload.empty() || method == "POST" || method == "PUT") _request.prepare_payload();
         _parser.emplace();
         _parser->body_limit(HttpClient::MAX_RESPONSE_BYTES);
+        _stream.emplace(NetReactor::context(),
+                        url.is_tls() ? &BeastTls::client_context() : nullptr);
+        _host = url.host;
 
         auto self = shared_from_this();
         _deadline.expires_after(BeastSocket::duration_of(timeout_seconds));
@@ -60,10 +63,22 @@ public:
     void connect(const tcp::resolver::results_type& results) {
         if (state != HttpRequest::State::PENDING) return;
         auto self = shared_from_this();
-        _stream.async_connect(results, [self](beast::error_code ec, const tcp::endpoint&) {
-            if (ec) return self->fail(ec.message());
+        _stream->next_layer().async_connect(results,
+                                            [self](beast::error_code ec, const tcp::endpoint&) {
+                                                if (ec) return self->fail(ec.message());
+                                                self->handshake();
+                                            });
+    }
+
+    void handshake() {
+        if (state != HttpRequest::State::PENDING) return;
+        beast::error_code ec;
+        if (!_stream->expect_host(_host, ec)) return fail(ec.message());
+        auto self = shared_from_this();
+        _stream->async_handshake(asio::ssl::stream_base::client, [self](beast::error_code tls_ec) {
+            if (tls_ec) return self->fail(self->_stream->describe_failure(tls_ec));
             if (self->state != HttpRequest::State::PENDING) return;
-            http::async_write(self->_stream, self->_request,
+            http::async_write(*self->_stream, self->_request,
                               [self](beast::error_code write_ec, size_t) {
                                   if (write_ec) return self->fail(write_ec.message());
                                   self->read();
@@ -74,7 +89,7 @@ public:
     void read() {
         if (state != HttpRequest::State::PENDING) return;
         auto self = shared_from_this();
-        http::async_read(_stream, _buffer, *_parser, [self](beast::error_code ec, size_t) {
+        http::async_read(*_stream, _buffer, *_parser, [self](beast::error_code ec, size_t) {
             if (ec == http::error::body_limit) return self->fail("answer too large");
             if (ec) return self->fail(ec.message());
             if (self->state != HttpRequest::State::PENDING) return;
@@ -96,9 +111,12 @@ public:
     void finish() {
         _deadline.cancel();
         _resolver.cancel();
+        if (!_stream) return;
+        // The answer was read to its length: a TLS connection ends without waiting for the
+        // server's close_notify.
         beast::error_code ignored;
-        _stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-        _stream.socket().close(ignored);
+        _stream->socket().shutdown(tcp::socket::shutdown_both, ignored);
+        _stream->socket().close(ignored);
     }
 
     HttpRequest::State state = HttpRequest::State::PENDING;
@@ -108,7 +126,8 @@ public:
 
 private:
     tcp::resolver _resolver;
-    beast::tcp_stream _stream;
+    std::optional<BeastStream> _stream;
+    std::string _host;
     asio::steady_timer _deadline;
     http::request<http::string_body> _request;
     beast::flat_buffer _buffer;
@@ -123,8 +142,8 @@ std::shared_ptr<HttpRequest> HttpClient::request(const std::string& method, cons
     auto exchange = std::make_shared<HttpExchange>();
     NetUrl parsed;
     std::string error;
-    if (!NetUrl::parse(url, parsed, &error) || parsed.scheme != "http") {
-        exchange->fail(error.empty() ? "not an http:// address" : error);
+    if (!NetUrl::parse(url, parsed, &error) || !parsed.is_http()) {
+        exchange->fail(error.empty() ? "not an http:// or https:// address" : error);
     } else {
         exchange->start(method, parsed, headers, body, timeout_seconds);
     }

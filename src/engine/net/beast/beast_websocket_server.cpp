@@ -114,11 +114,12 @@ std::unique_ptr<WebSocketServer> WebSocketServer::create(const WebSocketLimits& 
 std::shared_ptr<WebSocketConnection> WebSocketClient::connect(const std::string& url,
                                                               double timeout_seconds,
                                                               const WebSocketLimits& limits) {
-    auto session = std::make_shared<BeastWebSocketSession>(limits);
     NetUrl parsed;
     std::string error;
-    if (!NetUrl::parse(url, parsed, &error) || parsed.scheme != "ws") {
-        session->fail_now(error.empty() ? "not a ws:// address" : error);
+    const bool valid = NetUrl::parse(url, parsed, &error) && parsed.is_websocket();
+    auto session = std::make_shared<BeastWebSocketSession>(limits, valid && parsed.is_tls());
+    if (!valid) {
+        session->fail_now(error.empty() ? "not a ws:// or wss:// address" : error);
     } else {
         session->start_connect(parsed.host, parsed.port, parsed.target, timeout_seconds);
     }

@@ -13,6 +13,7 @@
 #endif
 
 #include "engine/net/beast/beast_socket.h"
+#include "engine/net/beast/beast_tls.h"
 #include "engine/net/beast/net_reactor.h"
 
 namespace tarvik {
@@ -57,7 +58,7 @@ std::string describe_close_code(uint16_t code) {
 BeastWebSocketSession::BeastWebSocketSession(tcp::socket socket, const WebSocketLimits& limits,
                                              uint32_t peer_id,
                                              std::shared_ptr<WebSocketTotals> totals)
-    : _ws(std::move(socket)),
+    : _ws(std::move(socket), nullptr),
       _limits(limits),
       _peer_id(peer_id),
       _totals(std::move(totals)),
@@ -65,8 +66,8 @@ BeastWebSocketSession::BeastWebSocketSession(tcp::socket socket, const WebSocket
       _watch_timer(NetReactor::context()),
       _watch(limits.ping_interval_seconds, limits.silence_limit_seconds) {}
 
-BeastWebSocketSession::BeastWebSocketSession(const WebSocketLimits& limits)
-    : _ws(NetReactor::context()),
+BeastWebSocketSession::BeastWebSocketSession(const WebSocketLimits& limits, bool tls)
+    : _ws(NetReactor::context(), tls ? &BeastTls::client_context() : nullptr),
       _limits(limits),
       _peer_id(1),
       _totals(std::make_shared<WebSocketTotals>()),
@@ -151,22 +152,37 @@ void BeastWebSocketSession::start_connect(const std::string& host, int port,
                     }
                     self->_remote_address = endpoint.address().to_string();
                     self->_configure();
-                    self->_ws.async_handshake(
-                        self->_handshake_answer, self->_host, self->_target,
-                        [self](beast::error_code handshake_ec) {
-                            if (handshake_ec == websocket::error::upgrade_declined) {
-                                self->_refused(self->_handshake_answer);
-                            }
-                            if (handshake_ec || self->_state != WebSocketState::CONNECTING) {
-                                self->_closed(handshake_ec ? handshake_ec
-                                                           : asio::error::operation_aborted);
-                                return;
-                            }
-                            self->cancel_expiry();
-                            self->_opened();
-                        });
+                    self->_handshake();
                 });
         });
+}
+
+void BeastWebSocketSession::_handshake() {
+    auto self = shared_from_this();
+    BeastStream& stream = _ws.next_layer();
+    beast::error_code ec;
+    if (!stream.expect_host(_host.substr(0, _host.rfind(':')), ec)) return _closed(ec);
+    stream.async_handshake(asio::ssl::stream_base::client, [self](beast::error_code tls_ec) {
+        if (tls_ec) {
+            self->_set_reason(self->_ws.next_layer().describe_failure(tls_ec));
+            return self->_closed(tls_ec);
+        }
+        if (self->_state != WebSocketState::CONNECTING)
+            return self->_closed(asio::error::operation_aborted);
+        self->_ws.async_handshake(
+            self->_handshake_answer, self->_host, self->_target,
+            [self](beast::error_code handshake_ec) {
+                if (handshake_ec == websocket::error::upgrade_declined) {
+                    self->_refused(self->_handshake_answer);
+                }
+                if (handshake_ec || self->_state != WebSocketState::CONNECTING) {
+                    self->_closed(handshake_ec ? handshake_ec : asio::error::operation_aborted);
+                    return;
+                }
+                self->cancel_expiry();
+                self->_opened();
+            });
+    });
 }
 
 void BeastWebSocketSession::_refused(const websocket::response_type& answer) {

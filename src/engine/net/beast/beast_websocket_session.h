@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/net/beast/beast_stream.h"
 #include "engine/net/link_watch.h"
 #include "engine/net/session_websocket_connection.h"
 #include "engine/net/websocket.h"
@@ -36,7 +37,8 @@ public:
 
     BeastWebSocketSession(boost::asio::ip::tcp::socket socket, const WebSocketLimits& limits,
                           uint32_t peer_id, std::shared_ptr<WebSocketTotals> totals);
-    explicit BeastWebSocketSession(const WebSocketLimits& limits);
+    /// A client's session; over TLS (wss://) when `tls`.
+    BeastWebSocketSession(const WebSocketLimits& limits, bool tls);
 
     /// Server: reads the upgrade request, answers it, then calls `ready` (only on success).
     void start_accept(Ready ready);
@@ -64,9 +66,11 @@ public:
     const std::string& request_target() const { return _target; }
 
 private:
-    using Stream = boost::beast::websocket::stream<boost::beast::tcp_stream>;
+    using Stream = boost::beast::websocket::stream<BeastStream>;
 
     void _configure();
+    /// Client: the TLS handshake (if any), then the upgrade.
+    void _handshake();
     void _opened();
     void _read_next();
     void _on_read(boost::beast::error_code ec, size_t size);

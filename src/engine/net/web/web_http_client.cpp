@@ -180,14 +180,15 @@ std::shared_ptr<HttpRequest> HttpClient::request(const std::string& method, cons
     auto exchange = std::make_shared<WebHttpExchange>();
     NetUrl parsed;
     std::string error;
-    if (!NetUrl::parse(url, parsed, &error) || parsed.scheme != "http") {
-        exchange->fail(error.empty() ? "not an http:// address" : error);
+    if (!NetUrl::parse(url, parsed, &error) || !parsed.is_http()) {
+        exchange->fail(error.empty() ? "not an http:// or https:// address" : error);
     } else if (!is_plain_web_host(parsed.host)) {
         exchange->fail("bad host");
     } else {
-        exchange->start(method,
-                        "http://" + parsed.host + ":" + std::to_string(parsed.port) + parsed.target,
-                        headers, body, timeout_seconds);
+        exchange->start(
+            method,
+            parsed.scheme + "://" + parsed.host + ":" + std::to_string(parsed.port) + parsed.target,
+            headers, body, timeout_seconds);
     }
     return std::make_shared<ExchangeHttpRequest<WebHttpExchange>>(std::move(exchange));
 }

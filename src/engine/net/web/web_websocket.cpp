@@ -141,7 +141,8 @@ void WebWebSocketSession::start(const NetUrl& url, double timeout_seconds) {
     _host = url.host;
     if (!is_plain_web_host(url.host)) return fail_now("bad host");
     if (!emscripten_websocket_is_supported()) return fail_now("this browser has no WebSocket");
-    const std::string address = "ws://" + url.host + ":" + std::to_string(url.port) + url.target;
+    const std::string address =
+        url.scheme + "://" + url.host + ":" + std::to_string(url.port) + url.target;
     EmscriptenWebSocketCreateAttributes attributes;
     emscripten_websocket_init_create_attributes(&attributes);
     attributes.url = address.c_str();
@@ -323,8 +324,8 @@ std::shared_ptr<WebSocketConnection> WebSocketClient::connect(const std::string&
     auto session = std::make_shared<WebWebSocketSession>(limits);
     NetUrl parsed;
     std::string error;
-    if (!NetUrl::parse(url, parsed, &error) || parsed.scheme != "ws") {
-        session->fail_now(error.empty() ? "not a ws:// address" : error);
+    if (!NetUrl::parse(url, parsed, &error) || !parsed.is_websocket()) {
+        session->fail_now(error.empty() ? "not a ws:// or wss:// address" : error);
     } else {
         session->start(parsed, timeout_seconds);
     }
