@@ -43,9 +43,10 @@ bool decode_event(const NetEventList::Event& event, const NetRegistry& registry,
             "on as null",
             event.name.c_str());
     }
-    // A record this client lacks is handed on as null, as a listener of the event expects of a
-    // weapon it cannot show; an argument naming a node this client does not hold drops the
-    // whole event, rather than handing a listener the wrong node or none.
+    // A record this client lacks is handed on as null, which a listener takes as no record,
+    // so the shot, the pickup or the change of weapon is still seen; an argument naming a node
+    // this client does not hold drops the whole event, rather than handing a listener the
+    // wrong node or none.
     return EventRelay::decode_args(event.args, registry, out);
 }
 
