@@ -86,6 +86,7 @@ void Control::bind(ClassBuilder<Control>& b) {
         .property("size_flags_stretch_ratio", &Control::stretch_ratio, &Control::set_stretch_ratio)
         .property("pivot_offset", &Control::pivot_offset, &Control::set_pivot_offset)
         .property("scale", &Control::scale, &Control::set_scale)
+        .property("rotation", &Control::rotation, &Control::set_rotation)
         .property("clip_contents", &Control::clip_contents, &Control::set_clip_contents)
         .property("theme_type_variation", &Control::theme_type_variation,
                   &Control::set_theme_type_variation)
@@ -294,9 +295,10 @@ void Control::_set_layout_rect(const Rect2& rect) {
 // --- transforms ----------------------------------------------------------------------------------
 
 Transform2D Control::control_transform() const {
-    const Transform2D local = translation(_position + _pivot_offset) *
-                              Transform2D{{_scale.x, 0.0f}, {0.0f, _scale.y}, {}} *
-                              translation(-_pivot_offset);
+    const Transform2D turn = _rotation == 0.0f ? Transform2D{{_scale.x, 0.0f}, {0.0f, _scale.y}, {}}
+                                               : Transform2D::from_parts({}, _rotation, _scale);
+    const Transform2D local =
+        translation(_position + _pivot_offset) * turn * translation(-_pivot_offset);
     if (const Control* p = parent_control()) return p->control_transform() * local;
     return local;
 }

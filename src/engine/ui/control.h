@@ -104,11 +104,15 @@ public:
     float stretch_ratio() const { return _stretch_ratio; }
     void set_stretch_ratio(float ratio);
 
-    /// Scale applied around `pivot_offset` (local pixels) when drawing and hit-testing.
+    /// Scale, then rotation, applied around `pivot_offset` (local pixels) when drawing and
+    /// hit-testing; the layout places the unturned rectangle.
     Vector2 pivot_offset() const { return _pivot_offset; }
     void set_pivot_offset(Vector2 pivot) { _pivot_offset = pivot; }
     Vector2 scale() const { return _scale; }
     void set_scale(Vector2 scale) { _scale = scale; }
+    /// Radians, clockwise on the screen (y points down).
+    float rotation() const { return _rotation; }
+    void set_rotation(float radians) { _rotation = radians; }
 
     /// Placed by its own anchors and offsets even inside a container, which leaves it out of
     /// its layout (popups, floating badges).
@@ -262,6 +266,7 @@ private:
     float _stretch_ratio = 1.0f;
     Vector2 _pivot_offset;
     Vector2 _scale{1.0f, 1.0f};
+    float _rotation = 0.0f;
     bool _clip_contents = false;
     bool _layout_free = false;
     bool _layout_dirty = true;

@@ -17,8 +17,7 @@ namespace tarvik {
 namespace {
 
 /// The first record an event's arguments name that is not one of the game's packaged records,
-/// or null when they name none such. The relay reads such a record as null; a client refuses
-/// the whole event instead, so no listener is handed a record that should be there and is not.
+/// or null when they name none such.
 const Variant* foreign_record(const Array& args) {
     for (const Variant& value : args) {
         if (!value.is(VariantType::DICTIONARY)) continue;
@@ -30,15 +29,24 @@ const Variant* foreign_record(const Array& args) {
     return nullptr;
 }
 
-/// The arguments decoded for this client, or false (with a line for a foreign record).
+/// A room of a newer release may name a weapon this one lacks on every shot: the first few are
+/// said, the rest pass quietly.
+constexpr int FOREIGN_RECORD_LINES = 8;
+
+/// The arguments decoded for this client, or false when the event must be dropped.
 bool decode_event(const NetEventList::Event& event, const NetRegistry& registry, Array& out) {
-    if (foreign_record(event.args) != nullptr) {
-        Log::warning("NetRelayedEvents: refused %s: it names a record this game does not have",
-                     event.name.c_str());
-        return false;
+    static int foreign_lines = 0;
+    if (foreign_lines < FOREIGN_RECORD_LINES && foreign_record(event.args) != nullptr) {
+        ++foreign_lines;
+        Log::warning(
+            "NetRelayedEvents: %s names a record this game does not have; it is passed "
+            "on as null",
+            event.name.c_str());
     }
-    // An argument naming a node this client does not hold drops the whole event, rather than
-    // handing a listener the wrong node or none.
+    // A record this client lacks is handed on as null, which a listener takes as no record,
+    // so the shot, the pickup or the change of weapon is still seen; an argument naming a node
+    // this client does not hold drops the whole event, rather than handing a listener the
+    // wrong node or none.
     return EventRelay::decode_args(event.args, registry, out);
 }
 

@@ -191,6 +191,7 @@ private:
     void _on_relayed_entered(int slot, Node* vehicle);
     void _on_relayed_exited(int slot, Node* vehicle);
     void _start_prediction();
+    void _stop_prediction();
 
     Ref<Player> _driver;
     Ref<HealthComponent> _driver_health;
@@ -199,6 +200,8 @@ private:
     double _bar_full_width = 0.0;
     std::string _current_anim;
     bool _died = false;
+    /// The process mode the client's puppeting gave the tank, back once its driver leaves.
+    ProcessMode _puppet_mode = ProcessMode::INHERIT;
 };
 
 }  // namespace tarvik

@@ -150,11 +150,7 @@ void MiniTank::_detach() {
     if (hurtbox) hurtbox->set_enabled(false);
     if (health_bar) health_bar->hide();
     board_cooldown_timer.start(settings().board_cooldown);
-    if (PredictionComponent* component = prediction.get()) {
-        component->queue_free();
-        prediction = nullptr;
-        set_physics_process(false);
-    }
+    _stop_prediction();
     if (!Role::of(this).is_authority()) return;
     if (Events* events = Services::of(this).events()) events->vehicle_exited.emit(p->slot, this);
 }
@@ -199,9 +195,23 @@ void MiniTank::_on_relayed_exited(int /*slot*/, Node* vehicle) {
 }
 
 void MiniTank::_start_prediction() {
-    // A puppet until now: the tank steps itself again while its own player drives it.
+    // A puppet until now, disabled with everything below it (its prediction too) by the
+    // client's copy of the level: while its own player drives it, the tank runs with the level
+    // again, frozen whenever the level is, and steps itself.
     prediction = PredictionComponent::attach(*this, visual);
-    if (prediction) set_physics_process(true);
+    if (!prediction) return;
+    _puppet_mode = process_mode();
+    set_process_mode(ProcessMode::INHERIT);
+    set_physics_process(true);
+}
+
+void MiniTank::_stop_prediction() {
+    PredictionComponent* component = prediction.get();
+    if (component == nullptr) return;
+    component->queue_free();
+    prediction = nullptr;
+    set_physics_process(false);
+    set_process_mode(_puppet_mode);
 }
 
 }  // namespace tarvik

@@ -65,6 +65,7 @@ NetCodec::TrackState NetCodec::capture(Drawable& item, bool is_root, float origi
         s.scale = node->scale();
     } else if (auto* control = cached_cast<Control>(&item)) {
         s.position = control->position();
+        s.rotation = control->rotation();
         s.scale = control->scale();
     }
     if (auto* animated = cached_cast<AnimatedSprite>(&item)) {
@@ -159,6 +160,7 @@ void NetCodec::apply_track(Drawable& item, const TrackState& s, bool is_root,
         node->set_scale(s.scale);
     } else if (auto* control = dynamic_cast<Control*>(&item)) {
         control->set_position(s.position);
+        control->set_rotation(s.rotation);
         control->set_scale(s.scale);
     }
     if (auto* animated = dynamic_cast<AnimatedSprite*>(&item)) {

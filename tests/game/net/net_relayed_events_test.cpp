@@ -1,6 +1,6 @@
 // NetRelayedEvents in a client's world: relayed signals emitted again unless they are the
-// client's own predicted actions or name what it does not hold, sounds played unless they are
-// its own, custom events handed on through Net.
+// client's own predicted actions or name a node it does not hold (a record it lacks arrives as
+// null), sounds played unless they are its own, custom events handed on through Net.
 #include "game/net/net_relayed_events.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +25,8 @@ TEST(NetRelayedEvents, ReemitsRelayedEventsButNotItsOwnPredictedOnesNorUnknownNo
     rig.log->clear();
     const Dictionary pistol{{NetProtocol::RESOURCE_KEY, "resources/weapons/pistol"}};
     const Dictionary stranger{{NetProtocol::NODE_KEY, 999}};
-    const Dictionary outside{{NetProtocol::RESOURCE_KEY, "../../etc/passwd"}};
     for (const Array& message :
-         {NetEventList::event("weapon_picked_up", Array{1, outside}),
-          NetEventList::event("weapon_fired", Array{0, pistol, Vector2(1, 2), 0}),
+         {NetEventList::event("weapon_fired", Array{0, pistol, Vector2(1, 2), 0}),
           NetEventList::event("weapon_fired", Array{1, pistol, Vector2(1, 2), 0}),
           NetEventList::event("enemy_hit", Array{stranger, 1}),
           NetEventList::event("screen_shake", Array{2.0, 0.3}), Array{"e"}}) {
@@ -37,8 +35,37 @@ TEST(NetRelayedEvents, ReemitsRelayedEventsButNotItsOwnPredictedOnesNorUnknownNo
     EXPECT_EQ(rig.count("weapon_fired(0"), 0);
     EXPECT_EQ(rig.count("weapon_fired(1"), 1);
     EXPECT_EQ(rig.count("enemy_hit"), 0);
-    EXPECT_EQ(rig.count("weapon_picked_up"), 0) << "a record from outside the game is refused";
     EXPECT_EQ(rig.count("screen_shake"), 1);
+}
+
+TEST(NetRelayedEvents, ARecordTheClientLacksArrivesAsNullInItsPlace) {
+    struct Case {
+        const char* what;
+        Variant path;
+        bool known;
+    };
+    const Case cases[] = {
+        {"a packaged weapon", "resources/weapons/pistol", true},
+        {"a weapon of a newer release", "resources/weapons/plasma_lance", false},
+        {"a path out of the game's folders", "../../etc/passwd", false},
+        {"an empty path", "", false},
+        {"a path that is no text", int64_t{7}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetClientRig rig;
+        Node* context = rig.graph.root()->add_new_child<Node>();
+        const NetRegistry registry;
+        std::vector<const WeaponData*> heard;
+        Services::of(rig.graph).events()->weapon_changed.connect(
+            [&](int, WeaponData* weapon, int) { heard.push_back(weapon); }, context);
+        const Dictionary record{{NetProtocol::RESOURCE_KEY, c.path}};
+        NetRelayedEvents::apply_event(*context,
+                                      NetEventList::event("weapon_changed", Array{1, record, 30}),
+                                      registry, OWN_SLOT);
+        ASSERT_EQ(heard.size(), 1u) << "the event is emitted, not dropped";
+        EXPECT_EQ(heard[0] != nullptr, c.known);
+    }
 }
 
 TEST(NetRelayedEvents, EndsTheLevelInTheRunStateWhenTheServerCompletedIt) {

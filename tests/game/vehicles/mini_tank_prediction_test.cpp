@@ -6,6 +6,8 @@
 
 #include "engine/core/log.h"
 #include "game/components/prediction_component.h"
+#include "game/net/net_level_adapter.h"
+#include "game/net/net_registry.h"
 #include "game/weapons/weapon_handler.h"
 #include "tank_rig.h"
 
@@ -158,24 +160,31 @@ TEST(MiniTankPrediction, AClientPredictsTheTankWhileItsOwnPlayerDrives) {
     MiniTank* tank = rig.add_tank();
     Player* mine = rig.add_player(0, {20.0f, 0.0f});
     Player* partner = rig.add_player(1, {-20.0f, 0.0f});
-    tank->set_physics_process(false);  // a puppet, as the client's level adapter leaves it
+    // A puppet, as the client's level adapter makes every entity.
+    NetLevelAdapter::puppet_entity(*tank, NetRegistry::tracks_of(*tank));
+    ASSERT_TRUE(tank->is_disabled());
 
     rig.events->vehicle_entered.emit(1, tank);
     EXPECT_FALSE(tank->prediction);
-    EXPECT_FALSE(tank->is_physics_processing());
+    EXPECT_TRUE(tank->is_disabled());
     rig.events->vehicle_exited.emit(1, tank);
 
     rig.events->vehicle_entered.emit(0, tank);
     PredictionComponent* first = tank->prediction.get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->parent(), tank);
+    EXPECT_FALSE(tank->is_disabled());
     EXPECT_TRUE(tank->is_physics_processing());
+    const float x = tank->global_position().x;
+    rig.hold(mine, 0, 1.0f);
     rig.step(2);
     EXPECT_EQ(first->history().size(), 2u);
+    EXPECT_GT(tank->global_position().x, x) << "the driven tank steps itself";
+    rig.release(mine);
 
     rig.events->vehicle_exited.emit(0, tank);
     EXPECT_FALSE(tank->prediction);
-    EXPECT_FALSE(tank->is_physics_processing());
+    EXPECT_TRUE(tank->is_disabled()) << "a puppet again";
     rig.step();  // the component goes at the end of the frame
 
     rig.events->vehicle_entered.emit(0, tank);

@@ -12,6 +12,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/scene/scene_graph.h"
+#include "engine/ui/control.h"
 
 namespace tarvik {
 namespace {
@@ -174,6 +175,47 @@ TEST(NetCodec, ApplyMovesOnlyPastHalfAQuantumAndFollowsFramesLoosely) {
     root->set_position({100.0f, 0.0f});
     NetCodec::apply_track(*root, at, true, names);
     EXPECT_EQ(root->global_position(), Vector2(500.0f, 20.0f));
+}
+
+TEST(NetCodec, AControlTrackCarriesItsPositionRotationAndScale) {
+    struct Case {
+        const char* name;
+        float rotation;
+        Vector2 scale;
+        float sent_rotation;  // as it arrives
+        size_t size;
+    };
+    const Case cases[] = {
+        {"upright", 0.0f, {1.0f, 1.0f}, 0.0f, 5},
+        {"turned a quarter", math::PI / 2.0f, {1.0f, 1.0f}, math::PI / 2.0f, 7},
+        {"turned past a half, stretched",
+         3.0f * math::PI / 2.0f,
+         {2.0f, 0.5f},
+         -math::PI / 2.0f,
+         11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneGraph server;
+        auto* shown = server.root()->add_child(std::make_unique<Control>());
+        shown->set_size({40.0f, 8.0f});
+        shown->set_position({12.0f, -6.5f});
+        shown->set_rotation(c.rotation);
+        shown->set_scale(c.scale);
+        Bytes bytes;
+        NetCodec::encode_track(*shown, false, 0.0f, nullptr, bytes);
+        EXPECT_EQ(bytes.size(), c.size);
+        const State state = read_back(bytes);
+        EXPECT_EQ(bytes_of(state), bytes);
+
+        SceneGraph client;
+        auto* copy = client.root()->add_child(std::make_unique<Control>());
+        copy->set_size({40.0f, 8.0f});
+        NetCodec::apply_track(*copy, state, false, {});
+        EXPECT_EQ(copy->position(), Vector2(12.0f, -6.5f));
+        EXPECT_NEAR(copy->rotation(), c.sent_rotation, 1e-4);
+        EXPECT_EQ(copy->scale(), c.scale);
+    }
 }
 
 TEST(NetCodec, ASpriteKeepsItsFrameWhenNoneOrAnImpossibleOneArrives) {
