@@ -102,22 +102,23 @@ private:
         at += 2;
         if (s.end - at < instructions) return false;
         at += instructions;
-        std::vector<uint8_t> flags;
-        flags.reserve(points);
-        while (flags.size() < points) {
+        // Every font's glyphs are checked when it loads, so the flags are only counted, never
+        // kept: a repeated flag stands for as many points as it repeats, up to the point count.
+        uint64_t flagged = 0;
+        uint64_t coordinate_bytes = 0;
+        while (flagged < points) {
             if (at >= s.end) return false;
-            const uint8_t flag = static_cast<uint8_t>(_r.u8(at++));
+            const uint32_t flag = _r.u8(at++);
             uint64_t repeat = 0;
             if (flag & REPEAT) {
                 if (at >= s.end) return false;
                 repeat = _r.u8(at++);
             }
-            for (uint64_t k = 0; k <= repeat && flags.size() < points; ++k) flags.push_back(flag);
-        }
-        uint64_t coordinate_bytes = 0;
-        for (uint8_t flag : flags) {
-            coordinate_bytes += (flag & X_SHORT) ? 1 : ((flag & X_SAME) ? 0 : 2);
-            coordinate_bytes += (flag & Y_SHORT) ? 1 : ((flag & Y_SAME) ? 0 : 2);
+            const uint64_t count = std::min(repeat + 1, points - flagged);
+            const uint64_t x_bytes = (flag & X_SHORT) ? 1 : ((flag & X_SAME) ? 0 : 2);
+            const uint64_t y_bytes = (flag & Y_SHORT) ? 1 : ((flag & Y_SAME) ? 0 : 2);
+            coordinate_bytes += count * (x_bytes + y_bytes);
+            flagged += count;
         }
         return s.end - at >= coordinate_bytes;
     }
