@@ -3,6 +3,7 @@
 // recursion; so each glyph must parse inside its slot in `glyf`, and composites must name
 // glyphs that exist, without cycles, not deeper than any real font nests them.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/text/truetype_reader.h"
@@ -28,6 +29,18 @@ constexpr uint32_t Y_SHORT = 0x04;
 constexpr uint32_t REPEAT = 0x08;
 constexpr uint32_t X_SAME = 0x10;
 constexpr uint32_t Y_SAME = 0x20;
+
+// The coordinate bytes one point with each flag byte takes: a short coordinate 1, a repeated
+// one (a long one with its "same" bit) none, a long one 2, for x and y alike.
+constexpr std::array<uint8_t, 256> COORDINATE_BYTES = [] {
+    std::array<uint8_t, 256> bytes{};
+    for (uint32_t flag = 0; flag < bytes.size(); ++flag) {
+        const uint32_t x = (flag & X_SHORT) ? 1 : ((flag & X_SAME) ? 0 : 2);
+        const uint32_t y = (flag & Y_SHORT) ? 1 : ((flag & Y_SAME) ? 0 : 2);
+        bytes[flag] = static_cast<uint8_t>(x + y);
+    }
+    return bytes;
+}();
 
 struct Slot {
     uint64_t start = 0;
@@ -115,9 +128,7 @@ private:
                 repeat = _r.u8(at++);
             }
             const uint64_t count = std::min(repeat + 1, points - flagged);
-            const uint64_t x_bytes = (flag & X_SHORT) ? 1 : ((flag & X_SAME) ? 0 : 2);
-            const uint64_t y_bytes = (flag & Y_SHORT) ? 1 : ((flag & Y_SAME) ? 0 : 2);
-            coordinate_bytes += count * (x_bytes + y_bytes);
+            coordinate_bytes += count * COORDINATE_BYTES[flag];
             flagged += count;
         }
         return s.end - at >= coordinate_bytes;
