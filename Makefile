@@ -32,7 +32,7 @@ gateway: configure-release
 	./build/release/src/app/tarvik-gateway $(ARGS)
 
 perf: configure-release
-	cmake --build --preset release -j $(JOBS) --target tarvik_perf
+	cmake --build --preset release -j $(JOBS) --target tarvik_perf tarvik
 	./build/release/perf/tarvik_perf $(ARGS)
 
 # Regenerates the checked-in content that the tools make, in the order they depend on each

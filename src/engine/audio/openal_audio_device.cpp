@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_server.h"
+#include "engine/audio/openal_library.h"
 #include "engine/core/log.h"
 
 namespace tarvik {
@@ -14,6 +15,11 @@ namespace {
 
 // OpenAL Soft's fallback backend: it mixes into nothing, so it counts as no device.
 constexpr const char* NULL_OUTPUT_NAME = "No Output";
+
+// Reached only once open() has found the library.
+const OpenAlLibrary& openal() {
+    return *OpenAlLibrary::get();
+}
 
 }  // namespace
 
@@ -26,22 +32,26 @@ AudioDevice& AudioDevice::instance() {
 
 bool AudioDevice::open() {
     if (_device) return true;
-    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!OpenAlLibrary::get()) {
+        Log::warning("AudioDevice: no audio output; sound stays silent");
+        return false;
+    }
+    ALCdevice* device = openal().alcOpenDevice(nullptr);
     if (!device) {
         Log::warning("AudioDevice: no audio output; sound stays silent");
         return false;
     }
-    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    const ALCchar* name = openal().alcGetString(device, ALC_DEVICE_SPECIFIER);
     const std::string device_name = name ? name : "";
     if (device_name == NULL_OUTPUT_NAME) {
-        alcCloseDevice(device);
+        openal().alcCloseDevice(device);
         Log::warning("AudioDevice: only the null output exists; sound stays silent");
         return false;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-        if (context) alcDestroyContext(context);
-        alcCloseDevice(device);
+    ALCcontext* context = openal().alcCreateContext(device, nullptr);
+    if (!context || !openal().alcMakeContextCurrent(context)) {
+        if (context) openal().alcDestroyContext(context);
+        openal().alcCloseDevice(device);
         Log::warning("AudioDevice: cannot start a context on %s; sound stays silent",
                      device_name.c_str());
         return false;
@@ -57,9 +67,9 @@ void AudioDevice::close() {
     // Copied: a server may go away while it lets go of its voices.
     const std::vector<AudioServer*> servers = _servers;
     for (AudioServer* server : servers) server->_release_device();
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(static_cast<ALCcontext*>(_context));
-    alcCloseDevice(static_cast<ALCdevice*>(_device));
+    openal().alcMakeContextCurrent(nullptr);
+    openal().alcDestroyContext(static_cast<ALCcontext*>(_context));
+    openal().alcCloseDevice(static_cast<ALCdevice*>(_device));
     _device = nullptr;
     _context = nullptr;
     _name.clear();

@@ -6,10 +6,16 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/image.h"
+#include "engine/runtime/sdl_library.h"
 
 namespace tarvik {
 
 namespace {
+
+// Reached only once open() has found the library.
+const SdlLibrary& sdl() {
+    return *SdlLibrary::get();
+}
 
 bool is_locale_part(const char* text, size_t min_length, size_t max_length) {
     size_t n = 0;
@@ -24,12 +30,12 @@ bool is_locale_part(const char* text, size_t min_length, size_t max_length) {
 // GL ES 2 without depth or stencil. Set before the GL library loads, since the platform picks
 // EGL or its own GL interface by the profile asked for.
 void set_gl_attributes() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
 // SDL's video and the GL driver are started once for the process and stay until it ends:
@@ -38,11 +44,11 @@ void set_gl_attributes() {
 bool keep_video_loaded() {
     static bool loaded = false;
     if (loaded) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     set_gl_attributes();
-    if (SDL_GL_LoadLibrary(nullptr) != 0) {
-        Log::error("SdlBackend: cannot load the GL library (%s)", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdl().GL_LoadLibrary(nullptr) != 0) {
+        Log::error("SdlBackend: cannot load the GL library (%s)", sdl().GetError());
+        sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     loaded = true;
@@ -57,11 +63,12 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::open(const DisplayOptions& options, Input& input) {
     if (is_open()) return true;
+    if (!SdlLibrary::get()) return false;
     // Touch is touch and the mouse is the mouse: the touch controls tell them apart.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::error("SdlBackend: cannot start SDL video (%s)", SDL_GetError());
+    sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::error("SdlBackend: cannot start SDL video (%s)", sdl().GetError());
         return false;
     }
     _subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
@@ -70,10 +77,10 @@ bool SdlBackend::open(const DisplayOptions& options, Input& input) {
         return false;
     }
     // Without game controllers the game still plays on the keyboard.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    if (sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         _subsystems |= SDL_INIT_GAMECONTROLLER;
     } else {
-        Log::warning("SdlBackend: no game controllers (%s)", SDL_GetError());
+        Log::warning("SdlBackend: no game controllers (%s)", sdl().GetError());
     }
     if (!_create_window(options)) {
         close();
@@ -92,12 +99,12 @@ bool SdlBackend::open(const DisplayOptions& options, Input& input) {
     input.set_vibration_handler([this](int ms, float amplitude) { vibrate(ms, amplitude); });
     input.set_text_input_handler([](bool active) {
         if (active) {
-            SDL_StartTextInput();
+            sdl().StartTextInput();
         } else {
-            SDL_StopTextInput();
+            sdl().StopTextInput();
         }
     });
-    Log::info("SdlBackend: %s video, %s", SDL_GetCurrentVideoDriver(),
+    Log::info("SdlBackend: %s video, %s", sdl().GetCurrentVideoDriver(),
               _renderer.describe_context().c_str());
     return true;
 }
@@ -107,22 +114,22 @@ bool SdlBackend::_create_window(const DisplayOptions& options) {
     uint32_t flags = SDL_WINDOW_OPENGL;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, std::max(options.window_width, 1),
-                               std::max(options.window_height, 1), flags);
+    _window = sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                 SDL_WINDOWPOS_CENTERED, std::max(options.window_width, 1),
+                                 std::max(options.window_height, 1), flags);
     if (!_window) {
-        Log::error("SdlBackend: cannot open a window (%s)", SDL_GetError());
+        Log::error("SdlBackend: cannot open a window (%s)", sdl().GetError());
         return false;
     }
-    _gl_context = SDL_GL_CreateContext(_window);
+    _gl_context = sdl().GL_CreateContext(_window);
     if (!_gl_context) {
-        Log::error("SdlBackend: cannot make a GL ES 2 context (%s)", SDL_GetError());
+        Log::error("SdlBackend: cannot make a GL ES 2 context (%s)", sdl().GetError());
         return false;
     }
-    SDL_GL_MakeCurrent(_window, _gl_context);
+    sdl().GL_MakeCurrent(_window, _gl_context);
     // Late frames tear rather than stall when adaptive sync is there; plain vsync otherwise.
-    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    if (options.vsync && sdl().GL_SetSwapInterval(-1) != 0) sdl().GL_SetSwapInterval(1);
+    if (!options.vsync) sdl().GL_SetSwapInterval(0);
     return true;
 }
 
@@ -136,14 +143,14 @@ void SdlBackend::close() {
     _sdl_input.close_controllers();
     if (_gl_context) {
         _log_render_stats();
-        SDL_GL_MakeCurrent(_window, _gl_context);
+        sdl().GL_MakeCurrent(_window, _gl_context);
         _renderer.shutdown();
-        SDL_GL_DeleteContext(_gl_context);
+        sdl().GL_DeleteContext(_gl_context);
         _gl_context = nullptr;
     }
-    if (_window) SDL_DestroyWindow(_window);
+    if (_window) sdl().DestroyWindow(_window);
     _window = nullptr;
-    if (_subsystems) SDL_QuitSubSystem(_subsystems);
+    if (_subsystems) sdl().QuitSubSystem(_subsystems);
     _subsystems = 0;
 }
 
@@ -162,8 +169,8 @@ void SdlBackend::_log_render_stats() const {
 }
 
 void SdlBackend::_update_layout() {
-    SDL_GetWindowSize(_window, &_window_width, &_window_height);
-    SDL_GL_GetDrawableSize(_window, &_drawable_width, &_drawable_height);
+    sdl().GetWindowSize(_window, &_window_width, &_window_height);
+    sdl().GL_GetDrawableSize(_window, &_drawable_width, &_drawable_height);
     _layout = ViewLayout::for_window(_drawable_width, _drawable_height);
     _sdl_input.set_geometry(_layout, _window_width, _window_height, _drawable_width,
                             _drawable_height);
@@ -172,7 +179,7 @@ void SdlBackend::_update_layout() {
 void SdlBackend::poll_events(Input& input) {
     if (!is_open()) return;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (sdl().PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
             _close_requested = true;
         } else if (event.type == SDL_WINDOWEVENT) {
@@ -198,11 +205,11 @@ void SdlBackend::present(const DrawList& list) {
     if (!is_open()) return;
     _renderer.render(list, _layout.view_width, _layout.view_height);
     _renderer.present_to_window(_layout, _drawable_width, _drawable_height);
-    SDL_GL_SwapWindow(_window);
+    sdl().GL_SwapWindow(_window);
 }
 
 bool SdlBackend::paces_frames() const {
-    return is_open() && SDL_GL_GetSwapInterval() != 0;
+    return is_open() && sdl().GL_GetSwapInterval() != 0;
 }
 
 bool SdlBackend::read_back(Image& out) {
@@ -214,14 +221,17 @@ void SdlBackend::vibrate(int duration_ms, float amplitude) {
 }
 
 bool SdlBackend::has_touchscreen() const {
-    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
-        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+    if (!SdlLibrary::get()) return false;
+    for (int i = 0; i < sdl().GetNumTouchDevices(); ++i) {
+        if (sdl().GetTouchDeviceType(sdl().GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT)
+            return true;
     }
     return false;
 }
 
 std::string SdlBackend::system_locale() const {
-    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!SdlLibrary::get()) return Platform::system_locale();
+    SDL_Locale* locales = sdl().GetPreferredLocales();
     std::string result;
     // SDL's answer comes from the system; it is used only when it has the expected shape.
     if (locales && locales[0].language && is_locale_part(locales[0].language, 2, 3)) {
@@ -231,7 +241,7 @@ std::string SdlBackend::system_locale() const {
             result += locales[0].country;
         }
     }
-    SDL_free(locales);
+    sdl().free(locales);
     return result.empty() ? Platform::system_locale() : result;
 }
 

@@ -5,10 +5,16 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/runtime/sdl_library.h"
 
 namespace tarvik {
 
 namespace {
+
+// Events come from SDL, so it is loaded by the time one is translated.
+const SdlLibrary& sdl() {
+    return *SdlLibrary::get();
+}
 
 uint8_t modifiers_of(uint16_t sdl_mod) {
     uint8_t m = MODIFIER_NONE;
@@ -171,7 +177,7 @@ void SdlInput::_translate_mouse(const SDL_Event& event, std::vector<InputEvent>&
         const float dx = event.wheel.preciseX * flip;
         const float dy = event.wheel.preciseY * flip;
         int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
+        sdl().GetMouseState(&x, &y);
         const Vector2 at = _to_view(static_cast<float>(x), static_cast<float>(y));
         const auto turn = [&](MouseButton button, float amount) {
             MouseButtonEvent e;
@@ -268,15 +274,15 @@ int SdlInput::_device_of(int32_t instance) const {
 }
 
 void SdlInput::_controller_added(int joystick_index) {
-    SDL_GameController* handle = SDL_GameControllerOpen(joystick_index);
+    SDL_GameController* handle = sdl().GameControllerOpen(joystick_index);
     if (!handle) {
         Log::warning("SdlInput: cannot open game controller %d (%s)", joystick_index,
-                     SDL_GetError());
+                     sdl().GetError());
         return;
     }
-    const int32_t instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+    const int32_t instance = sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(handle));
     if (_device_of(instance) >= 0) {
-        SDL_GameControllerClose(handle);  // reported twice (present at start and added)
+        sdl().GameControllerClose(handle);  // reported twice (present at start and added)
         return;
     }
     int device = 0;
@@ -285,7 +291,7 @@ void SdlInput::_controller_added(int joystick_index) {
         ++device;
     }
     _controllers.push_back({handle, instance, device});
-    Log::info("SdlInput: game controller %d is %s", device, SDL_GameControllerName(handle));
+    Log::info("SdlInput: game controller %d is %s", device, sdl().GameControllerName(handle));
 }
 
 void SdlInput::_controller_removed(int32_t instance, std::vector<InputEvent>& out) {
@@ -299,12 +305,12 @@ void SdlInput::_controller_removed(int32_t instance, std::vector<InputEvent>& ou
     for (int a = 0; a < static_cast<int>(GamepadAxis::COUNT); ++a) {
         out.emplace_back(GamepadAxisEvent{it->device, static_cast<GamepadAxis>(a), 0.0f});
     }
-    SDL_GameControllerClose(it->handle);
+    sdl().GameControllerClose(it->handle);
     _controllers.erase(it);
 }
 
 void SdlInput::close_controllers() {
-    for (const Controller& c : _controllers) SDL_GameControllerClose(c.handle);
+    for (const Controller& c : _controllers) sdl().GameControllerClose(c.handle);
     _controllers.clear();
     _finger_used.fill(false);
 }
@@ -312,9 +318,9 @@ void SdlInput::close_controllers() {
 void SdlInput::rumble(int duration_ms, float amplitude) {
     const auto strength = static_cast<uint16_t>(std::clamp(amplitude, 0.0f, 1.0f) * 65535.0f);
     for (const Controller& c : _controllers) {
-        if (SDL_GameControllerHasRumble(c.handle)) {
-            SDL_GameControllerRumble(c.handle, strength, strength,
-                                     static_cast<uint32_t>(duration_ms));
+        if (sdl().GameControllerHasRumble(c.handle)) {
+            sdl().GameControllerRumble(c.handle, strength, strength,
+                                       static_cast<uint32_t>(duration_ms));
         }
     }
 }

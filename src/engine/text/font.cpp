@@ -67,7 +67,7 @@ std::vector<uint8_t> dilate(const std::vector<uint8_t>& src, int w, int h, int r
 }  // namespace
 
 // Text can only be drawn with a font, so creating one is what makes the canvas able to.
-Font::Font() : _atlas(std::make_unique<GlyphAtlas>()) {
+Font::Font() {
     TextDrawer::install();
 }
 Font::~Font() = default;
@@ -83,7 +83,7 @@ bool Font::load_from_memory(std::vector<uint8_t> bytes, const std::string& where
                             std::string* reason) {
     _face.reset();
     _glyphs.clear();
-    _atlas = std::make_unique<GlyphAtlas>();
+    _atlas.reset();
     const auto refuse = [&](const std::string& why) {
         if (reason) {
             *reason = why;
@@ -232,8 +232,13 @@ Glyph Font::_rasterise(int glyph_index, int size, int outline) const {
         y0 -= outline;
     }
     glyph.offset = {static_cast<float>(x0), static_cast<float>(y0)};
-    if (auto place = _atlas->add(w, h, coverage)) glyph.region = *place;
+    if (auto place = _atlas_in_use().add(w, h, coverage)) glyph.region = *place;
     return glyph;
+}
+
+GlyphAtlas& Font::_atlas_in_use() const {
+    if (!_atlas) _atlas = std::make_unique<GlyphAtlas>();
+    return *_atlas;
 }
 
 }  // namespace tarvik

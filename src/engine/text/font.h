@@ -73,8 +73,8 @@ public:
     /// character, else the font's "missing" box (0).
     int glyph_index(char32_t code_point) const;
     /// The atlas texture, refreshed with glyphs added since the last call.
-    const Texture* atlas_texture() const { return _atlas->texture(); }
-    const Image& atlas_image() const { return _atlas->image(); }
+    const Texture* atlas_texture() const { return _atlas_in_use().texture(); }
+    const Image& atlas_image() const { return _atlas_in_use().image(); }
     /// Glyphs rasterised so far, over all sizes and outlines.
     size_t cached_glyph_count() const { return _glyphs.size(); }
 
@@ -102,15 +102,16 @@ private:
     float _scale(int size) const;
     int _mapped_glyph(char32_t cp) const;
     Glyph _rasterise(int glyph_index, int size, int outline) const;
+    /// The atlas, made on first use: a font that only measures (a headless run's) needs none.
+    GlyphAtlas& _atlas_in_use() const;
 
     std::vector<uint8_t> _bytes;
     std::unique_ptr<Face> _face;
     int _line_height_units = 0;
     int _ascent_units = 0;
     int _descent_units = 0;  ///< positive
-    // Caches filled while drawing: logically the font does not change (the atlas is reached
-    // through a pointer, so const members may fill it).
-    std::unique_ptr<GlyphAtlas> _atlas;
+    // Caches filled while drawing: logically the font does not change.
+    mutable std::unique_ptr<GlyphAtlas> _atlas;
     mutable std::map<uint64_t, Glyph> _glyphs;
 };
 

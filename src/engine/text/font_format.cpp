@@ -13,7 +13,10 @@ std::shared_ptr<Resource> FontFormat::load(const std::string& path,
     if (!ResourceLoader::read_file(file, bytes, "FontFormat")) return nullptr;
     auto font = std::make_shared<Font>();
     std::string reason;
-    if (font->load_from_memory(std::vector<uint8_t>(bytes.begin(), bytes.end()), path, &reason)) {
+    // Copied as one block (the text stays for the refusal's hash): an element-wise copy from
+    // the string's iterators took longer than checking the whole font.
+    const auto* start = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (font->load_from_memory(std::vector<uint8_t>(start, start + bytes.size()), path, &reason)) {
         _refused.erase(file.string());
         return font;
     }

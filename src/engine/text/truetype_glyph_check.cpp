@@ -3,6 +3,7 @@
 // recursion; so each glyph must parse inside its slot in `glyf`, and composites must name
 // glyphs that exist, without cycles, not deeper than any real font nests them.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/text/truetype_reader.h"
@@ -28,6 +29,18 @@ constexpr uint32_t Y_SHORT = 0x04;
 constexpr uint32_t REPEAT = 0x08;
 constexpr uint32_t X_SAME = 0x10;
 constexpr uint32_t Y_SAME = 0x20;
+
+// The coordinate bytes one point with each flag byte takes: a short coordinate 1, a repeated
+// one (a long one with its "same" bit) none, a long one 2, for x and y alike.
+constexpr std::array<uint8_t, 256> COORDINATE_BYTES = [] {
+    std::array<uint8_t, 256> bytes{};
+    for (uint32_t flag = 0; flag < bytes.size(); ++flag) {
+        const uint32_t x = (flag & X_SHORT) ? 1 : ((flag & X_SAME) ? 0 : 2);
+        const uint32_t y = (flag & Y_SHORT) ? 1 : ((flag & Y_SAME) ? 0 : 2);
+        bytes[flag] = static_cast<uint8_t>(x + y);
+    }
+    return bytes;
+}();
 
 struct Slot {
     uint64_t start = 0;
@@ -102,22 +115,21 @@ private:
         at += 2;
         if (s.end - at < instructions) return false;
         at += instructions;
-        std::vector<uint8_t> flags;
-        flags.reserve(points);
-        while (flags.size() < points) {
+        // Every font's glyphs are checked when it loads, so the flags are only counted, never
+        // kept: a repeated flag stands for as many points as it repeats, up to the point count.
+        uint64_t flagged = 0;
+        uint64_t coordinate_bytes = 0;
+        while (flagged < points) {
             if (at >= s.end) return false;
-            const uint8_t flag = static_cast<uint8_t>(_r.u8(at++));
+            const uint32_t flag = _r.u8(at++);
             uint64_t repeat = 0;
             if (flag & REPEAT) {
                 if (at >= s.end) return false;
                 repeat = _r.u8(at++);
             }
-            for (uint64_t k = 0; k <= repeat && flags.size() < points; ++k) flags.push_back(flag);
-        }
-        uint64_t coordinate_bytes = 0;
-        for (uint8_t flag : flags) {
-            coordinate_bytes += (flag & X_SHORT) ? 1 : ((flag & X_SAME) ? 0 : 2);
-            coordinate_bytes += (flag & Y_SHORT) ? 1 : ((flag & Y_SAME) ? 0 : 2);
+            const uint64_t count = std::min(repeat + 1, points - flagged);
+            coordinate_bytes += count * COORDINATE_BYTES[flag];
+            flagged += count;
         }
         return s.end - at >= coordinate_bytes;
     }
