@@ -115,16 +115,45 @@ def upgraded(socks, seconds):
     return done
 
 
+PENDING_BYTES = {}
+
+
 def still_open(sock):
-    """The room has neither closed `sock` nor begun to (a close frame would be waiting)."""
-    try:
-        sock.recv(1, socket.MSG_PEEK | socket.MSG_DONTWAIT)
-    except BlockingIOError:
-        return True
-    except OSError:
-        pass
-    # The end of the stream, or a close frame on its way.
-    return False
+    """The room has neither closed `sock` nor begun to. Its pings (the room checks that every
+    peer still answers) are read and passed over; the end of the stream or a close frame means
+    the stranger was let go."""
+    pending = PENDING_BYTES.setdefault(sock, bytearray())
+    while True:
+        try:
+            chunk = sock.recv(4096, socket.MSG_DONTWAIT)
+        except BlockingIOError:
+            break
+        except OSError:
+            return False
+        if not chunk:
+            return False
+        pending.extend(chunk)
+    # Frames from a server are unmasked: opcode, length, then the payload.
+    while len(pending) >= 2:
+        opcode = pending[0] & 0x0F
+        length = pending[1] & 0x7F
+        head = 2
+        if length == 126:
+            head = 4
+            if len(pending) < head:
+                break
+            length = int.from_bytes(pending[2:4], 'big')
+        elif length == 127:
+            head = 10
+            if len(pending) < head:
+                break
+            length = int.from_bytes(pending[2:10], 'big')
+        if opcode == 0x8:
+            return False
+        if len(pending) < head + length:
+            break
+        del pending[:head + length]
+    return True
 
 
 def main():
