@@ -36,6 +36,7 @@ NetClient::NetClient(NetSession* session) : Node(NODE_NAME), _connection(session
         NetLogin::Request request;
         request.room = room;
         request.token = token;
+        request.reads_dictionary_packing = true;
         if (SceneGraph* g = graph()) request.width = g->extension<Viewport>().view_size().x;
         if (const SaveManager* save = Services::of(this).save_manager()) {
             for (const char* key : Net::SLOT_OPTIONS)
@@ -259,11 +260,18 @@ void NetClient::tick_begin(int64_t tick) {
 
 void NetClient::on_snapshot(const Bytes& packed) {
     bytes_received += packed.size();
+    // Every snapshot is unpacked, read or not: the next may be deflated against it.
+    Bytes plain;
+    std::string why;
+    if (!NetProtocol::unpack(packed.data(), packed.size(), plain, &why, &_snapshot_reference)) {
+        Log::warning("NetClient: an unreadable snapshot (%s), dropped", why.c_str());
+        return;
+    }
+    _snapshot_reference = plain;
     Level* held = level();
     if (phase != Phase::PLAYING || held == nullptr) return;
     NetSnapshot snapshot;
-    std::string why;
-    if (!NetSnapshot::read_packed(packed.data(), packed.size(), snapshot, &why)) {
+    if (!NetSnapshot::read(plain, snapshot, &why)) {
         Log::warning("NetClient: an unreadable snapshot (%s), dropped", why.c_str());
         return;
     }
@@ -335,6 +343,7 @@ Dictionary NetClient::stats() const {
     d.set("bytes_sent", static_cast<int64_t>(bytes_sent));
     d.set("down_bps", static_cast<double>(bytes_received) / seconds);
     d.set("rtt_ms", _round_trip.rtt * 1000.0);
+    d.set("rtt_median_ms", _round_trip.median() * 1000.0);
     d.set("interp_delay_ms", _view.interp_delay * 1000.0);
     d.set("jitter_ms", _view.jitter() * 1000.0);
     d.set("starvations", _view.starvations);

@@ -146,6 +146,8 @@ private:
     NetAckReconciler _acks;
     bool _started = false;
     uint64_t _node_added_connection = 0;
+    /// The last snapshot received, unpacked: the room may deflate the next against it.
+    Bytes _snapshot_reference;
 };
 
 }  // namespace tarvik
