@@ -84,9 +84,11 @@ bool MainLoop::run_frame(double delta) {
     }
     Viewport& viewport = _graph.extension<Viewport>();
     viewport.set_view_size(_backend.view_size());
+    // What arrived since the last frame is read and handled before this frame's steps.
+    NetPoll::poll();
     _graph.step_frame(delta);
     // After the frame's deferred calls and frees, so what the game queued this frame goes out
-    // now and what arrives waits for the next frame's steps.
+    // now.
     NetPoll::poll();
     if (_backend.draws()) _backend.present(viewport.collect_draw_list());
     if (_options.ui_dump) _dump_ui();

@@ -7,6 +7,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/net/net_poll.h"
 #include "engine/net/websocket.h"
 #include "engine/render/viewport.h"
 #include "engine/scene/scene_graph.h"
@@ -60,6 +61,8 @@ Level* NetClient::level() const {
 }
 
 void NetClient::_enter_tree() {
+    // What arrives is handled in the poll that reads it, before the frame's steps.
+    _poll_listener = NetPoll::add_listener([this] { _connection.poll(); });
     if (SceneGraph* g = graph()) {
         _node_added_connection = g->node_added.connect(
             [this](Node* node) {
@@ -73,6 +76,8 @@ void NetClient::_enter_tree() {
 }
 
 void NetClient::_exit_tree() {
+    NetPoll::remove_listener(_poll_listener);
+    _poll_listener = 0;
     if (SceneGraph* g = graph()) g->node_added.disconnect(_node_added_connection);
     _node_added_connection = 0;
 }

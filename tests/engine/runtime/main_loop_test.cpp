@@ -5,10 +5,12 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/input/default_input_map.h"
 #include "engine/input/input.h"
+#include "engine/net/net_poll.h"
 #include "engine/net/websocket.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/headless_backend.h"
@@ -121,6 +123,22 @@ TEST_F(HeadlessLoop, EachFramePollsTheNetwork) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(got, (Bytes{1, 2, 3}));
+}
+
+// What arrived while the last frame was drawn or waited is read, and handed to the game's
+// handlers, before this frame's steps; what the steps queued goes out after them.
+TEST_F(HeadlessLoop, TheNetworkIsPolledBeforeTheFramesStepsAndAfterThem) {
+    MainLoop loop(graph, backend, input);
+    auto server = WebSocketServer::create();  // the network exists, so a poll does work
+    std::string error;
+    ASSERT_TRUE(server->listen("127.0.0.1", 0, &error)) << error;
+    std::vector<uint64_t> polled_at;
+    const uint64_t listener =
+        NetPoll::add_listener([&] { polled_at.push_back(graph.physics_tick_count()); });
+    const uint64_t before = graph.physics_tick_count();
+    ASSERT_TRUE(loop.run_frame(SceneGraph::PHYSICS_DELTA));
+    NetPoll::remove_listener(listener);
+    EXPECT_EQ(polled_at, (std::vector<uint64_t>{before, before + 1}));
 }
 
 TEST_F(HeadlessLoop, GameQuitStopsWithItsExitCode) {

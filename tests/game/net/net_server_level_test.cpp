@@ -217,6 +217,20 @@ TEST(NetServerLevel, OnlyAClientThatAskedGetsPayloadsDeflatedAgainstTheDictionar
     }
 }
 
+// The room hands what its sockets read to its handlers in the same poll: a PING is answered
+// with no frame run in between, and an input packet is queued before the next step feeds.
+TEST(NetServerLevel, MessagesAreHandledInThePollThatReadsThem) {
+    RunningRoom run;
+    TestPeer& p = *run.peers[0];
+    const size_t pongs = p.controls(Ctrl::PONG).size();
+    const uint64_t frames = run.room.graph.frame_count();
+    p.control(NetControl::ping(1234));
+    p.inputs(5000, {0, 0});
+    ASSERT_TRUE(run.room.settle([&] { return p.controls(Ctrl::PONG).size() > pongs; }));
+    EXPECT_EQ(run.room.graph.frame_count(), frames);
+    EXPECT_EQ(run.room.slot(0).input.last_received(), 5001);
+}
+
 TEST(NetServerLevel, SnapshotsCarryOnlyWhatChangedAndAcksTheLastFedFrame) {
     RunningRoom run;
     TestPeer& p = *run.peers[0];
