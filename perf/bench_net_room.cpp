@@ -54,7 +54,10 @@ struct BenchPeer {
     }
 };
 
-void BM_RoomTick(benchmark::State& state) {
+// `dictionary`: the clients read payloads deflated against the preset dictionary and their last
+// snapshot, as this release's do; without, they are older clients, whose payloads are deflated
+// each on its own.
+void room_tick(benchmark::State& state, bool dictionary) {
     register_engine_classes();
     register_game_classes();
     SceneGraph graph;
@@ -85,6 +88,7 @@ void BM_RoomTick(benchmark::State& state) {
         NetLogin::Request request;
         request.room = "BENCH";
         request.width = 480.0;
+        request.reads_dictionary_packing = dictionary;
         p.ws->send(
             NetSession::frame(NetSession::Endpoint::LOGIN, NetLogin::write_request(request)));
         if (!pump(2000, [&] { return p.accepted; })) {
@@ -156,7 +160,15 @@ void BM_RoomTick(benchmark::State& state) {
                                        : static_cast<double>(peers[0].bytes - bytes_before) * 60.0 /
                                              static_cast<double>(ticks.size());
 }
+void BM_RoomTick(benchmark::State& state) {
+    room_tick(state, true);
+}
 BENCHMARK(BM_RoomTick)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_RoomTickOlderClients(benchmark::State& state) {
+    room_tick(state, false);
+}
+BENCHMARK(BM_RoomTickOlderClients)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 }  // namespace tarvik
