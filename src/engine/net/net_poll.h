@@ -17,6 +17,9 @@ public:
     /// For programs without a frame loop (the gateway): waits up to `max_seconds` for network
     /// work and runs it, then the listeners.
     static size_t wait(double max_seconds);
+    /// A socket has been opened in this process, so wait() has something to wait on; false in
+    /// the browser, whose page cannot wait.
+    static bool active();
 
     /// Work run at the end of every poll() and wait(): where the game takes the messages its
     /// sockets read, so each is handled in the poll that read it. The id is for remove_listener().

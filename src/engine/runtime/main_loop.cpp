@@ -170,6 +170,14 @@ int MainLoop::run() {
 void MainLoop::_pace(uint64_t frame_start_usec) const {
     if (_backend.paces_frames() || _options.max_fps <= 0) return;
     const uint64_t frame_usec = 1'000'000ULL / static_cast<uint64_t>(_options.max_fps);
+    // The spare time is spent waiting on the network where there is one, so what arrives is
+    // handled as it comes (a PING answered, a PONG timed) rather than at the next frame's start.
+    while (NetPoll::active()) {
+        const uint64_t spent = Clock::ticks_usec() - frame_start_usec;
+        if (spent >= frame_usec) return;
+        // Nothing ran: the time is up, or no socket has work to wait for.
+        if (NetPoll::wait(static_cast<double>(frame_usec - spent) / 1e6) == 0) break;
+    }
     const uint64_t spent = Clock::ticks_usec() - frame_start_usec;
     if (spent < frame_usec)
         std::this_thread::sleep_for(std::chrono::microseconds(frame_usec - spent));

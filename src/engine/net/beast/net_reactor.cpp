@@ -38,6 +38,10 @@ size_t NetPoll::poll() {
     return ran;
 }
 
+bool NetPoll::active() {
+    return NetReactor::exists();
+}
+
 size_t NetPoll::wait(double max_seconds) {
     auto& io = NetReactor::context();
     io.restart();

@@ -69,6 +69,10 @@ size_t NetPoll::poll() {
     return ran;
 }
 
+bool NetPoll::active() {
+    return false;
+}
+
 // A page cannot block: whatever the browser delivered is already queued, so waiting is polling.
 size_t NetPoll::wait(double /*max_seconds*/) {
     return poll();
