@@ -36,6 +36,7 @@ bool MainLoopOptions::from_command_line(const CommandLine& args, MainLoopOptions
     options.headless = args.has_flag("headless") || Platform::is_dedicated_server();
     options.ui_dump = args.has_flag("ui-dump");
     options.realtime = args.has_flag("realtime");
+    options.wait_on_network = !args.has_flag("server") && !Platform::is_dedicated_server();
     options.screenshot_path = args.option("screenshot");
     const std::string frames = args.option("frames");
     if (!frames.empty()) {
@@ -172,7 +173,7 @@ void MainLoop::_pace(uint64_t frame_start_usec) const {
     const uint64_t frame_usec = 1'000'000ULL / static_cast<uint64_t>(_options.max_fps);
     // The spare time is spent waiting on the network where there is one, so what arrives is
     // handled as it comes (a PING answered, a PONG timed) rather than at the next frame's start.
-    while (NetPoll::active()) {
+    while (_options.wait_on_network && NetPoll::active()) {
         const uint64_t spent = Clock::ticks_usec() - frame_start_usec;
         if (spent >= frame_usec) return;
         // Nothing ran: the time is up, or no socket has work to wait for.

@@ -36,10 +36,12 @@ TEST(MainLoopOptions, ReadsFramesScreenshotAndHeadless) {
         const char* screenshot;
         bool headless;
         bool realtime = false;
+        bool wait_on_network = true;
     };
     const Case cases[] = {
         {{}, true, 0, "", false},
         {{"--headless", "--frames=30"}, true, 30, "", true},
+        {{"--headless", "--server"}, true, 0, "", true, false, false},
         {{"--frames=4", "--realtime", "--screenshot=a.png"}, true, 4, "a.png", false, true},
         {{"--frames=2", "--screenshot=out/shot.png"}, true, 2, "out/shot.png", false},
         {{"--frames=0"}, false, 0, "", false},
@@ -64,6 +66,7 @@ TEST(MainLoopOptions, ReadsFramesScreenshotAndHeadless) {
         EXPECT_EQ(options.screenshot_path, c.screenshot);
         EXPECT_EQ(options.headless, c.headless);
         EXPECT_EQ(options.realtime, c.realtime);
+        EXPECT_EQ(options.wait_on_network, c.wait_on_network);
     }
 }
 
