@@ -65,6 +65,10 @@ struct BenchRoom {
     std::vector<BenchPeer> peers = std::vector<BenchPeer>(2);
     uint32_t client_tick = 1;
     uint64_t step = 0;
+    // The clients read payloads deflated against the preset dictionary and their last snapshot,
+    // as this release's do; without, they are older clients, whose payloads are deflated each on
+    // its own.
+    bool dictionary = true;
 
     // The reason it could not start, or empty.
     std::string open() {
@@ -85,6 +89,7 @@ struct BenchRoom {
             NetLogin::Request request;
             request.room = "BENCH";
             request.width = 480.0;
+            request.reads_dictionary_packing = dictionary;
             p.ws->send(
                 NetSession::frame(NetSession::Endpoint::LOGIN, NetLogin::write_request(request)));
             if (!pump(2000, [&] { return p.accepted; })) return "a login was not accepted";
@@ -145,8 +150,9 @@ double percentile(std::vector<double>& values, double p) {
                            static_cast<size_t>(p * static_cast<double>(values.size())))];
 }
 
-void BM_RoomTick(benchmark::State& state) {
+void room_tick(benchmark::State& state, bool dictionary) {
     BenchRoom room;
+    room.dictionary = dictionary;
     if (const std::string error = room.open(); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
@@ -171,7 +177,15 @@ void BM_RoomTick(benchmark::State& state) {
                                        : static_cast<double>(room.peers[0].bytes - bytes_before) *
                                              60.0 / static_cast<double>(count);
 }
+void BM_RoomTick(benchmark::State& state) {
+    room_tick(state, true);
+}
 BENCHMARK(BM_RoomTick)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_RoomTickOlderClients(benchmark::State& state) {
+    room_tick(state, false);
+}
+BENCHMARK(BM_RoomTickOlderClients)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 double thread_cpu_usec() {
     timespec t{};

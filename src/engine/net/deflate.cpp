@@ -22,49 +22,96 @@ bool Deflate::available() {
     return true;
 }
 
-Bytes Deflate::compress(const uint8_t* data, size_t size) {
-    uLongf bound = compressBound(static_cast<uLong>(size));
-    Bytes out(bound);
-    const int result =
-        compress2(out.data(), &bound, data, static_cast<uLong>(size), Z_DEFAULT_COMPRESSION);
-    if (result != Z_OK) {
+// One stream per thread, reset for each payload: setting a stream up allocates and clears a
+// few hundred kilobytes, which costs more than deflating a snapshot.
+Bytes Deflate::compress(const uint8_t* data, size_t size, const Bytes* dictionary) {
+    struct Stream {
+        z_stream z{};
+        bool ready = false;
+        Stream() { ready = deflateInit(&z, Z_DEFAULT_COMPRESSION) == Z_OK; }
+        ~Stream() {
+            if (ready) deflateEnd(&z);
+        }
+    };
+    thread_local Stream stream;
+    if (!stream.ready || size > std::numeric_limits<uInt>::max()) {
+        Log::error("Deflate: cannot compress %zu bytes", size);
+        return {};
+    }
+    z_stream& z = stream.z;
+    deflateReset(&z);
+    if (dictionary != nullptr &&
+        deflateSetDictionary(&z, dictionary->data(), static_cast<uInt>(dictionary->size())) !=
+            Z_OK) {
+        Log::error("Deflate: cannot set a dictionary of %zu bytes", dictionary->size());
+        return {};
+    }
+    Bytes out(deflateBound(&z, static_cast<uLong>(size)));
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(size);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&z, Z_FINISH);
+    if (result != Z_STREAM_END) {
         Log::error("Deflate: cannot compress %zu bytes (zlib %d)", size, result);
         return {};
     }
-    out.resize(bound);
+    out.resize(z.total_out);
     return out;
 }
 
 bool Deflate::inflate(const uint8_t* data, size_t size, size_t expected_size, Bytes& out,
-                      std::string* error) {
+                      std::string* error, const Bytes* dictionary) {
     out.clear();
     if (data == nullptr || size == 0) return fail(out, error, "no compressed data");
-    constexpr size_t LIMIT = std::numeric_limits<uLong>::max();
+    constexpr size_t LIMIT = std::numeric_limits<uInt>::max() / 2;
     if (size > LIMIT || expected_size > LIMIT) return fail(out, error, "data too large");
     if (expected_size / MAX_RATIO > size) {
         return fail(out, error,
                     format("%zu compressed bytes cannot inflate to %zu", size, expected_size));
     }
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return fail(out, error, "cannot start inflating");
     // One byte of room beyond the stated size tells "exactly" from "at least".
     Bytes spare(expected_size + 1);
-    uLongf produced = static_cast<uLongf>(spare.size());
-    uLong consumed = static_cast<uLong>(size);
-    const int result = uncompress2(spare.data(), &produced, data, &consumed);
-    if (result == Z_BUF_ERROR && produced == spare.size()) {
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(size);
+    z.next_out = spare.data();
+    z.avail_out = static_cast<uInt>(spare.size());
+    int result = ::inflate(&z, Z_FINISH);
+    if (result == Z_NEED_DICT) {
+        if (dictionary == nullptr) {
+            inflateEnd(&z);
+            return fail(out, error, "the data needs a preset dictionary");
+        }
+        if (inflateSetDictionary(&z, dictionary->data(), static_cast<uInt>(dictionary->size())) !=
+            Z_OK) {
+            inflateEnd(&z);
+            return fail(out, error, "the data needs another preset dictionary");
+        }
+        result = ::inflate(&z, Z_FINISH);
+    }
+    // Counted from what is left: zlib's running totals miss what it read before asking for
+    // the dictionary.
+    const size_t produced = spare.size() - z.avail_out;
+    const size_t consumed = size - z.avail_in;
+    inflateEnd(&z);
+    if (result != Z_STREAM_END && produced == spare.size()) {
         return fail(out, error, format("data inflates past the stated %zu bytes", expected_size));
     }
-    if (result != Z_OK) {
+    if (result == Z_BUF_ERROR) {
+        return fail(out, error, format("bad compressed data (zlib %d)", Z_DATA_ERROR));
+    }
+    if (result != Z_STREAM_END) {
         return fail(out, error, format("bad compressed data (zlib %d)", result));
     }
     if (produced != expected_size) {
-        return fail(out, error,
-                    format("data inflates to %lu bytes, not the stated %zu",
-                           static_cast<unsigned long>(produced), expected_size));
+        return fail(
+            out, error,
+            format("data inflates to %zu bytes, not the stated %zu", produced, expected_size));
     }
     if (consumed != size) {
-        return fail(out, error,
-                    format("%lu bytes after the compressed stream",
-                           static_cast<unsigned long>(size - consumed)));
+        return fail(out, error, format("%zu bytes after the compressed stream", size - consumed));
     }
     spare.resize(expected_size);
     out = std::move(spare);

@@ -22,13 +22,18 @@ public:
     /// callers send their payloads as they are.
     static bool available();
 
-    static Bytes compress(const uint8_t* data, size_t size);
-    static Bytes compress(const Bytes& data) { return compress(data.data(), data.size()); }
+    /// A zlib stream of `data`; with a `dictionary` (a preset one, which the inflating end must
+    /// hold too) payloads much like it cost a fraction of their size.
+    static Bytes compress(const uint8_t* data, size_t size, const Bytes* dictionary = nullptr);
+    static Bytes compress(const Bytes& data, const Bytes* dictionary = nullptr) {
+        return compress(data.data(), data.size(), dictionary);
+    }
 
     /// Inflates `data`, which must give exactly `expected_size` bytes. On failure `out` is
-    /// empty and `error` (when given) says why.
+    /// empty and `error` (when given) says why. A stream made with a preset dictionary needs
+    /// that `dictionary`; it is refused without it or with another.
     static bool inflate(const uint8_t* data, size_t size, size_t expected_size, Bytes& out,
-                        std::string* error);
+                        std::string* error, const Bytes* dictionary = nullptr);
 };
 
 }  // namespace tarvik

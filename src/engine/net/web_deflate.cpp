@@ -12,14 +12,14 @@ bool Deflate::available() {
     return false;
 }
 
-Bytes Deflate::compress(const uint8_t*, size_t size) {
+Bytes Deflate::compress(const uint8_t*, size_t size, const Bytes*) {
     Log::error("Deflate: cannot compress %zu bytes (this build has no deflate)", size);
     return {};
 }
 
 bool Deflate::inflate(const uint8_t* data, size_t size, size_t expected_size, Bytes& out,
-                      std::string* error) {
-    return ZlibInflate::inflate(data, size, expected_size, out, error);
+                      std::string* error, const Bytes* dictionary) {
+    return ZlibInflate::inflate(data, size, expected_size, out, error, dictionary);
 }
 
 }  // namespace tarvik

@@ -57,8 +57,10 @@ struct Huffman {
 
 class Inflater {
 public:
-    Inflater(const uint8_t* data, size_t size, size_t expected, Bytes& out)
-        : _data(data), _size(size), _expected(expected), _out(out) {}
+    // The dictionary, when the stream asks for one, stands as the history before its output:
+    // back-references may reach into it, and it is cut off again at the end.
+    Inflater(const uint8_t* data, size_t size, size_t expected, Bytes& out, const Bytes* dictionary)
+        : _data(data), _size(size), _expected(expected), _out(out), _dictionary(dictionary) {}
 
     const char* run() {
         if (_size < 6) return "too short for a zlib stream";
@@ -66,8 +68,19 @@ public:
         const unsigned flg = _data[1];
         if ((cmf & 0x0f) != 8 || (cmf >> 4) > 7 || (cmf * 256 + flg) % 31 != 0)
             return "not a zlib stream";
-        if (flg & 0x20) return "the stream asks for a preset dictionary";
         _pos = 2;
+        if (flg & 0x20) {
+            if (_dictionary == nullptr) return "the stream asks for a preset dictionary";
+            if (_size < 10) return "too short for a zlib stream";
+            const uint32_t id = (uint32_t{_data[2]} << 24) | (uint32_t{_data[3]} << 16) |
+                                (uint32_t{_data[4]} << 8) | uint32_t{_data[5]};
+            if (id != adler32(_dictionary->data(), _dictionary->size()))
+                return "the stream asks for another preset dictionary";
+            _pos = 6;
+            _base = _dictionary->size();
+            _expected += _base;
+            _out.assign(_dictionary->begin(), _dictionary->end());
+        }
         bool last = false;
         while (!last) {
             last = _bits(1) != 0;
@@ -91,7 +104,9 @@ public:
         if (_out.size() != _expected) return "the stream inflates to less than stated";
         const uint32_t stated = (uint32_t{_data[_pos]} << 24) | (uint32_t{_data[_pos + 1]} << 16) |
                                 (uint32_t{_data[_pos + 2]} << 8) | uint32_t{_data[_pos + 3]};
-        if (stated != _adler()) return "the checksum does not match";
+        if (stated != adler32(_out.data() + _base, _out.size() - _base))
+            return "the checksum does not match";
+        _out.erase(_out.begin(), _out.begin() + static_cast<std::ptrdiff_t>(_base));
         return nullptr;
     }
 
@@ -230,11 +245,11 @@ private:
         return _codes(literals, distances);
     }
 
-    uint32_t _adler() const {
+    static uint32_t adler32(const uint8_t* data, size_t size) {
         uint32_t a = 1;
         uint32_t b = 0;
-        for (const uint8_t byte : _out) {
-            a = (a + byte) % ADLER_MOD;
+        for (size_t i = 0; i < size; ++i) {
+            a = (a + data[i]) % ADLER_MOD;
             b = (b + a) % ADLER_MOD;
         }
         return (b << 16) | a;
@@ -244,6 +259,8 @@ private:
     size_t _size;
     size_t _expected;
     Bytes& _out;
+    const Bytes* _dictionary;
+    size_t _base = 0;
     size_t _pos = 0;
     uint32_t _buffer = 0;
     int _count = 0;
@@ -253,7 +270,7 @@ private:
 }  // namespace
 
 bool ZlibInflate::inflate(const uint8_t* data, size_t size, size_t expected_size, Bytes& out,
-                          std::string* error) {
+                          std::string* error, const Bytes* dictionary) {
     out.clear();
     const char* why = nullptr;
     if (data == nullptr || size == 0) {
@@ -261,8 +278,8 @@ bool ZlibInflate::inflate(const uint8_t* data, size_t size, size_t expected_size
     } else if (expected_size / Deflate::MAX_RATIO > size) {
         why = "a stated size beyond what deflate can give";
     } else {
-        out.reserve(expected_size);
-        why = Inflater(data, size, expected_size, out).run();
+        out.reserve(expected_size + (dictionary != nullptr ? dictionary->size() : 0));
+        why = Inflater(data, size, expected_size, out, dictionary).run();
     }
     if (why == nullptr) return true;
     out.clear();

@@ -16,9 +16,10 @@ namespace tarvik {
 class ZlibInflate {
 public:
     /// Inflates `data`, which must give exactly `expected_size` bytes. On failure `out` is
-    /// empty and `error` (when given) says why.
+    /// empty and `error` (when given) says why. A stream made with a preset dictionary needs
+    /// that `dictionary`; it is refused without it or with another.
     static bool inflate(const uint8_t* data, size_t size, size_t expected_size, Bytes& out,
-                        std::string* error);
+                        std::string* error, const Bytes* dictionary = nullptr);
 };
 
 }  // namespace tarvik

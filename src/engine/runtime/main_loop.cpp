@@ -36,6 +36,7 @@ bool MainLoopOptions::from_command_line(const CommandLine& args, MainLoopOptions
     options.headless = args.has_flag("headless") || Platform::is_dedicated_server();
     options.ui_dump = args.has_flag("ui-dump");
     options.realtime = args.has_flag("realtime");
+    options.wait_on_network = !args.has_flag("server") && !Platform::is_dedicated_server();
     options.screenshot_path = args.option("screenshot");
     const std::string frames = args.option("frames");
     if (!frames.empty()) {
@@ -84,9 +85,11 @@ bool MainLoop::run_frame(double delta) {
     }
     Viewport& viewport = _graph.extension<Viewport>();
     viewport.set_view_size(_backend.view_size());
+    // What arrived since the last frame is read and handled before this frame's steps.
+    NetPoll::poll();
     _graph.step_frame(delta);
     // After the frame's deferred calls and frees, so what the game queued this frame goes out
-    // now and what arrives waits for the next frame's steps.
+    // now.
     NetPoll::poll();
     if (_backend.draws()) _backend.present(viewport.collect_draw_list());
     if (_options.ui_dump) _dump_ui();
@@ -168,6 +171,14 @@ int MainLoop::run() {
 void MainLoop::_pace(uint64_t frame_start_usec) const {
     if (_backend.paces_frames() || _options.max_fps <= 0) return;
     const uint64_t frame_usec = 1'000'000ULL / static_cast<uint64_t>(_options.max_fps);
+    // The spare time is spent waiting on the network where there is one, so what arrives is
+    // handled as it comes (a PING answered, a PONG timed) rather than at the next frame's start.
+    while (_options.wait_on_network && NetPoll::active()) {
+        const uint64_t spent = Clock::ticks_usec() - frame_start_usec;
+        if (spent >= frame_usec) return;
+        // Nothing ran: the time is up, or no socket has work to wait for.
+        if (NetPoll::wait(static_cast<double>(frame_usec - spent) / 1e6) == 0) break;
+    }
     const uint64_t spent = Clock::ticks_usec() - frame_start_usec;
     if (spent < frame_usec)
         std::this_thread::sleep_for(std::chrono::microseconds(frame_usec - spent));

@@ -34,9 +34,14 @@ struct MainLoopOptions {
     /// Frames per second a run paces itself to when the display does not (headless, or
     /// without vsync).
     int max_fps = 60;
+    /// A paced frame spends its spare time waiting on the network, so what arrives between
+    /// frames is handled as it comes; off, it sleeps, and what arrives waits for the next frame's
+    /// start. A room server sleeps: every message would wake it, which costs it more than what
+    /// it gains.
+    bool wait_on_network = true;
 
-    /// From "--frames=<n>", "--screenshot=<file.png>", "--headless", "--realtime" and
-    /// "--ui-dump". False, with an error line, for a value that is not usable.
+    /// From "--frames=<n>", "--screenshot=<file.png>", "--headless", "--realtime", "--ui-dump"
+    /// and "--server". False, with an error line, for a value that is not usable.
     static bool from_command_line(const CommandLine& args, MainLoopOptions& out);
 };
 

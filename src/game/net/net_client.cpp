@@ -7,6 +7,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/net/net_poll.h"
 #include "engine/net/websocket.h"
 #include "engine/render/viewport.h"
 #include "engine/scene/scene_graph.h"
@@ -36,6 +37,7 @@ NetClient::NetClient(NetSession* session) : Node(NODE_NAME), _connection(session
         NetLogin::Request request;
         request.room = room;
         request.token = token;
+        request.reads_dictionary_packing = true;
         if (SceneGraph* g = graph()) request.width = g->extension<Viewport>().view_size().x;
         if (const SaveManager* save = Services::of(this).save_manager()) {
             for (const char* key : Net::SLOT_OPTIONS)
@@ -59,6 +61,8 @@ Level* NetClient::level() const {
 }
 
 void NetClient::_enter_tree() {
+    // What arrives is handled in the poll that reads it, before the frame's steps.
+    _poll_listener = NetPoll::add_listener([this] { _connection.poll(); });
     if (SceneGraph* g = graph()) {
         _node_added_connection = g->node_added.connect(
             [this](Node* node) {
@@ -72,6 +76,8 @@ void NetClient::_enter_tree() {
 }
 
 void NetClient::_exit_tree() {
+    NetPoll::remove_listener(_poll_listener);
+    _poll_listener = 0;
     if (SceneGraph* g = graph()) g->node_added.disconnect(_node_added_connection);
     _node_added_connection = 0;
 }
@@ -259,11 +265,18 @@ void NetClient::tick_begin(int64_t tick) {
 
 void NetClient::on_snapshot(const Bytes& packed) {
     bytes_received += packed.size();
+    // Every snapshot is unpacked, read or not: the next may be deflated against it.
+    Bytes plain;
+    std::string why;
+    if (!NetProtocol::unpack(packed.data(), packed.size(), plain, &why, &_snapshot_reference)) {
+        Log::warning("NetClient: an unreadable snapshot (%s), dropped", why.c_str());
+        return;
+    }
+    _snapshot_reference = plain;
     Level* held = level();
     if (phase != Phase::PLAYING || held == nullptr) return;
     NetSnapshot snapshot;
-    std::string why;
-    if (!NetSnapshot::read_packed(packed.data(), packed.size(), snapshot, &why)) {
+    if (!NetSnapshot::read(plain, snapshot, &why)) {
         Log::warning("NetClient: an unreadable snapshot (%s), dropped", why.c_str());
         return;
     }
@@ -335,6 +348,7 @@ Dictionary NetClient::stats() const {
     d.set("bytes_sent", static_cast<int64_t>(bytes_sent));
     d.set("down_bps", static_cast<double>(bytes_received) / seconds);
     d.set("rtt_ms", _round_trip.rtt * 1000.0);
+    d.set("rtt_median_ms", _round_trip.median() * 1000.0);
     d.set("interp_delay_ms", _view.interp_delay * 1000.0);
     d.set("jitter_ms", _view.jitter() * 1000.0);
     d.set("starvations", _view.starvations);

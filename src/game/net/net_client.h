@@ -146,6 +146,9 @@ private:
     NetAckReconciler _acks;
     bool _started = false;
     uint64_t _node_added_connection = 0;
+    /// The last snapshot received, unpacked: the room may deflate the next against it.
+    Bytes _snapshot_reference;
+    uint64_t _poll_listener = 0;
 };
 
 }  // namespace tarvik

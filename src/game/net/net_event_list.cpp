@@ -42,8 +42,8 @@ std::optional<NetEventList::Event> read_named(const Variant& message, std::strin
 
 }  // namespace
 
-Bytes NetEventList::write(const Array& messages) {
-    return NetProtocol::pack(NetProtocol::serialize(messages));
+Bytes NetEventList::write(const Array& messages, NetProtocol::Packing packing) {
+    return NetProtocol::pack(NetProtocol::serialize(messages), packing);
 }
 
 bool NetEventList::read(const uint8_t* data, size_t size, Array& out, std::string* error) {

@@ -13,6 +13,7 @@
 
 #include "engine/core/math_types.h"
 #include "engine/core/variant.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 
@@ -60,7 +61,8 @@ public:
     };
 
     /// The packed serialisation of the list.
-    static Bytes write(const Array& messages);
+    static Bytes write(const Array& messages,
+                       NetProtocol::Packing packing = NetProtocol::Packing::DEFLATE);
     /// The messages of a packed list; false (out empty) when it does not unpack or is not a
     /// serialised array.
     static bool read(const uint8_t* data, size_t size, Array& out, std::string* error);

@@ -229,6 +229,8 @@ std::optional<NetLoginGate::Admission> NetLoginGate::decide(Arrival arrival,
     admission.token = std::move(token);
     admission.width = std::clamp(request.width, 0.0, MAX_SLOT_WIDTH);
     admission.options = std::move(request.options);
+    admission.packing = request.reads_dictionary_packing ? NetProtocol::Packing::DICTIONARY
+                                                         : NetProtocol::Packing::DEFLATE;
     return admission;
 }
 

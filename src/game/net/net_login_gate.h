@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/variant.h"
+#include "game/wire/net_protocol.h"
 
 namespace tarvik {
 
@@ -58,6 +59,8 @@ public:
         double width = 0.0;
         /// The player options of Net::SLOT_OPTIONS the request carried.
         Dictionary options;
+        /// How the client reads its event lists and snapshots packed.
+        NetProtocol::Packing packing = NetProtocol::Packing::DEFLATE;
     };
 
     /// `room_code` is the code a login must name, in upper case.

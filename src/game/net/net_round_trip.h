@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tarvik {
 
@@ -20,10 +21,18 @@ public:
     /// rtt; nothing (and no change) when it answers a PING sent before the last START.
     std::optional<double> take_pong(int64_t sent_usec, int64_t now_usec);
 
+    /// The middle of the samples since the last START (the lower of the two middle ones for an
+    /// even count), seconds; 0 before the first. One late answer does not move it.
+    double median() const;
+
     /// Smoothed round-trip time, seconds; 0 until the first sample.
     double rtt = 0.0;
 
+    /// Samples kept for the median: a PING every two seconds fills this in about two hours.
+    static constexpr size_t MAX_SAMPLES = 4096;
+
 private:
+    std::vector<double> _samples;
     double _countdown = 0.0;
     int64_t _floor_usec = 0;
 };

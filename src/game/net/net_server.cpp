@@ -108,6 +108,8 @@ void NetServer::_send_lobby_to_all() {
 }
 
 void NetServer::_enter_tree() {
+    // What arrives is handled in the poll that reads it, before the frame's steps.
+    _poll_listener = NetPoll::add_listener([this] { _take_arrivals(); });
     if (SceneGraph* graph = this->graph()) {
         graph->node_added.connect([this](Node* node) { _tracker.node_added(node); }, this);
     }
@@ -116,14 +118,21 @@ void NetServer::_enter_tree() {
 
 // The room leaves the tree as the program stops (SIGTERM included): its clients hear why.
 void NetServer::_exit_tree() {
+    NetPoll::remove_listener(_poll_listener);
+    _poll_listener = 0;
     close_all("room closed");
 }
 
-void NetServer::_process(double delta) {
+void NetServer::_take_arrivals() {
     if (_closed) return;
     _gate.accept_new(login_timeout);
     _poll_logins();
     _poll_peers();
+}
+
+void NetServer::_process(double delta) {
+    if (_closed) return;
+    _take_arrivals();
     if (_clock.heartbeat_due(delta)) {
         Log::print("%s", NetProtocol::HEARTBEAT_LINE);
         if (print_stats) {

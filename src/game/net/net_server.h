@@ -116,6 +116,9 @@ protected:
     void _enter_tree() override;
     void _exit_tree() override;
     void _process(double delta) override;
+    /// New sockets, logins and messages: each poll of the network, and each frame.
+    void _take_arrivals();
+    uint64_t _poll_listener = 0;
 
     Phase _phase = Phase::LOBBY;
 

@@ -35,6 +35,7 @@ void NetServer::_poll_logins() {
         slot.token = std::move(admitted->token);
         slot.width = admitted->width;
         slot.options = std::move(admitted->options);
+        slot.packing = admitted->packing;
         const uint32_t peer = admitted->connection->peer_id();
         // Nothing else completes a login on this transport: the connection is established now.
         _peers.attach(peer, std::move(admitted->connection));

@@ -106,7 +106,7 @@ void NetServer::_flush_outbox(NetSlot& slot) {
         !_is_open(slot)) {
         return;
     }
-    const Bytes packed = slot.stream.take_events();
+    const Bytes packed = slot.stream.take_events(slot.packing);
     if (NetSession* session = this->session()) session->send_events(slot.peer, packed);
 }
 
@@ -172,7 +172,8 @@ void NetServer::_send_snapshot(NetSlot& slot, const NetWorldCapture::World& worl
         header.checkpoint_position = state->checkpoint_position;
     }
     header.acks = _ack_bodies(slot);
-    session->send_snapshot(slot.peer, slot.stream.write_snapshot(std::move(header), _capture));
+    session->send_snapshot(slot.peer,
+                           slot.stream.write_snapshot(std::move(header), _capture, slot.packing));
 }
 
 Array NetServer::_ack_bodies(NetSlot& slot) {

@@ -24,6 +24,8 @@ struct NetSlot {
     double width = 0.0;
     /// The player options of Net::SLOT_OPTIONS that the slot's client sent at login.
     Dictionary options;
+    /// How the slot's client reads its event lists and snapshots packed (it said so at login).
+    NetProtocol::Packing packing = NetProtocol::Packing::DEFLATE;
     /// Seconds of the room's clock at the last loss of connection (0: the room's start).
     double disconnected_at = 0.0;
     /// The client reported LEVEL_READY for the current level.

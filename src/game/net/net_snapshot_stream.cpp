@@ -33,9 +33,9 @@ void NetSnapshotStream::start(Array resync) {
     _keyframe = true;
 }
 
-Bytes NetSnapshotStream::take_events() {
+Bytes NetSnapshotStream::take_events(NetProtocol::Packing packing) {
     if (!_started || _outbox.empty()) return {};
-    Bytes packed = NetEventList::write(_outbox);
+    Bytes packed = NetEventList::write(_outbox, packing);
     _outbox.clear();
     _bytes_sent += static_cast<int64_t>(packed.size());
     return packed;
@@ -49,7 +49,8 @@ bool NetSnapshotStream::skip_for_backlog(size_t queued_out_bytes) {
     return true;
 }
 
-Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCapture& capture) {
+Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCapture& capture,
+                                        NetProtocol::Packing packing) {
     if (_keyframe) _cache.clear();
     header.keyframe = _keyframe;
     const std::vector<std::string>& names = capture.names();
@@ -64,8 +65,12 @@ Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCaptur
         cached = tracks;
         writer.add_entity(static_cast<uint16_t>(id), tracks, mask);
     }
+    const bool standalone = _keyframe || ++_since_standalone >= STANDALONE_EVERY;
+    if (standalone) _since_standalone = 0;
     _keyframe = false;
-    Bytes packed = NetProtocol::pack(writer.finish());
+    Bytes plain = writer.finish();
+    Bytes packed = NetProtocol::pack(plain, packing, standalone ? nullptr : &_reference);
+    _reference = std::move(plain);
     _bytes_sent += static_cast<int64_t>(packed.size());
     ++_snapshots_sent;
     return packed;
@@ -82,6 +87,7 @@ void NetSnapshotStream::restart() {
     _cache.clear();
     _keyframe = true;
     _backed_up = false;
+    _reference.clear();
 }
 
 void NetSnapshotStream::new_level(bool told) {

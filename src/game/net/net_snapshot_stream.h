@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/variant.h"
+#include "game/wire/net_protocol.h"
 #include "game/wire/net_snapshot.h"
 
 namespace tarvik {
@@ -23,6 +24,7 @@ public:
     /// Messages an outbox may hold; past it the client is brought up to date by a resync list
     /// instead of by the messages it missed.
     static constexpr size_t OUTBOX_MAX = 2048;
+    static constexpr int STANDALONE_EVERY = 20;
     /// Makes the resync list: what a client needs to know of the entities that came and went.
     using ResyncList = std::function<Array()>;
 
@@ -35,7 +37,7 @@ public:
     void start(Array resync);
     /// The outbox as one packed event list, and the outbox emptied; empty before the run's
     /// start and when nothing waits.
-    Bytes take_events();
+    Bytes take_events(NetProtocol::Packing packing = NetProtocol::Packing::DEFLATE);
 
     /// True when this tick's snapshot is to be skipped because more than
     /// NetProtocol::BACKLOG_LIMIT bytes wait in the client's connection; the next is a keyframe.
@@ -44,8 +46,11 @@ public:
     bool backed_up() const { return _backed_up; }
     /// The packed snapshot of `header` (its keyframe flag set here) with the names of the table
     /// not yet sent and every entity of the capture whose tracks changed since this client last
-    /// got them (all of them in a keyframe).
-    Bytes write_snapshot(NetSnapshot header, const NetWorldCapture& capture);
+    /// got them (all of them in a keyframe). With DICTIONARY packing it is deflated against the
+    /// snapshot before it, except a keyframe and one in every STANDALONE_EVERY, so a client that
+    /// lost its reference reads again within a second.
+    Bytes write_snapshot(NetSnapshot header, const NetWorldCapture& capture,
+                         NetProtocol::Packing packing = NetProtocol::Packing::DEFLATE);
     /// An entity is gone: a later one under its id starts from nothing.
     void forget(int id);
 
@@ -77,6 +82,10 @@ private:
     std::unordered_map<int, std::vector<Bytes>> _cache;
     /// Entries of the capture's name table this client has.
     size_t _names_sent = 0;
+    /// The last snapshot written, which the next is deflated against with DICTIONARY packing.
+    Bytes _reference;
+    /// Snapshots since the last one that stands on its own.
+    int _since_standalone = 0;
     int64_t _bytes_sent = 0;
     int64_t _snapshots_sent = 0;
     int64_t _snapshots_skipped = 0;

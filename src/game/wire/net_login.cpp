@@ -49,6 +49,9 @@ Bytes NetLogin::write_request(const Request& request) {
     d.set("token", request.token);
     d.set("width", request.width);
     d.set("options", request.options);
+    if (request.reads_dictionary_packing) {
+        d.set(NetProtocol::LOGIN_PACKING, Array{NetProtocol::DICTIONARY_PACKING});
+    }
     return NetProtocol::serialize(d);
 }
 
@@ -79,6 +82,13 @@ std::string NetLogin::read_request(const uint8_t* data, size_t size,
         for (const auto& [key, option] : options.as_dictionary()) {
             if (is_option_key(key, option_keys) && is_plain_option_value(option))
                 out.options.set(key, option);
+        }
+    }
+    const Variant packing = d.get(NetProtocol::LOGIN_PACKING);
+    if (packing.is(VariantType::ARRAY)) {
+        for (const Variant& kind : packing.as_array()) {
+            if (kind.is(VariantType::INT) && kind.to_int() == NetProtocol::DICTIONARY_PACKING)
+                out.reads_dictionary_packing = true;
         }
     }
     return "";

@@ -31,6 +31,9 @@ public:
         /// The player's options that apply per slot (Net::SLOT_OPTIONS); on reading only the
         /// keys the reader names are kept.
         Dictionary options;
+        /// The client reads payloads deflated against the preset dictionary (a room that does not
+        /// know the request's key for it ignores it).
+        bool reads_dictionary_packing = false;
     };
 
     struct Reply {

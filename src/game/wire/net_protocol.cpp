@@ -14,7 +14,23 @@ namespace {
 
 constexpr uint8_t PLAIN = 0;
 constexpr uint8_t DEFLATED = 1;
+constexpr uint8_t AGAINST_DICTIONARY = NetProtocol::DICTIONARY_PACKING;
 constexpr size_t DEFLATED_HEADER = 5;
+
+Bytes dictionary_with(const Bytes* reference) {
+    Bytes dictionary = NetProtocol::dictionary();
+    if (reference != nullptr)
+        dictionary.insert(dictionary.end(), reference->begin(), reference->end());
+    return dictionary;
+}
+
+void write_plain(Bytes& out, const uint8_t* data, size_t size) {
+    out.clear();
+    out.reserve(size + 1);
+    ByteWriter writer(out);
+    writer.u8(PLAIN);
+    writer.raw(data, size);
+}
 
 bool fail(Bytes& out, std::string* error, std::string message) {
     out.clear();
@@ -43,14 +59,23 @@ bool NetProtocol::deserialize(const uint8_t* data, size_t size, Variant& out, st
     return false;
 }
 
-Bytes NetProtocol::pack(const uint8_t* data, size_t size) {
+Bytes NetProtocol::pack(const uint8_t* data, size_t size, Packing packing, const Bytes* reference) {
     Bytes out;
     ByteWriter writer(out);
+    if (packing == Packing::DICTIONARY && size > DICTIONARY_OVER && Deflate::available()) {
+        const Bytes dictionary = dictionary_with(reference);
+        const Bytes deflated = Deflate::compress(data, size, &dictionary);
+        if (!deflated.empty() && deflated.size() + DEFLATED_HEADER < size + 1) {
+            out.reserve(deflated.size() + DEFLATED_HEADER);
+            writer.u8(AGAINST_DICTIONARY);
+            writer.u32(static_cast<uint32_t>(size));
+            writer.raw(deflated);
+            return out;
+        }
+    }
     // Every peer reads a plain payload of any size, so a build without deflate still speaks.
-    if (size <= COMPRESS_OVER || !Deflate::available()) {
-        out.reserve(size + 1);
-        writer.u8(PLAIN);
-        writer.raw(data, size);
+    if (packing == Packing::DICTIONARY || size <= COMPRESS_OVER || !Deflate::available()) {
+        write_plain(out, data, size);
         return out;
     }
     const Bytes deflated = Deflate::compress(data, size);
@@ -61,7 +86,8 @@ Bytes NetProtocol::pack(const uint8_t* data, size_t size) {
     return out;
 }
 
-bool NetProtocol::unpack(const uint8_t* data, size_t size, Bytes& out, std::string* error) {
+bool NetProtocol::unpack(const uint8_t* data, size_t size, Bytes& out, std::string* error,
+                         const Bytes* reference) {
     out.clear();
     if (data == nullptr || size == 0) return true;
     ByteReader reader(data, size);
@@ -73,7 +99,8 @@ bool NetProtocol::unpack(const uint8_t* data, size_t size, Bytes& out, std::stri
         out.assign(data + 1, data + size);
         return true;
     }
-    if (kind != DEFLATED) return fail(out, error, format("unknown packing byte %u", kind));
+    if (kind != DEFLATED && kind != AGAINST_DICTIONARY)
+        return fail(out, error, format("unknown packing byte %u", kind));
     const uint32_t stated = reader.u32();
     if (!reader.ok()) return fail(out, error, "deflated payload without its length");
     if (stated > MAX_UNPACKED_BYTES) {
@@ -82,10 +109,23 @@ bool NetProtocol::unpack(const uint8_t* data, size_t size, Bytes& out, std::stri
             format("stated length %u is above the limit of %zu", stated, MAX_UNPACKED_BYTES));
     }
     std::string why;
-    if (!Deflate::inflate(data + DEFLATED_HEADER, size - DEFLATED_HEADER, stated, out, &why)) {
-        return fail(out, error, why);
+    const uint8_t* deflated = data + DEFLATED_HEADER;
+    const size_t deflated_size = size - DEFLATED_HEADER;
+    if (kind == DEFLATED) {
+        if (!Deflate::inflate(deflated, deflated_size, stated, out, &why))
+            return fail(out, error, why);
+        return true;
     }
-    return true;
+    // The stream names its dictionary by checksum: the one with the reference, or, for a payload
+    // the sender made to stand on its own, the preset one alone.
+    const Bytes with_reference = dictionary_with(reference);
+    if (Deflate::inflate(deflated, deflated_size, stated, out, &why, &with_reference)) return true;
+    if (reference != nullptr && !reference->empty() &&
+        Deflate::inflate(deflated, deflated_size, stated, out, nullptr,
+                         &NetProtocol::dictionary())) {
+        return true;
+    }
+    return fail(out, error, why);
 }
 
 Bytes NetProtocol::unpack(const Bytes& data) {

@@ -120,14 +120,37 @@ public:
         return deserialize(bytes.data(), bytes.size(), out, error);
     }
 
-    /// Byte 0 and the data, or, for data longer than COMPRESS_OVER, byte 1, the length as
-    /// uint32 and the deflated data.
-    static Bytes pack(const uint8_t* data, size_t size);
-    static Bytes pack(const Bytes& data) { return pack(data.data(), data.size()); }
+    /// How pack() frames a payload. DEFLATE is what every peer reads. DICTIONARY, for a client
+    /// that said at login that it reads it (LOGIN_PACKING), deflates against the preset
+    /// dictionary() followed by a reference the client holds too (the last snapshot it was
+    /// sent), so what repeats from one payload to the next costs next to nothing.
+    enum class Packing { DEFLATE, DICTIONARY };
+    /// The login request's key by which a client names the packing kinds it reads beyond 0 and
+    /// 1 (an array of integers); a room that does not know it ignores it.
+    static constexpr const char* LOGIN_PACKING = "packing";
+    /// The first byte of a payload deflated against the dictionary.
+    static constexpr int DICTIONARY_PACKING = 2;
+    /// Payloads at most this long are sent plain whatever the packing: nothing to gain.
+    static constexpr size_t DICTIONARY_OVER = 24;
+    /// The preset dictionary: fixed bytes that both ends hold, never changed.
+    static const Bytes& dictionary();
+
+    /// Byte 0 and the data, or, for data longer than COMPRESS_OVER packed with DEFLATE, byte 1,
+    /// the length as uint32 and the deflated data. With DICTIONARY, for data longer than
+    /// DICTIONARY_OVER, byte 2, the length and the data deflated against dictionary() and
+    /// `reference` (when given), unless that comes out no shorter than the plain form.
+    static Bytes pack(const uint8_t* data, size_t size, Packing packing = Packing::DEFLATE,
+                      const Bytes* reference = nullptr);
+    static Bytes pack(const Bytes& data, Packing packing = Packing::DEFLATE,
+                      const Bytes* reference = nullptr) {
+        return pack(data.data(), data.size(), packing, reference);
+    }
     /// What pack() was given; empty for an empty input. False (out empty) for an unknown
     /// first byte, a short header, a stated length above MAX_UNPACKED_BYTES or compressed
     /// data that does not inflate to exactly the stated length.
-    static bool unpack(const uint8_t* data, size_t size, Bytes& out, std::string* error);
+    /// A payload packed against a reference inflates only with the same `reference`.
+    static bool unpack(const uint8_t* data, size_t size, Bytes& out, std::string* error,
+                       const Bytes* reference = nullptr);
     /// The unpacked bytes, empty on any failure (a receiver drops an empty payload).
     static Bytes unpack(const Bytes& data);
 };

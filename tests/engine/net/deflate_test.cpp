@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/net/zlib_inflate.h"
+
 namespace tarvik {
 namespace {
 
@@ -51,6 +53,49 @@ TEST(Deflate, RefusesEveryStreamThatDisagreesWithItsStatedSize) {
         EXPECT_FALSE(Deflate::inflate(c.input.data(), c.input.size(), c.stated, out, &error));
         EXPECT_TRUE(out.empty());
         EXPECT_FALSE(error.empty());
+    }
+}
+
+// Both inflaters, the desktop's zlib and the browser's own, read a stream made against a preset
+// dictionary only with that dictionary.
+TEST(Deflate, APresetDictionaryMakesItsLikenessCheapAndOnlyItInflatesTheStream) {
+    Bytes dictionary = text_bytes(700);
+    for (size_t i = 0; i < dictionary.size(); i += 37) dictionary[i] = static_cast<uint8_t>(i);
+    Bytes data = dictionary;
+    data[350] ^= 0x5a;
+    const Bytes alone = Deflate::compress(data);
+    const Bytes against = Deflate::compress(data, &dictionary);
+    ASSERT_FALSE(against.empty());
+    EXPECT_LT(against.size() * 3, alone.size());
+    Bytes other = dictionary;
+    other[10] ^= 1;
+    using Inflate = bool (*)(const uint8_t*, size_t, size_t, Bytes&, std::string*, const Bytes*);
+    const std::pair<const char*, Inflate> inflaters[] = {{"zlib", &Deflate::inflate},
+                                                         {"our own", &ZlibInflate::inflate}};
+    for (const auto& [name, inflate] : inflaters) {
+        SCOPED_TRACE(name);
+        Bytes out;
+        std::string error;
+        ASSERT_TRUE(inflate(against.data(), against.size(), data.size(), out, &error, &dictionary))
+            << error;
+        EXPECT_EQ(out, data);
+        // A stream made without one still reads when a dictionary is offered.
+        ASSERT_TRUE(inflate(alone.data(), alone.size(), data.size(), out, &error, &dictionary))
+            << error;
+        EXPECT_EQ(out, data);
+        for (const Bytes* wrong :
+             {static_cast<const Bytes*>(nullptr), static_cast<const Bytes*>(&other)}) {
+            out = {1, 2, 3};
+            error.clear();
+            EXPECT_FALSE(inflate(against.data(), against.size(), data.size(), out, &error, wrong));
+            EXPECT_TRUE(out.empty());
+            EXPECT_FALSE(error.empty());
+        }
+        // Its stated size still holds with the dictionary in front.
+        EXPECT_FALSE(
+            inflate(against.data(), against.size(), data.size() - 1, out, &error, &dictionary));
+        EXPECT_FALSE(
+            inflate(against.data(), against.size(), data.size() + 1, out, &error, &dictionary));
     }
 }
 

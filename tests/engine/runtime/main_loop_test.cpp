@@ -4,11 +4,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/input/default_input_map.h"
 #include "engine/input/input.h"
+#include "engine/net/net_poll.h"
 #include "engine/net/websocket.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/headless_backend.h"
@@ -32,10 +36,12 @@ TEST(MainLoopOptions, ReadsFramesScreenshotAndHeadless) {
         const char* screenshot;
         bool headless;
         bool realtime = false;
+        bool wait_on_network = true;
     };
     const Case cases[] = {
         {{}, true, 0, "", false},
         {{"--headless", "--frames=30"}, true, 30, "", true},
+        {{"--headless", "--server"}, true, 0, "", true, false, false},
         {{"--frames=4", "--realtime", "--screenshot=a.png"}, true, 4, "a.png", false, true},
         {{"--frames=2", "--screenshot=out/shot.png"}, true, 2, "out/shot.png", false},
         {{"--frames=0"}, false, 0, "", false},
@@ -60,6 +66,7 @@ TEST(MainLoopOptions, ReadsFramesScreenshotAndHeadless) {
         EXPECT_EQ(options.screenshot_path, c.screenshot);
         EXPECT_EQ(options.headless, c.headless);
         EXPECT_EQ(options.realtime, c.realtime);
+        EXPECT_EQ(options.wait_on_network, c.wait_on_network);
     }
 }
 
@@ -121,6 +128,68 @@ TEST_F(HeadlessLoop, EachFramePollsTheNetwork) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(got, (Bytes{1, 2, 3}));
+}
+
+// What arrived while the last frame was drawn or waited is read, and handed to the game's
+// handlers, before this frame's steps; what the steps queued goes out after them.
+TEST_F(HeadlessLoop, TheNetworkIsPolledBeforeTheFramesStepsAndAfterThem) {
+    MainLoop loop(graph, backend, input);
+    auto server = WebSocketServer::create();  // the network exists, so a poll does work
+    std::string error;
+    ASSERT_TRUE(server->listen("127.0.0.1", 0, &error)) << error;
+    std::vector<uint64_t> polled_at;
+    const uint64_t listener =
+        NetPoll::add_listener([&] { polled_at.push_back(graph.physics_tick_count()); });
+    const uint64_t before = graph.physics_tick_count();
+    ASSERT_TRUE(loop.run_frame(SceneGraph::PHYSICS_DELTA));
+    NetPoll::remove_listener(listener);
+    EXPECT_EQ(polled_at, (std::vector<uint64_t>{before, before + 1}));
+}
+
+// A paced frame spends its spare time on the network: a message that arrives while the frame
+// waits is handled then, with another poll still to come before the next frame's steps.
+TEST_F(HeadlessLoop, AMessageArrivingWhileTheFrameWaitsIsHandledBeforeTheNextFrame) {
+    auto server = WebSocketServer::create();
+    std::string error;
+    ASSERT_TRUE(server->listen("127.0.0.1", 0, &error)) << error;
+    auto client = WebSocketClient::connect("ws://127.0.0.1:" + std::to_string(server->port()), 5.0);
+    std::shared_ptr<WebSocketConnection> peer;
+    for (int i = 0; i < 2000 && !(peer && client->is_open()); ++i) {
+        NetPoll::wait(0.002);
+        if (!peer) peer = server->accept();
+    }
+    ASSERT_TRUE(peer && client->is_open());
+
+    MainLoop loop(graph, backend, input);
+    MainLoopOptions options;
+    options.frames = 2;
+    options.headless = true;
+    options.realtime = true;
+    loop.set_options(options);
+    // Where a poll stands: frames stepped, frames ended. The poll that ends the first frame
+    // sends; the message arrives while that frame waits for its time.
+    using Moment = std::pair<uint64_t, uint64_t>;
+    const auto moment = [&] {
+        return Moment{graph.frame_count(), static_cast<uint64_t>(loop.frames_run())};
+    };
+    std::optional<Moment> received_at;
+    std::optional<Moment> next_poll_at;
+    bool sent = false;
+    const uint64_t listener = NetPoll::add_listener([&] {
+        const Moment now = moment();
+        if (received_at && !next_poll_at) next_poll_at = now;
+        Bytes got;
+        if (!received_at && peer->receive(got)) received_at = now;
+        if (!sent && now == Moment{1, 0}) sent = client->send(Bytes{7});
+    });
+    EXPECT_EQ(loop.run(), 0);
+    NetPoll::remove_listener(listener);
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(received_at.has_value());
+    EXPECT_EQ(*received_at, (Moment{1, 1}));
+    // Between the frames, with the second frame's own poll still to come.
+    ASSERT_TRUE(next_poll_at.has_value());
+    EXPECT_EQ(*next_poll_at, (Moment{1, 1}));
 }
 
 TEST_F(HeadlessLoop, GameQuitStopsWithItsExitCode) {

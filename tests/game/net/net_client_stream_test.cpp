@@ -103,6 +103,33 @@ TEST_F(Playing, PosesWhatTheSnapshotsSayAndFollowsTheirRunState) {
     EXPECT_GT(stat("bytes_received"), 0);
 }
 
+// The room deflates a snapshot against the one before it, whether or not the client used that
+// one (this one comes late and is not shown): every snapshot that arrives is the next one's
+// reference.
+TEST_F(Playing, ReadsSnapshotsDeflatedAgainstTheOneThatCameBefore) {
+    add_entity(ENTITY);
+    const auto plain = [](uint32_t tick, float x) {
+        NetSnapshot s;
+        s.tick = tick;
+        NetSnapshot::Writer w(s);
+        Bytes root, visual;
+        NetCodec::write(at_x(x), root);
+        NetCodec::write(State{}, visual);
+        const std::vector<Bytes> tracks = {root, visual};
+        w.add_entity(static_cast<uint16_t>(ENTITY), tracks, 3u);
+        return w.finish();
+    };
+    const Bytes first = plain(30, 100.0f);
+    const Bytes late = plain(27, 90.0f);
+    const Bytes next = plain(33, 110.0f);
+    client->on_snapshot(NetProtocol::pack(first, NetProtocol::Packing::DICTIONARY));
+    client->on_snapshot(NetProtocol::pack(late, NetProtocol::Packing::DICTIONARY, &first));
+    const Bytes chained = NetProtocol::pack(next, NetProtocol::Packing::DICTIONARY, &late);
+    ASSERT_EQ(chained[0], NetProtocol::DICTIONARY_PACKING);
+    client->on_snapshot(chained);
+    EXPECT_EQ(stat("snapshots"), 2);
+}
+
 TEST_F(Playing, ANewLevelLoadResetsTheViewAndWaitsForItsOwnSnapshots) {
     add_entity(ENTITY);
     snapshot(30, {{ENTITY, 100.0f}});

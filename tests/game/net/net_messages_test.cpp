@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/variant_json.h"
 #include "game/net/net.h"
 #include "game/net/net_allow_list.h"
 #include "game/net/net_control.h"
@@ -41,6 +42,28 @@ TEST_F(NetMessages, LoginRequestRoundTripsAndKeepsOnlySlotOptions) {
     EXPECT_EQ(read.token, SAMPLE_TOKEN);
     EXPECT_EQ(read.width, 480.0);
     EXPECT_EQ(read.options, (Dictionary{{"screen_bomb_on_respawn", true}}));
+}
+
+// An older client names no packing, and a room that does not know the key ignores it.
+TEST_F(NetMessages, LoginRequestSaysWhetherTheClientReadsDictionaryPacking) {
+    NetLogin::Request request;
+    request.room = "ABCD";
+    request.reads_dictionary_packing = true;
+    NetLogin::Request read;
+    ASSERT_EQ(NetLogin::read_request(NetLogin::write_request(request), Net::SLOT_OPTIONS, read),
+              "");
+    EXPECT_TRUE(read.reads_dictionary_packing);
+    request.reads_dictionary_packing = false;
+    ASSERT_EQ(NetLogin::read_request(NetLogin::write_request(request), Net::SLOT_OPTIONS, read),
+              "");
+    EXPECT_FALSE(read.reads_dictionary_packing);
+    for (const Variant& odd : {Variant(2), Variant(Array{3, "2"}), Variant(Array{2.0}),
+                               Variant(Dictionary{{"2", true}})}) {
+        SCOPED_TRACE(to_json(odd));
+        const Bytes bytes = serialized(Dictionary{{"v", 2}, {"room", "ABCD"}, {"packing", odd}});
+        ASSERT_EQ(NetLogin::read_request(bytes, Net::SLOT_OPTIONS, read), "");
+        EXPECT_FALSE(read.reads_dictionary_packing);
+    }
 }
 
 TEST_F(NetMessages, LoginRequestChecksVersionAndTakesOddFieldsAsNone) {

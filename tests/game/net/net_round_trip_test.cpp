@@ -32,5 +32,20 @@ TEST(NetRoundTrip, CountsOnlyPongsToPingsSentSinceTheLastStart) {
     EXPECT_NEAR(trip.rtt, 0.07, 1e-12);
 }
 
+TEST(NetRoundTrip, TheMedianOfTheRunsSamplesIgnoresOneLateAnswer) {
+    NetRoundTrip trip;
+    EXPECT_EQ(trip.median(), 0.0);
+    trip.restart(1'000'000);
+    for (const int64_t ms : {12, 300, 10, 14, 11}) trip.take_pong(2'000'000, 2'000'000 + ms * 1000);
+    EXPECT_DOUBLE_EQ(trip.median(), 0.012);
+    trip.take_pong(3'000'000, 3'016'000);
+    EXPECT_DOUBLE_EQ(trip.median(), 0.012) << "the lower middle of six";
+    // A new run starts a new set.
+    trip.restart(9'000'000);
+    EXPECT_EQ(trip.median(), 0.0);
+    trip.take_pong(9'000'000, 9'020'000);
+    EXPECT_DOUBLE_EQ(trip.median(), 0.02);
+}
+
 }  // namespace
 }  // namespace tarvik

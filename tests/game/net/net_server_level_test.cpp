@@ -3,6 +3,7 @@
 // slot's input buffer to its player, and the snapshots with their deltas and acks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,70 @@ TEST(NetServerLevel, ASlotWithoutItsPlayerFeedsTheNeutralFrame) {
     run.player(1)->input->advance(PlayerInput::encode(PlayerInput::FIRE, 1.0f, 0.0f));
     run.room.graph.step_physics();
     EXPECT_EQ(run.player(1)->input->current_frame(), 0u);
+}
+
+// A client that said at login that it reads them gets its payloads deflated against the preset
+// dictionary and its last snapshot; one that did not, an older build, gets only what it always
+// read. Both read the same world.
+TEST(NetServerLevel, OnlyAClientThatAskedGetsPayloadsDeflatedAgainstTheDictionary) {
+    RoomRig room;
+    TestPeer& older = room.joined();
+    TestPeer& newer = room.peer();
+    newer.dictionary_packing = true;
+    ASSERT_TRUE(room.run_until([&] { return newer.ws->is_open(); }));
+    newer.login("TEST");
+    ASSERT_TRUE(room.run_until([&] { return newer.accepted(); }));
+    EXPECT_EQ(room.slot(0).packing, NetProtocol::Packing::DEFLATE);
+    EXPECT_EQ(room.slot(1).packing, NetProtocol::Packing::DICTIONARY);
+    room.server->start_level(SANDBOX, true);
+    ASSERT_TRUE(room.run_until([&] { return room.server->level() != nullptr; }));
+    for (TestPeer* p : {&older, &newer}) p->control(NetControl::level_ready());
+    uint32_t tick = 1000;
+    const uint32_t run = PlayerInput::encode(0, 1.0f, 0.0f);
+    ASSERT_TRUE(room.run_until([&] {
+        // Both soldiers run, so every snapshot has news and an ack.
+        for (TestPeer* p : {&older, &newer}) p->inputs(tick, {run, run});
+        tick += 2;
+        return older.snapshots().size() >= 60 && newer.snapshots().size() >= 60;
+    }));
+    const auto bytes_of = [](const TestPeer& p, std::vector<uint8_t>& kinds) {
+        size_t total = 0;
+        for (const Received& r : p.received) {
+            if (r.kind == Received::CONTROL) continue;
+            total += r.packed_size;
+            kinds.push_back(r.packing);
+        }
+        return total;
+    };
+    std::vector<uint8_t> older_kinds;
+    std::vector<uint8_t> newer_kinds;
+    const size_t older_bytes = bytes_of(older, older_kinds);
+    const size_t newer_bytes = bytes_of(newer, newer_kinds);
+    for (const uint8_t kind : older_kinds) EXPECT_LE(kind, 1);
+    for (const uint8_t kind : newer_kinds) EXPECT_NE(kind, 1);
+    EXPECT_NE(std::find(newer_kinds.begin(), newer_kinds.end(), NetProtocol::DICTIONARY_PACKING),
+              newer_kinds.end());
+    EXPECT_LT(newer_bytes * 2, older_bytes);
+    const auto older_snaps = older.snapshots();
+    const auto newer_snaps = newer.snapshots();
+    for (size_t i = 0; i < 60; ++i) {
+        EXPECT_EQ(older_snaps[i]->tick, newer_snaps[i]->tick);
+        EXPECT_EQ(older_snaps[i]->entities.size(), newer_snaps[i]->entities.size());
+    }
+}
+
+// The room hands what its sockets read to its handlers in the same poll: a PING is answered
+// with no frame run in between, and an input packet is queued before the next step feeds.
+TEST(NetServerLevel, MessagesAreHandledInThePollThatReadsThem) {
+    RunningRoom run;
+    TestPeer& p = *run.peers[0];
+    const size_t pongs = p.controls(Ctrl::PONG).size();
+    const uint64_t frames = run.room.graph.frame_count();
+    p.control(NetControl::ping(1234));
+    p.inputs(5000, {0, 0});
+    ASSERT_TRUE(run.room.settle([&] { return p.controls(Ctrl::PONG).size() > pongs; }));
+    EXPECT_EQ(run.room.graph.frame_count(), frames);
+    EXPECT_EQ(run.room.slot(0).input.last_received(), 5001);
 }
 
 TEST(NetServerLevel, SnapshotsCarryOnlyWhatChangedAndAcksTheLastFedFrame) {

@@ -42,6 +42,9 @@ namespace tarvik::testing {
 struct Received {
     enum Kind { CONTROL, EVENTS, SNAPSHOT };
     Kind kind = CONTROL;
+    /// The first byte and the size of an event list's or a snapshot's payload as it came.
+    uint8_t packing = 0;
+    size_t packed_size = 0;
     Array control;
     Array events;
     NetSnapshot snapshot;
@@ -59,6 +62,7 @@ public:
             request.room = room;
             request.token = token;
             request.width = width;
+            request.reads_dictionary_packing = dictionary_packing;
             send(NetSession::Endpoint::LOGIN, NetLogin::write_request(request));
         } else {
             send(NetSession::Endpoint::LOGIN,
@@ -85,6 +89,8 @@ public:
             size_t size = 0;
             if (!NetSession::unframe(message, endpoint, payload, size)) continue;
             Received r;
+            if (size > 0) r.packing = payload[0];
+            r.packed_size = size;
             if (endpoint == NetSession::Endpoint::LOGIN) {
                 reply = NetLogin::read_reply(payload, size);
                 continue;
@@ -99,7 +105,10 @@ public:
             } else if (endpoint == NetSession::Endpoint::S_SNAPSHOT) {
                 r.kind = Received::SNAPSHOT;
                 std::string error;
-                EXPECT_TRUE(NetSnapshot::read_packed(payload, size, r.snapshot, &error)) << error;
+                Bytes plain;
+                EXPECT_TRUE(NetProtocol::unpack(payload, size, plain, &error, &reference)) << error;
+                EXPECT_TRUE(NetSnapshot::read(plain, r.snapshot, &error)) << error;
+                reference = std::move(plain);
             } else {
                 continue;
             }
@@ -139,6 +148,10 @@ public:
     std::optional<NetLogin::Reply> reply;
     std::vector<Received> received;
     bool reading = true;
+    /// Logs in as a client that reads payloads deflated against the dictionary.
+    bool dictionary_packing = false;
+    /// The last snapshot, unpacked.
+    Bytes reference;
 };
 
 class RoomRig {

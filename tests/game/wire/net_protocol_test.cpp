@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/byte_writer.h"
 #include "engine/core/string_hash.h"
@@ -48,6 +49,66 @@ TEST(NetProtocol, PackCompressesOnlyPastFiveHundredTwelveBytes) {
         Bytes back;
         ASSERT_TRUE(NetProtocol::unpack(packed.data(), packed.size(), back, nullptr));
         EXPECT_EQ(back, data);
+    }
+}
+
+/// A payload as snapshots are: mostly what the one before said, a few bytes changed.
+Bytes like(const Bytes& before, uint8_t change) {
+    Bytes next = before;
+    for (size_t i = 11; i < next.size(); i += 97) next[i] = static_cast<uint8_t>(next[i] + change);
+    return next;
+}
+
+TEST(NetProtocol, DictionaryPackingDeflatesAgainstTheReferenceAndReadsOnlyWithIt) {
+    Bytes previous = NetProtocol::dictionary();
+    previous.resize(600);
+    for (size_t i = 0; i < previous.size(); i += 5) previous[i] = static_cast<uint8_t>(i * 13);
+    const Bytes next = like(previous, 3);
+
+    const Bytes chained = NetProtocol::pack(next, NetProtocol::Packing::DICTIONARY, &previous);
+    const Bytes standalone = NetProtocol::pack(next, NetProtocol::Packing::DICTIONARY);
+    const Bytes deflated = NetProtocol::pack(next);
+    ASSERT_FALSE(chained.empty());
+    EXPECT_EQ(chained[0], NetProtocol::DICTIONARY_PACKING);
+    EXPECT_EQ(standalone[0], NetProtocol::DICTIONARY_PACKING);
+    EXPECT_EQ(deflated[0], 1);
+    EXPECT_LT(chained.size() * 4, deflated.size());
+
+    Bytes back;
+    std::string error;
+    ASSERT_TRUE(NetProtocol::unpack(chained.data(), chained.size(), back, &error, &previous))
+        << error;
+    EXPECT_EQ(back, next);
+    // One that stands on its own reads whatever the reader holds.
+    for (const Bytes* held : std::vector<const Bytes*>{nullptr, &previous, &next}) {
+        ASSERT_TRUE(NetProtocol::unpack(standalone.data(), standalone.size(), back, &error, held))
+            << error;
+        EXPECT_EQ(back, next);
+    }
+    // A reader that lost the reference reads nothing, and says so.
+    const Bytes other = like(previous, 1);
+    for (const Bytes* held : std::vector<const Bytes*>{nullptr, &other}) {
+        back = {1};
+        error.clear();
+        EXPECT_FALSE(NetProtocol::unpack(chained.data(), chained.size(), back, &error, held));
+        EXPECT_TRUE(back.empty());
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(NetProtocol, DictionaryPackingLeavesPayloadsPlainWhereDeflateGainsNothing) {
+    const Bytes tiny = filled(NetProtocol::DICTIONARY_OVER);
+    Bytes noise(300);
+    uint32_t seed = 12345;
+    for (uint8_t& byte : noise) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(seed >> 16);
+    }
+    for (const Bytes* data : std::vector<const Bytes*>{&tiny, &noise}) {
+        const Bytes packed = NetProtocol::pack(*data, NetProtocol::Packing::DICTIONARY);
+        ASSERT_FALSE(packed.empty());
+        EXPECT_EQ(packed[0], 0);
+        EXPECT_EQ(packed.size(), data->size() + 1);
     }
 }
 

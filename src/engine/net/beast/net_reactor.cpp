@@ -33,17 +33,25 @@ size_t NetPoll::poll() {
     if (!instance) return 0;
     // An io_context that ran out of work stops; restarting it is what lets later sockets run.
     instance->restart();
-    return instance->poll();
+    const size_t ran = instance->poll();
+    run_listeners();
+    return ran;
+}
+
+bool NetPoll::active() {
+    return NetReactor::exists();
 }
 
 size_t NetPoll::wait(double max_seconds) {
     auto& io = NetReactor::context();
     io.restart();
-    if (max_seconds <= 0.0) return io.poll();
+    if (max_seconds <= 0.0) return poll();
     const size_t ran =
         io.run_one_for(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(max_seconds)));
-    return ran + io.poll();
+    const size_t more = io.poll();
+    run_listeners();
+    return ran + more;
 }
 
 }  // namespace tarvik

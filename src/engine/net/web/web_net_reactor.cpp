@@ -64,12 +64,18 @@ size_t WebNetReactor::run_ready() {
 }
 
 size_t NetPoll::poll() {
-    return WebNetReactor::run_ready();
+    const size_t ran = WebNetReactor::run_ready();
+    run_listeners();
+    return ran;
+}
+
+bool NetPoll::active() {
+    return false;
 }
 
 // A page cannot block: whatever the browser delivered is already queued, so waiting is polling.
 size_t NetPoll::wait(double /*max_seconds*/) {
-    return WebNetReactor::run_ready();
+    return poll();
 }
 
 }  // namespace tarvik
