@@ -1,5 +1,6 @@
 #include "game/net/net_snapshot_stream.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -38,11 +39,18 @@ Bytes NetSnapshotStream::take_events(NetProtocol::Packing packing) {
     Bytes packed = NetEventList::write(_outbox, packing);
     _outbox.clear();
     _bytes_sent += static_cast<int64_t>(packed.size());
+    _period_bytes += packed.size();
     return packed;
 }
 
+size_t NetSnapshotStream::backlog_limit() const {
+    size_t paced = 0;
+    for (size_t bytes : _paced) paced += bytes;
+    return std::clamp(paced, BACKLOG_FLOOR, NetProtocol::BACKLOG_LIMIT);
+}
+
 bool NetSnapshotStream::skip_for_backlog(size_t queued_out_bytes) {
-    _backed_up = queued_out_bytes > NetProtocol::BACKLOG_LIMIT;
+    _backed_up = queued_out_bytes > backlog_limit();
     if (!_backed_up) return false;
     ++_snapshots_skipped;
     _keyframe = true;
@@ -72,6 +80,9 @@ Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCaptur
     Bytes packed = NetProtocol::pack(plain, packing, standalone ? nullptr : &_reference);
     _reference = std::move(plain);
     _bytes_sent += static_cast<int64_t>(packed.size());
+    _period_bytes += packed.size();
+    _paced[_paced_at++ % PACE_WINDOW] = _period_bytes;
+    _period_bytes = 0;
     ++_snapshots_sent;
     return packed;
 }

@@ -5,6 +5,7 @@
 // connection is backed up skips them, and its next one is a keyframe, written whole.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,9 +40,17 @@ public:
     /// start and when nothing waits.
     Bytes take_events(NetProtocol::Packing packing = NetProtocol::Packing::DEFLATE);
 
-    /// True when this tick's snapshot is to be skipped because more than
-    /// NetProtocol::BACKLOG_LIMIT bytes wait in the client's connection; the next is a keyframe.
+    /// Snapshots over which the stream's own pace is counted: half a second's worth.
+    static constexpr size_t PACE_WINDOW = 10;
+    /// The least backlog that counts as backed up, so one large message is never skipped for.
+    static constexpr size_t BACKLOG_FLOOR = 1024;
+    /// True when this tick's snapshot is to be skipped because more than backlog_limit() bytes
+    /// wait in the client's connection; the next is a keyframe.
     bool skip_for_backlog(size_t queued_out_bytes);
+    /// What this client was sent over the last PACE_WINDOW snapshots (the events between them
+    /// included), at least BACKLOG_FLOOR and at most NetProtocol::BACKLOG_LIMIT: a reader that
+    /// stops is skipped after about half a second of its stream, slow (well packed) or fast.
+    size_t backlog_limit() const;
     /// The last snapshot due was skipped: the client is backed up.
     bool backed_up() const { return _backed_up; }
     /// The packed snapshot of `header` (its keyframe flag set here) with the names of the table
@@ -86,6 +95,10 @@ private:
     Bytes _reference;
     /// Snapshots since the last one that stands on its own.
     int _since_standalone = 0;
+    /// Bytes sent in each of the last PACE_WINDOW snapshot periods, and in the current one.
+    std::array<size_t, PACE_WINDOW> _paced{};
+    size_t _paced_at = 0;
+    size_t _period_bytes = 0;
     int64_t _bytes_sent = 0;
     int64_t _snapshots_sent = 0;
     int64_t _snapshots_skipped = 0;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,15 +113,49 @@ TEST(NetSnapshotStream, ABackedUpClientSkipsAndItsNextSnapshotIsWhole) {
     World w;
     NetSnapshotStream stream;
     stream.write_snapshot(NetSnapshot{}, w.capture);
-    EXPECT_FALSE(stream.skip_for_backlog(NetProtocol::BACKLOG_LIMIT)) << "at the limit: sent";
+    const size_t limit = stream.backlog_limit();
+    EXPECT_FALSE(stream.skip_for_backlog(limit)) << "at the limit: sent";
     EXPECT_FALSE(stream.keyframe());
-    EXPECT_TRUE(stream.skip_for_backlog(NetProtocol::BACKLOG_LIMIT + 1));
+    EXPECT_TRUE(stream.skip_for_backlog(limit + 1));
     EXPECT_EQ(stream.snapshots_skipped(), 1);
     EXPECT_EQ(stream.snapshots_sent(), 1);
     EXPECT_TRUE(stream.keyframe());
     const NetSnapshot after = read(stream.write_snapshot(NetSnapshot{}, w.capture));
     EXPECT_TRUE(after.keyframe);
     EXPECT_EQ(after.entities.size(), 2u);
+}
+
+// A stream packed small backs up on as little as half a second of it, so a reader that stops is
+// skipped as soon at 2 KB/s as at 10; a fast one is never allowed more than the room's cap.
+TEST(NetSnapshotStream, TheBacklogThatSkipsIsAboutHalfASecondOfTheClientsOwnStream) {
+    World w;
+    NetSnapshotStream stream;
+    EXPECT_EQ(stream.backlog_limit(), NetSnapshotStream::BACKLOG_FLOOR) << "nothing sent yet";
+    size_t sent = 0;
+    for (size_t i = 0; i < NetSnapshotStream::PACE_WINDOW; ++i) {
+        w.crate->set_position({120.0f + static_cast<float>(i), 50.0f});
+        w.capture.capture(nullptr, w.registry);
+        sent += stream.write_snapshot(NetSnapshot{}, w.capture).size();
+    }
+    EXPECT_EQ(stream.backlog_limit(), std::max(sent, NetSnapshotStream::BACKLOG_FLOOR));
+    EXPECT_LT(stream.backlog_limit(), NetProtocol::BACKLOG_LIMIT) << "a small stream";
+
+    // Text that deflate cannot shrink much, as a burst of spawns with their properties would be.
+    std::string text(600, ' ');
+    uint32_t seed = 12345;
+    for (char& c : text) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>('a' + (seed >> 24) % 26);
+    }
+    Array spawn;
+    spawn.push_back(Variant(text));
+    stream.start({});
+    for (size_t i = 0; i < NetSnapshotStream::PACE_WINDOW; ++i) {
+        for (int m = 0; m < 8; ++m) stream.queue(Variant(spawn), [] { return Array(); });
+        stream.take_events(NetProtocol::Packing::DEFLATE);
+        stream.write_snapshot(NetSnapshot{}, w.capture);
+    }
+    EXPECT_EQ(stream.backlog_limit(), NetProtocol::BACKLOG_LIMIT) << "a fast stream meets the cap";
 }
 
 TEST(NetSnapshotStream, AnEntityForgottenIsSentWholeUnderItsIdAgain) {
