@@ -37,8 +37,8 @@ PING_INTERVAL = 1.0
 NOTICE_BOUND = SILENCE_LIMIT + 2 * PING_INTERVAL
 # Seconds after the proxy starts at which its link fails: the level is running by then.
 FAIL_AT = 12.0
-# The room skips once more than 8 KiB wait unsent; at the test level's 10 KB/s that is 0.8 s
-# after the stall, plus what the proxy's smallest buffer takes first. The margin is for a loaded
+# The room skips once about half a second of the client's stream waits unsent, plus what the
+# proxy's smallest buffer takes first. The margin is for a loaded
 # machine; the figure is printed.
 FIRST_SKIP_BOUND = 1.5
 # Snapshots every third tick at 60 ticks a second, over the room's 5-second heartbeat.

@@ -140,18 +140,21 @@ TEST(NetSnapshotStream, TheBacklogThatSkipsIsAboutHalfASecondOfTheClientsOwnStre
     EXPECT_EQ(stream.backlog_limit(), std::max(sent, NetSnapshotStream::BACKLOG_FLOOR));
     EXPECT_LT(stream.backlog_limit(), NetProtocol::BACKLOG_LIMIT) << "a small stream";
 
-    // Text that deflate cannot shrink much, as a burst of spawns with their properties would be.
-    std::string text(600, ' ');
+    // Spawns with text that deflate cannot shrink much, as a burst of them would carry.
     uint32_t seed = 12345;
-    for (char& c : text) {
-        seed = seed * 1664525u + 1013904223u;
-        c = static_cast<char>('a' + (seed >> 24) % 26);
-    }
-    Array spawn;
-    spawn.push_back(Variant(text));
+    const auto spawn = [&seed] {
+        std::string text(600, ' ');
+        for (char& c : text) {
+            seed = seed * 1664525u + 1013904223u;
+            c = static_cast<char>('a' + (seed >> 24) % 26);
+        }
+        Array message;
+        message.push_back(Variant(text));
+        return Variant(message);
+    };
     stream.start({});
     for (size_t i = 0; i < NetSnapshotStream::PACE_WINDOW; ++i) {
-        for (int m = 0; m < 8; ++m) stream.queue(Variant(spawn), [] { return Array(); });
+        for (int m = 0; m < 8; ++m) stream.queue(spawn(), [] { return Array(); });
         stream.take_events(NetProtocol::Packing::DEFLATE);
         stream.write_snapshot(NetSnapshot{}, w.capture);
     }
