@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/platform/view_layout.h"
@@ -13,6 +15,31 @@
 namespace tarvik {
 
 namespace {
+
+// GL ES 3 and extension names the ES 2 header does not have.
+constexpr GLenum READ_FRAMEBUFFER = 0x8CA8;
+constexpr GLenum DRAW_FRAMEBUFFER = 0x8CA9;
+constexpr GLenum BGRA_EXT = 0x80E1;
+// GL keeps one error flag per kind, so a handful of reads empties it.
+constexpr int MAX_STALE_ERRORS = 8;
+
+bool has_extension(const char* name) {
+    const auto* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (all == nullptr) return false;
+    const size_t length = std::strlen(name);
+    for (const char* at = std::strstr(all, name); at != nullptr; at = std::strstr(at + 1, name)) {
+        const bool starts = at == all || at[-1] == ' ';
+        if (starts && (at[length] == ' ' || at[length] == '\0')) return true;
+    }
+    return false;
+}
+
+// "OpenGL ES 3.2 Mesa ...": ES 3.0 and later have framebuffer blits.
+bool is_es3_or_later() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0;
+    return version != nullptr && std::sscanf(version, "OpenGL ES %d", &major) == 1 && major >= 3;
+}
 
 // Colours travel as floats, not normalized bytes, so multipliers above 1 (overbright tints)
 // reach the shader intact.
@@ -91,8 +118,13 @@ GlRenderer::~GlRenderer() {
     // the context's own destruction frees them.
 }
 
-bool GlRenderer::init() {
+bool GlRenderer::init(ProcLoader loader) {
     _run_stats = {};
+    _bgra_target = has_extension("GL_EXT_texture_format_BGRA8888");
+    _blit_framebuffer = nullptr;
+    if (loader != nullptr && is_es3_or_later()) {
+        _blit_framebuffer = reinterpret_cast<BlitFramebuffer>(loader("glBlitFramebuffer"));
+    }
     const GLuint vertex = compile_shader(GL_VERTEX_SHADER, VERTEX_SHADER);
     const GLuint fragment = compile_shader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
     if (vertex && fragment) _program = link_program(vertex, fragment);
@@ -144,7 +176,9 @@ bool GlRenderer::_ensure_target(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLenum format = _bgra_target ? BGRA_EXT : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format,
+                 GL_UNSIGNED_BYTE, nullptr);
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _target_texture, 0);
@@ -349,8 +383,38 @@ void GlRenderer::present_to_window(const ViewLayout& layout, int window_width, i
     if (!is_ready() || !_has_frame || window_width <= 0 || window_height <= 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window_width, window_height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The picture is opaque: only the bars beside it need clearing, and a window it fills
+    // needs none (a software rasteriser pays for a clear on every pixel).
+    const bool bars = layout.dest_x > 0 || layout.dest_y > 0 ||
+                      layout.dest_x + layout.dest_width < window_width ||
+                      layout.dest_y + layout.dest_height < window_height;
+    if (bars) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (_blit_framebuffer != nullptr && _present_by_blit(layout, window_height)) return;
+    _present_by_quad(layout, window_width, window_height);
+}
+
+bool GlRenderer::_present_by_blit(const ViewLayout& layout, int window_height) {
+    // Errors left from earlier calls must not be taken for the blit's.
+    for (int i = 0; i < MAX_STALE_ERRORS && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glBindFramebuffer(READ_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(DRAW_FRAMEBUFFER, 0);
+    // The picture's row 0 is the view's top row; the window's top row is its highest.
+    const int top = window_height - layout.dest_y;
+    _blit_framebuffer(0, 0, _target_width, _target_height, layout.dest_x, top,
+                      layout.dest_x + layout.dest_width, top - layout.dest_height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() == GL_NO_ERROR) return true;
+    Log::warning("GlRenderer: the driver cannot blit the frame to the window; drawing it instead");
+    _blit_framebuffer = nullptr;
+    return false;
+}
+
+void GlRenderer::_present_by_quad(const ViewLayout& layout, int window_width, int window_height) {
     glDisable(GL_BLEND);
     glUseProgram(_program);
     glActiveTexture(GL_TEXTURE0);
@@ -387,6 +451,23 @@ bool GlRenderer::read_back(Image& out) const {
         Log::error("GlRenderer: cannot read the frame back");
         return false;
     }
+    out = std::move(picture);
+    return true;
+}
+
+bool GlRenderer::read_window_back(int window_width, int window_height, Image& out) const {
+    if (!is_ready() || window_width <= 0 || window_height <= 0) return false;
+    Image picture(window_width, window_height);
+    if (picture.is_empty()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, window_width, window_height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.pixel_data());
+    if (glGetError() != GL_NO_ERROR) {
+        Log::error("GlRenderer: cannot read the window back");
+        return false;
+    }
+    picture.flip_y();  // GL's rows run bottom to top
     out = std::move(picture);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/texture.h"
+#include "quad_commands.h"
 
 namespace tarvik {
 namespace {
@@ -20,26 +21,6 @@ std::shared_ptr<Texture> band() {
     }
     for (int y = 3; y < 6; ++y) image.set_pixel(1, y, Color(1, 1, 1, 0.5f));
     return Texture::from_image(image);
-}
-
-// One command: a quad over `rect` (view pixels) showing the whole texture, like the canvas
-// draws it.
-void quad(DrawList& list, const Rect2& rect, Color color, const Texture* texture = nullptr,
-          bool opaque = false) {
-    const auto first = static_cast<uint32_t>(list.vertices.size());
-    const Vector2 a = rect.position, b = rect.end();
-    list.vertices.push_back({a, {0, 0}, color});
-    list.vertices.push_back({{b.x, a.y}, {1, 0}, color});
-    list.vertices.push_back({b, {1, 1}, color});
-    list.vertices.push_back({a, {0, 0}, color});
-    list.vertices.push_back({b, {1, 1}, color});
-    list.vertices.push_back({{a.x, b.y}, {0, 1}, color});
-    DrawCommand c;
-    c.texture = texture;
-    c.first_vertex = first;
-    c.vertex_count = 6;
-    c.opaque = opaque;
-    list.commands.push_back(c);
 }
 
 std::vector<Piece> plan(const DrawList& list) {
@@ -111,7 +92,8 @@ TEST(DrawPlanner, RowsHiddenByLaterOpaqueQuadsAreLeftOut) {
         SCOPED_TRACE(c.name);
         DrawList list;
         quad(list, c.below, Color(1, 0, 0, 0.5f));
-        quad(list, c.above, Color(0, 0, 1, c.above_opaque ? 1.0f : 0.5f), nullptr, c.above_opaque);
+        quad(list, c.above, Color(0, 0, 1, c.above_opaque ? 1.0f : 0.5f), nullptr, {},
+             c.above_opaque);
         EXPECT_EQ(plan(list), c.pieces);
     }
 }

@@ -6,29 +6,10 @@
 
 #include "engine/render/texture.h"
 #include "offscreen_display.h"
+#include "quad_commands.h"
 
 namespace tarvik {
 namespace {
-
-// Appends one command: a quad over `rect` (view pixels) showing the whole texture.
-void quad(DrawList& list, const Rect2& rect, Color color, const Texture* texture = nullptr,
-          FlashMaterial material = {}) {
-    const auto first = static_cast<uint32_t>(list.vertices.size());
-    const Vector2 a = rect.position, b = rect.end();
-    list.vertices.push_back({a, {0, 0}, color});
-    list.vertices.push_back({{b.x, a.y}, {1, 0}, color});
-    list.vertices.push_back({b, {1, 1}, color});
-    list.vertices.push_back({a, {0, 0}, color});
-    list.vertices.push_back({b, {1, 1}, color});
-    list.vertices.push_back({{a.x, b.y}, {0, 1}, color});
-    DrawCommand c;
-    c.texture = texture;
-    c.material = material;
-    c.first_vertex = first;
-    c.vertex_count = 6;
-    c.order = list.commands.size();
-    list.commands.push_back(c);
-}
 
 std::shared_ptr<Texture> solid(int w, int h, Color color) {
     return Texture::from_image(Image(w, h, color));
