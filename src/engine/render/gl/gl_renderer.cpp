@@ -237,7 +237,8 @@ void GlRenderer::render(const DrawList& list, int view_width, int view_height) {
     if (_counting_coverage) {
         const Vector2 view{static_cast<float>(view_width), static_cast<float>(view_height)};
         for (const Run& run : _runs) {
-            const Rect2 rows{0.0f, static_cast<float>(run.row_begin), view.x,
+            const Rect2 rows{static_cast<float>(run.col_begin), static_cast<float>(run.row_begin),
+                             static_cast<float>(run.col_end - run.col_begin),
                              static_cast<float>(run.row_end - run.row_begin)};
             const double area = DrawCoverage::area_in({vertices + run.first, run.count}, rows);
             _stats.covered_pixels += area;
@@ -273,7 +274,7 @@ const DrawVertex* GlRenderer::_build_runs(const DrawList& list, uint32_t* vertex
     } else {
         _unplanned.clear();
         for (uint32_t i = 0; i < list.commands.size(); ++i) {
-            _unplanned.push_back({i, 0, _target_height, false});
+            _unplanned.push_back({i, 0, _target_height, false, 0, _target_width});
         }
     }
 
@@ -293,14 +294,17 @@ const DrawVertex* GlRenderer::_build_runs(const DrawList& list, uint32_t* vertex
                             list.vertices.begin() + c.first_vertex + count);
             total += count;
         }
+        const int col_begin = std::clamp(piece.col_begin, 0, _target_width);
+        const int col_end = std::clamp(piece.col_end, col_begin, _target_width);
         Run* last = _runs.empty() ? nullptr : &_runs.back();
         if (last && last->texture == texture && last->material == material &&
             last->opaque == piece.opaque && last->row_begin == piece.row_begin &&
-            last->row_end == piece.row_end && last->first + last->count == first) {
+            last->row_end == piece.row_end && last->col_begin == col_begin &&
+            last->col_end == col_end && last->first + last->count == first) {
             last->count += count;
         } else {
-            _runs.push_back(
-                {texture, material, piece.opaque, piece.row_begin, piece.row_end, first, count});
+            _runs.push_back({texture, material, piece.opaque, piece.row_begin, piece.row_end,
+                             col_begin, col_end, first, count});
         }
     }
     if (direct) {
@@ -322,18 +326,23 @@ void GlRenderer::_draw_runs(const DrawVertex* vertices, uint32_t vertex_count) {
     FlashMaterial material;
     bool have_blending = false;
     bool blending = false;
-    int rows_begin = 0, rows_end = _target_height;
+    int rows_begin = 0, rows_end = _target_height, cols_begin = 0, cols_end = _target_width;
     for (const Run& run : _runs) {
-        if (run.row_begin != rows_begin || run.row_end != rows_end) {
+        if (run.row_begin != rows_begin || run.row_end != rows_end || run.col_begin != cols_begin ||
+            run.col_end != cols_end) {
             // The picture's row r is the view's row r (see render()).
-            if (run.row_begin == 0 && run.row_end == _target_height) {
+            if (run.row_begin == 0 && run.row_end == _target_height && run.col_begin == 0 &&
+                run.col_end == _target_width) {
                 glDisable(GL_SCISSOR_TEST);
             } else {
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(0, run.row_begin, _target_width, run.row_end - run.row_begin);
+                glScissor(run.col_begin, run.row_begin, run.col_end - run.col_begin,
+                          run.row_end - run.row_begin);
             }
             rows_begin = run.row_begin;
             rows_end = run.row_end;
+            cols_begin = run.col_begin;
+            cols_end = run.col_end;
         }
         if (!have_blending || blending == run.opaque) {
             blending = !run.opaque;

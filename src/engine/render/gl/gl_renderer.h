@@ -95,6 +95,8 @@ private:
         bool opaque = false;
         int row_begin = 0;  ///< the view rows it may paint (scissor)
         int row_end = 0;
+        int col_begin = 0;  ///< and the columns
+        int col_end = 0;
         uint32_t first = 0;
         uint32_t count = 0;
     };

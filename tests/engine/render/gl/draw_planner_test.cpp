@@ -98,6 +98,37 @@ TEST(DrawPlanner, RowsHiddenByLaterOpaqueQuadsAreLeftOut) {
     }
 }
 
+// Whether some piece of `command` paints view pixel (x, y).
+bool painted(const std::vector<Piece>& pieces, uint32_t command, int x, int y) {
+    for (const Piece& p : pieces) {
+        const bool in_rows = y >= p.row_begin && y < p.row_end;
+        const bool in_columns = x >= p.col_begin && x < p.col_end;
+        if (p.command == command && in_rows && in_columns) return true;
+    }
+    return false;
+}
+
+TEST(DrawPlanner, BandsLeaveOutWideRunsOfColumnsWithoutInk) {
+    // A band of ruins: ink at both ends, nothing between, so every row holds some of each.
+    Image image(240, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            if (x < 20 || x >= 200) image.set_pixel(x, y, Color(0.4f, 0.3f, 0.2f, 1.0f));
+        }
+    }
+    const auto ruins = Texture::from_image(image);
+    DrawList list;
+    // Twice its size, as a band scrolled by a fraction of a pixel.
+    quad(list, {-0.25f, 100.5f, 480, 128}, Color(), ruins.get());
+    const std::vector<Piece> pieces = plan(list);
+    for (const int y : {101, 150, 227}) {
+        for (const int x : {0, 38, 400, 479})
+            EXPECT_TRUE(painted(pieces, 0, x, y)) << x << "," << y;
+        for (const int x : {60, 200, 340}) EXPECT_FALSE(painted(pieces, 0, x, y)) << x << "," << y;
+    }
+    for (const Piece& p : pieces) EXPECT_FALSE(p.opaque);
+}
+
 TEST(DrawPlanner, WhatPaintsNothingOrIsNoRectangleIsKeptWhole) {
     const auto texture = band();
     DrawList list;

@@ -183,6 +183,45 @@ TEST_F(GlRendererTest, PlannedFramesEqualFramesDrawnWholeAndBlended) {
     }
 }
 
+TEST_F(GlRendererTest, BandsCutByColumnsPaintTheSamePicture) {
+    // Ruins: towers of ink with clear sky between and single stray texels in the gaps, so cuts
+    // that miss a texel by one column show.
+    Image ruins_image(60, 40);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const bool tower = (x < 6 && y > 10) || (x >= 44 && x < 50 && y > 4) || y >= 34;
+            if (tower) ruins_image.set_pixel(x, y, Color::rgba8(100 + x, 90, 60 + y));
+        }
+    }
+    ruins_image.set_pixel(25, 20, Color(1, 1, 0, 1));
+    ruins_image.set_pixel(59, 12, Color(0, 1, 1, 0.5f));
+    const auto ruins = Texture::from_image(ruins_image);
+    const auto sky = solid(2, 2, Color::rgba8(120, 160, 220));
+    const float offsets[] = {0.0f, 0.25f, 0.5f, 0.37f, 0.75f, 0.999f};
+    display.backend.renderer().set_counting_coverage(true);
+    for (const float o : offsets) {
+        SCOPED_TRACE(o);
+        DrawList list;
+        quad(list, {0, 0, 480, 270}, Color(), sky.get());
+        list.commands.back().opaque = true;
+        // Four times its size and its repeat beside it, in one command as a band draws them.
+        quad(list, {-37 + o, 10 + o, 240, 160}, Color(), ruins.get());
+        quad(list, {203 + o, 10 + o, 240, 160}, Color(), ruins.get());
+        list.commands[1].vertex_count += list.commands[2].vertex_count;
+        list.commands.pop_back();
+        quad(list, {443 + o, 10 + o, 240, 160}, Color(), ruins.get());
+        // Mirrored, at a size that is no whole multiple.
+        quad(list, {470 - o * 5, 120, -450, 150}, Color(1, 1, 1, 0.8f), ruins.get());
+        display.backend.renderer().set_planning(false);
+        const Image whole = display.draw(list);
+        const double whole_pixels = display.backend.renderer().last_frame_stats().covered_pixels;
+        display.backend.renderer().set_planning(true);
+        const Image planned = display.draw(list);
+        EXPECT_TRUE(planned == whole) << "the planned picture differs";
+        EXPECT_LT(display.backend.renderer().last_frame_stats().covered_pixels, whole_pixels * 0.8);
+    }
+}
+
 TEST_F(GlRendererTest, CommandsOutOfVertexOrderDrawInCommandOrder) {
     DrawList list;
     quad(list, {0, 0, 10, 10}, Color(1, 0, 0));
