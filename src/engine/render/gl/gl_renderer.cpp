@@ -72,6 +72,23 @@ void main() {
 }
 )";
 
+// Runs without a flash (nearly all of them) skip the mix: a software rasteriser runs a shader
+// this plain on a much faster path, and mixing by 0 changes nothing.
+constexpr const char* PLAIN_FRAGMENT_SHADER = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+}
+)";
+
+// Both programs read the vertices through the same attribute slots.
+constexpr GLuint POSITION_SLOT = 0;
+constexpr GLuint UV_SLOT = 1;
+constexpr GLuint COLOR_SLOT = 2;
+
 GLuint compile_shader(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
@@ -92,6 +109,9 @@ GLuint link_program(GLuint vertex, GLuint fragment) {
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+    glBindAttribLocation(program, POSITION_SLOT, "a_position");
+    glBindAttribLocation(program, UV_SLOT, "a_uv");
+    glBindAttribLocation(program, COLOR_SLOT, "a_color");
     glLinkProgram(program);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
@@ -127,14 +147,24 @@ bool GlRenderer::init(ProcLoader loader) {
     }
     const GLuint vertex = compile_shader(GL_VERTEX_SHADER, VERTEX_SHADER);
     const GLuint fragment = compile_shader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    if (vertex && fragment) _program = link_program(vertex, fragment);
+    const GLuint plain = compile_shader(GL_FRAGMENT_SHADER, PLAIN_FRAGMENT_SHADER);
+    if (vertex && fragment && plain) {
+        _program = link_program(vertex, fragment);
+        _plain_program = link_program(vertex, plain);
+    }
     if (vertex) glDeleteShader(vertex);
     if (fragment) glDeleteShader(fragment);
-    if (!_program) return false;
+    if (plain) glDeleteShader(plain);
+    if (!_program || !_plain_program) {
+        shutdown();
+        return false;
+    }
 
-    _a_position = glGetAttribLocation(_program, "a_position");
-    _a_uv = glGetAttribLocation(_program, "a_uv");
-    _a_color = glGetAttribLocation(_program, "a_color");
+    _a_position = static_cast<int>(POSITION_SLOT);
+    _a_uv = static_cast<int>(UV_SLOT);
+    _a_color = static_cast<int>(COLOR_SLOT);
+    _u_plain_projection = glGetUniformLocation(_plain_program, "u_projection");
+    _u_plain_texture = glGetUniformLocation(_plain_program, "u_texture");
     _u_projection = glGetUniformLocation(_program, "u_projection");
     _u_texture = glGetUniformLocation(_program, "u_texture");
     _u_flash_color = glGetUniformLocation(_program, "u_flash_color");
@@ -162,8 +192,10 @@ void GlRenderer::shutdown() {
     _release_target();
     if (_buffer) glDeleteBuffers(1, &_buffer);
     if (_program) glDeleteProgram(_program);
+    if (_plain_program) glDeleteProgram(_plain_program);
     _buffer = 0;
     _program = 0;
+    _plain_program = 0;
     _has_frame = false;
 }
 
@@ -220,13 +252,17 @@ void GlRenderer::render(const DrawList& list, int view_width, int view_height) {
     // Colour blends over what is below; the picture's alpha stays opaque where it was. With a
     // source alpha of 1 that leaves the source as it is, so opaque runs switch blending off.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_program);
-    glUniform1i(_u_texture, 0);
     glActiveTexture(GL_TEXTURE0);
     // View pixels (y down) into the picture with the view's top row in the picture's row 0, so
     // read_back gets rows top to bottom as they are.
-    _set_projection(2.0f / static_cast<float>(view_width), 2.0f / static_cast<float>(view_height),
-                    -1.0f, -1.0f);
+    const float scale_x = 2.0f / static_cast<float>(view_width);
+    const float scale_y = 2.0f / static_cast<float>(view_height);
+    glUseProgram(_plain_program);
+    glUniform1i(_u_plain_texture, 0);
+    glUniform4f(_u_plain_projection, scale_x, scale_y, -1.0f, -1.0f);
+    glUseProgram(_program);
+    glUniform1i(_u_texture, 0);
+    _set_projection(scale_x, scale_y, -1.0f, -1.0f);
 
     uint32_t vertex_count = 0;
     const DrawVertex* vertices = _build_runs(list, &vertex_count);
@@ -322,6 +358,7 @@ void GlRenderer::_draw_runs(const DrawVertex* vertices, uint32_t vertex_count) {
                  vertices, GL_STREAM_DRAW);
     _bind_attributes();
     uint32_t bound_texture = 0;
+    uint32_t bound_program = _program;  // as render() left it
     bool have_material = false;
     FlashMaterial material;
     bool have_blending = false;
@@ -357,7 +394,13 @@ void GlRenderer::_draw_runs(const DrawVertex* vertices, uint32_t vertex_count) {
             glBindTexture(GL_TEXTURE_2D, run.texture);
             bound_texture = run.texture;
         }
-        if (!have_material || !(run.material == material)) {
+        const bool flash = run.material.flash_amount > 0.0f;
+        const uint32_t program = flash ? _program : _plain_program;
+        if (program != bound_program) {
+            glUseProgram(program);
+            bound_program = program;
+        }
+        if (flash && (!have_material || !(run.material == material))) {
             const Color& f = run.material.flash_color;
             glUniform4f(_u_flash_color, f.r, f.g, f.b, f.a);
             glUniform1f(_u_flash_amount, run.material.flash_amount);
@@ -425,14 +468,12 @@ bool GlRenderer::_present_by_blit(const ViewLayout& layout, int window_height) {
 
 void GlRenderer::_present_by_quad(const ViewLayout& layout, int window_width, int window_height) {
     glDisable(GL_BLEND);
-    glUseProgram(_program);
+    glUseProgram(_plain_program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _target_texture);
-    glUniform4f(_u_flash_color, 0.0f, 0.0f, 0.0f, 0.0f);
-    glUniform1f(_u_flash_amount, 0.0f);
     // Window pixels, y down: the window's top is at +1.
-    _set_projection(2.0f / static_cast<float>(window_width),
-                    -2.0f / static_cast<float>(window_height), -1.0f, 1.0f);
+    glUniform4f(_u_plain_projection, 2.0f / static_cast<float>(window_width),
+                -2.0f / static_cast<float>(window_height), -1.0f, 1.0f);
     const float x0 = static_cast<float>(layout.dest_x);
     const float y0 = static_cast<float>(layout.dest_y);
     const float x1 = x0 + static_cast<float>(layout.dest_width);

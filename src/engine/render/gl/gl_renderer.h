@@ -1,10 +1,11 @@
 // GlRenderer: draws a frame's sorted draw list with OpenGL ES 2 and one sprite shader (texture
 // times the vertex colour, then mixed toward the flash colour by the flash amount, alpha kept
-// from texture times colour). Runs of commands with the same texture, material and opacity
-// become one draw call; opaque runs are drawn without blending, which a software rasteriser
-// pays for on every pixel. The frame is drawn into an offscreen picture at the logical view's size,
-// then scaled into the window (copied by the GPU's framebuffer blit where the context has one,
-// which a software rasteriser does at memory speed), and can be read back for screenshots.
+// from texture times colour; runs without a flash use it without the mix). Runs of commands with
+// the same texture, material and opacity become one draw call; opaque runs are drawn without
+// blending, which a software rasteriser pays for on every pixel. The frame is drawn into an
+// offscreen picture at the logical view's size, then scaled into the window (copied by the
+// GPU's framebuffer blit where the context has one, which a software rasteriser does at memory
+// speed), and can be read back for screenshots.
 #pragma once
 
 #include <cstdint>
@@ -115,7 +116,8 @@ private:
 
     using BlitFramebuffer = void (*)(int, int, int, int, int, int, int, int, unsigned, unsigned);
 
-    uint32_t _program = 0;
+    uint32_t _program = 0;        ///< texture times colour, mixed toward the flash colour
+    uint32_t _plain_program = 0;  ///< texture times colour, for runs without a flash
     uint32_t _buffer = 0;
     int _a_position = -1;
     int _a_uv = -1;
@@ -124,6 +126,8 @@ private:
     int _u_texture = -1;
     int _u_flash_color = -1;
     int _u_flash_amount = -1;
+    int _u_plain_projection = -1;
+    int _u_plain_texture = -1;
 
     uint32_t _framebuffer = 0;
     uint32_t _target_texture = 0;

@@ -59,6 +59,39 @@ TEST_F(GlRendererTest, ShaderMultipliesThenMixesTowardTheFlashColour) {
     }
 }
 
+TEST_F(GlRendererTest, RunsWithoutAFlashPaintWhatTheFlashShaderPaints) {
+    // Every channel value and many alphas, under plain, translucent and overbright colours.
+    Image image(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const auto r = static_cast<uint32_t>(x * 4 + y % 4);
+            const auto g = static_cast<uint32_t>(255 - y * 4);
+            const auto b = static_cast<uint32_t>((x * y) & 0xFF);
+            const auto a = static_cast<uint32_t>((x * 37 + y * 11) & 0xFF);
+            image.set_pixel_rgba32(x, y, (r << 24) | (g << 16) | (b << 8) | a);
+        }
+    }
+    const auto texture = Texture::from_image(image);
+    const Color colors[] = {Color(), Color(0.3f, 0.7f, 1.0f, 0.6f), Color(1.7f, 1.2f, 0.5f)};
+    // A flash of nothing toward black: the flash shader, with a picture that must not change.
+    const FlashMaterial faint{Color(0, 0, 0), 1e-7f};
+    Image plain;
+    for (const FlashMaterial& material : {FlashMaterial{}, faint}) {
+        DrawList list;
+        float x = 0.0f;
+        for (const Color& color : colors) {
+            quad(list, {x, 0, 64, 64}, color, texture.get(), material);
+            x += 70.0f;
+        }
+        const Image picture = display.draw(list);
+        if (material.flash_amount == 0.0f) {
+            plain = picture;
+        } else {
+            EXPECT_TRUE(picture == plain) << "a run without a flash paints another picture";
+        }
+    }
+}
+
 TEST_F(GlRendererTest, FlashKeepsTheTexturesAlpha) {
     Image half(2, 1);
     half.set_pixel(0, 0, Color(1, 1, 1, 1));
