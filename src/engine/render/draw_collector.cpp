@@ -155,6 +155,7 @@ void DrawCollector::_walk(Node* node, const State& state) {
             Canvas canvas(_list_for(s.layer, s.z), s.view * d->draw_transform(),
                           s.modulate * d->self_modulate(), s.layer, s.z, _next_order++,
                           s.material ? s.material->params() : FlashMaterial{});
+            canvas.set_continues_earlier_nodes(_merge);
             d->_draw(canvas);
         }
         if (kind == Kind::DRAWABLE || s.hidden) {
@@ -194,7 +195,8 @@ void DrawCollector::_walk_children(Node* node, const State& state) {
                 prefetch_node(node->child(k));
             }
         }
-        if (i + PREFETCH_AHEAD < node->child_count()) prefetch_node(node->child(i + PREFETCH_AHEAD));
+        if (i + PREFETCH_AHEAD < node->child_count())
+            prefetch_node(node->child(i + PREFETCH_AHEAD));
         _walk(node->child(i), state);
     }
 }
