@@ -76,9 +76,10 @@ DrawVertex* Canvas::_begin(uint32_t count, const Texture* texture, bool opaque) 
     const auto base = static_cast<uint32_t>(_list.vertices.size());
     DrawCommand* last = _list.commands.empty() ? nullptr : &_list.commands.back();
     // Consecutive calls of one node with one texture continue the same command.
-    if (last != nullptr && last->texture == texture && last->order == _order &&
-        last->layer == _layer && last->z_index == _z_index && last->material == _material &&
-        last->opaque == opaque && last->first_vertex + last->vertex_count == base) {
+    if (last != nullptr && last->texture == texture &&
+        (last->order == _order || _continues_earlier_nodes) && last->layer == _layer &&
+        last->z_index == _z_index && last->material == _material && last->opaque == opaque &&
+        last->first_vertex + last->vertex_count == base) {
         last->vertex_count += count;
     } else {
         _list.commands.push_back(

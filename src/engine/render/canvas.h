@@ -127,6 +127,11 @@ public:
     /// transform (a hitbox overlay draws each shape where it stands). Identity by default.
     void set_local_transform(const Transform2D& local);
 
+    /// Lets this canvas continue the command the list ends with even when an earlier node
+    /// recorded it (same texture, material and opacity, in the same layer and z index): what
+    /// merging would make of them later anyway, without the copy. Off by default.
+    void set_continues_earlier_nodes(bool continues) { _continues_earlier_nodes = continues; }
+
     /// Where local coordinates land: view transform times node transform times local one.
     const Transform2D& transform() const { return _xform; }
     Color modulate() const { return _modulate; }
@@ -151,6 +156,7 @@ private:
     int _z_index;
     uint64_t _order;
     FlashMaterial _material;
+    bool _continues_earlier_nodes = false;
 };
 
 }  // namespace tarvik

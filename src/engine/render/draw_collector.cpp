@@ -18,13 +18,10 @@ namespace tarvik {
 namespace {
 
 // (layer, z) as one unsigned key that sorts like the signed pair.
-uint64_t sort_key(const DrawCommand& c) {
+uint64_t sort_key(int layer, int z) {
     const auto biased = [](int v) { return static_cast<uint32_t>(v) ^ 0x80000000u; };
-    return (uint64_t{biased(c.layer)} << 32) | biased(c.z_index);
+    return (uint64_t{biased(layer)} << 32) | biased(z);
 }
-
-// Up to this many distinct (layer, z) pairs are gathered by a linear scan; beyond, by sorting.
-constexpr size_t MAX_SCANNED_KEYS = 64;
 
 Transform2D translation(Vector2 offset) {
     return {{1.0f, 0.0f}, {0.0f, 1.0f}, offset};
@@ -55,14 +52,25 @@ void reserve_vertices(std::vector<DrawVertex>& vertices, size_t count,
     advised.push_back(vertices.data());
 }
 
+// A drawable's state lies all over its few hundred bytes (the node, the drawable, the transform
+// and what it draws); asking for all of them at once costs one wait for memory, not several.
+constexpr size_t PREFETCHED_BYTES = 384;
+constexpr size_t CACHE_LINE = 64;
+// Siblings fetched ahead of the one being drawn: enough to cover memory's latency.
+constexpr size_t PREFETCH_AHEAD = 2;
+
+void prefetch_node(const Node* node) {
+    const auto* bytes = reinterpret_cast<const char*>(node);
+    for (size_t offset = 0; offset < PREFETCHED_BYTES; offset += CACHE_LINE) {
+        __builtin_prefetch(bytes + offset);
+    }
+}
+
 }  // namespace
 
 void DrawCollector::collect(Node* root, const Transform2D& world_transform, Vector2 view_origin,
                             DrawList& out) {
-    // Room for as many vertices as the last frame had, so they are written in place.
-    const size_t last_count = _unsorted.vertices.size();
-    _unsorted.clear();
-    reserve_vertices(_unsorted.vertices, last_count, _huge_buffers);
+    _reuse_buckets();
     _world = world_transform;
     _view_origin = view_origin;
     _next_order = 0;
@@ -71,8 +79,39 @@ void DrawCollector::collect(Node* root, const Transform2D& world_transform, Vect
         world.view = world_transform;
         _walk(root, world);
     }
-    _sort(_unsorted);
-    _assemble(_unsorted, out);
+    _assemble(out);
+}
+
+void DrawCollector::_reuse_buckets() {
+    std::erase_if(_buckets, [this](const Bucket& b) {
+        if (!b.list.commands.empty()) return false;
+        std::erase(_huge_buffers, b.list.vertices.data());
+        return true;
+    });
+    for (Bucket& b : _buckets) {
+        // Room for as many vertices as the last frame had, so they are written in place.
+        b.list.clear();
+        reserve_vertices(b.list.vertices, b.last_vertex_count, _huge_buffers);
+    }
+    _have_current = false;
+}
+
+DrawList& DrawCollector::_list_for(int layer, int z) {
+    const uint64_t key = sort_key(layer, z);
+    // Siblings mostly share a pair: the last bucket is the likely one.
+    if (_have_current && _buckets[_current_bucket].key == key) {
+        return _buckets[_current_bucket].list;
+    }
+    const auto found = std::find_if(_buckets.begin(), _buckets.end(),
+                                    [key](const Bucket& b) { return b.key == key; });
+    if (found != _buckets.end()) {
+        _current_bucket = static_cast<size_t>(found - _buckets.begin());
+    } else {
+        _current_bucket = _buckets.size();
+        _buckets.push_back({key, {}, 0});
+    }
+    _have_current = true;
+    return _buckets[_current_bucket].list;
 }
 
 DrawCollector::Kind DrawCollector::_kind_of(const Node* node) {
@@ -113,9 +152,10 @@ void DrawCollector::_walk(Node* node, const State& state) {
             s.material = nullptr;
         }
         if (!s.hidden) {
-            Canvas canvas(_unsorted, s.view * d->draw_transform(), s.modulate * d->self_modulate(),
-                          s.layer, s.z, _next_order++,
+            Canvas canvas(_list_for(s.layer, s.z), s.view * d->draw_transform(),
+                          s.modulate * d->self_modulate(), s.layer, s.z, _next_order++,
                           s.material ? s.material->params() : FlashMaterial{});
+            canvas.set_continues_earlier_nodes(_merge);
             d->_draw(canvas);
         }
         if (kind == Kind::DRAWABLE || s.hidden) {
@@ -146,78 +186,54 @@ void DrawCollector::_walk(Node* node, const State& state) {
 }
 
 void DrawCollector::_walk_children(Node* node, const State& state) {
-    // By index: a `_draw` that adds a node must not invalidate the walk.
-    for (size_t i = 0; i < node->child_count(); ++i) _walk(node->child(i), state);
-}
-
-void DrawCollector::_sort(const DrawList& in) {
-    const size_t n = in.commands.size();
-    _sorted.resize(n);
-    _command_keys.resize(n);
-    bool in_order = true;
-    for (size_t i = 0; i < n; ++i) {
-        _command_keys[i] = sort_key(in.commands[i]);
-        in_order = in_order && (i == 0 || _command_keys[i - 1] <= _command_keys[i]);
-    }
-    if (in_order) {
-        for (size_t i = 0; i < n; ++i) _sorted[i] = static_cast<uint32_t>(i);
-        return;
-    }
-    // A bucket sort over the few distinct (layer, z) pairs; commands arrive in tree order, and
-    // filling each bucket in arrival order keeps that order within a pair.
-    _keys.clear();
-    uint64_t previous = ~_command_keys[0];
-    for (const uint64_t key : _command_keys) {
-        if (key == previous) continue;
-        previous = key;
-        if (_keys.size() > MAX_SCANNED_KEYS) {
-            _keys.push_back(key);  // many distinct keys: sort them all out below
-        } else if (std::find(_keys.begin(), _keys.end(), key) == _keys.end()) {
-            _keys.push_back(key);
+    // By index: a `_draw` that adds a node must not invalidate the walk. The next sibling is
+    // fetched while this one is drawn: nodes lie apart on the heap, and a large tree is walked
+    // from memory rather than from cache.
+    for (size_t i = 0; i < node->child_count(); ++i) {
+        if (i == 0) {
+            for (size_t k = 0; k < PREFETCH_AHEAD && k < node->child_count(); ++k) {
+                prefetch_node(node->child(k));
+            }
         }
-    }
-    std::sort(_keys.begin(), _keys.end());
-    _keys.erase(std::unique(_keys.begin(), _keys.end()), _keys.end());
-    _bucket_start.assign(_keys.size() + 1, 0);
-    const auto bucket_of = [this](uint64_t key) {
-        return static_cast<size_t>(std::lower_bound(_keys.begin(), _keys.end(), key) -
-                                   _keys.begin());
-    };
-    // Runs of one key are common (siblings share a z): look the bucket up once per run.
-    size_t bucket = 0;
-    previous = ~_command_keys[0];
-    for (const uint64_t key : _command_keys) {
-        if (key != previous) bucket = bucket_of(key);
-        previous = key;
-        ++_bucket_start[bucket + 1];
-    }
-    for (size_t b = 1; b < _bucket_start.size(); ++b) _bucket_start[b] += _bucket_start[b - 1];
-    previous = ~_command_keys[0];
-    for (size_t i = 0; i < n; ++i) {
-        if (_command_keys[i] != previous) bucket = bucket_of(_command_keys[i]);
-        previous = _command_keys[i];
-        _sorted[_bucket_start[bucket]++] = static_cast<uint32_t>(i);
+        if (i + PREFETCH_AHEAD < node->child_count())
+            prefetch_node(node->child(i + PREFETCH_AHEAD));
+        _walk(node->child(i), state);
     }
 }
 
-void DrawCollector::_assemble(DrawList& in, DrawList& out) {
+void DrawCollector::_assemble(DrawList& out) {
     out.commands.clear();
     out.vertices.clear();
-    const bool identity = std::is_sorted(_sorted.begin(), _sorted.end());
-    if (identity) {
-        // Commands already lie in draw order over consecutive vertices: keep the vertices.
-        out.vertices.swap(in.vertices);
-    } else {
-        reserve_vertices(out.vertices, in.vertices.size(), _huge_buffers);
+    _bucket_order.clear();
+    size_t total = 0;
+    for (uint32_t i = 0; i < _buckets.size(); ++i) {
+        Bucket& b = _buckets[i];
+        b.last_vertex_count = b.list.vertices.size();
+        if (b.list.commands.empty()) continue;
+        _bucket_order.push_back(i);
+        total += b.list.vertices.size();
     }
-    for (const uint32_t index : _sorted) {
-        const DrawCommand& c = in.commands[index];
+    if (_bucket_order.empty()) return;
+    std::sort(_bucket_order.begin(), _bucket_order.end(),
+              [this](uint32_t a, uint32_t b) { return _buckets[a].key < _buckets[b].key; });
+    // The first pair's vertices are taken over rather than copied. The two buffers trade places
+    // every frame, so both grow to the frame's size and then stop reallocating.
+    DrawList& first = _buckets[_bucket_order.front()].list;
+    out.vertices.swap(first.vertices);
+    reserve_vertices(out.vertices, total, _huge_buffers);
+    _append_commands(first, 0, out);
+    for (size_t i = 1; i < _bucket_order.size(); ++i) {
+        const DrawList& in = _buckets[_bucket_order[i]].list;
+        const auto base = static_cast<uint32_t>(out.vertices.size());
+        out.vertices.insert(out.vertices.end(), in.vertices.begin(), in.vertices.end());
+        _append_commands(in, base, out);
+    }
+}
+
+void DrawCollector::_append_commands(const DrawList& in, uint32_t base, DrawList& out) const {
+    for (const DrawCommand& c : in.commands) {
         if (c.vertex_count == 0) continue;
-        const auto first = identity ? c.first_vertex : static_cast<uint32_t>(out.vertices.size());
-        if (!identity) {
-            const auto begin = in.vertices.begin() + c.first_vertex;
-            out.vertices.insert(out.vertices.end(), begin, begin + c.vertex_count);
-        }
+        const uint32_t first = base + c.first_vertex;
         DrawCommand* last = out.commands.empty() ? nullptr : &out.commands.back();
         if (_merge && last != nullptr && last->texture == c.texture &&
             last->material == c.material && last->opaque == c.opaque &&

@@ -1,8 +1,9 @@
 // DrawCollector: turns the scene tree into the frame's draw list. One walk visits every node in
 // tree order, resolving what drawables inherit (visibility, `modulate`, z index, material, the
-// layer and its view transform) and calling each visible drawable's `_draw`; then the commands
-// are sorted by (layer, z index, tree order), stably, and neighbours that share a texture, a
-// material and opacity are merged into one batch.
+// layer and its view transform) and calling each visible drawable's `_draw` into the list of its
+// (layer, z index) pair, where commands arrive in tree order; the lists are then joined in
+// (layer, z index) order, and neighbours that share a texture, a material and opacity are merged
+// into one batch.
 #pragma once
 
 #include <cstdint>
@@ -44,19 +45,31 @@ private:
 
     /// What a node is to drawing. Decided once per class: a node reports the most derived
     /// registered class it belongs to, which lies below every kind's base class it has.
+    /// The drawing of one (layer, z index) pair, in tree order. Kept from frame to frame, so
+    /// its buffers are already large enough.
+    struct Bucket {
+        uint64_t key = 0;
+        DrawList list;
+        size_t last_vertex_count = 0;  ///< what the last frame drew here
+    };
+
     Kind _kind_of(const Node* node);
     void _walk(Node* node, const State& state);
     void _walk_children(Node* node, const State& state);
-    void _sort(const DrawList& in);
-    void _assemble(DrawList& in, DrawList& out);
+    DrawList& _list_for(int layer, int z);
+    /// Drops the buckets the last frame left empty and readies the others for writing.
+    void _reuse_buckets();
+    /// Joins the buckets by (layer, z), merging neighbours.
+    void _assemble(DrawList& out);
+    /// Appends `in`'s commands, whose vertices start at `base` in `out`.
+    void _append_commands(const DrawList& in, uint32_t base, DrawList& out) const;
 
-    DrawList _unsorted;
+    std::vector<Bucket> _buckets;
+    std::vector<uint32_t> _bucket_order;  ///< indices into _buckets by key
+    size_t _current_bucket = 0;
+    bool _have_current = false;
     /// Vertex buffers already placed on huge pages (by their data).
     std::vector<const DrawVertex*> _huge_buffers;
-    std::vector<uint32_t> _sorted;        ///< command indices in draw order
-    std::vector<uint64_t> _command_keys;  ///< (layer, z) of each command
-    std::vector<uint64_t> _keys;          ///< distinct (layer, z) keys, for the bucket sort
-    std::vector<uint32_t> _bucket_start;
     std::vector<std::pair<const ClassInfo*, Kind>> _kinds;
     const ClassInfo* _last_class = nullptr;
     Kind _last_kind = Kind::PLAIN;

@@ -44,15 +44,24 @@ const std::vector<Texture::RowAlpha>& Texture::row_alpha() const {
     return _row_alpha;
 }
 
+const std::vector<uint8_t>& Texture::column_ink() const {
+    if (_opacity_revision != _revision) _find_opacity();
+    return _column_ink;
+}
+
 void Texture::_find_opacity() const {
     const int w = _image.width(), h = _image.height();
     _row_alpha.assign(static_cast<size_t>(h), RowAlpha::MIXED);
+    const size_t bands = static_cast<size_t>((h + INK_BAND_ROWS - 1) / INK_BAND_ROWS);
+    _column_ink.assign(bands * static_cast<size_t>(w), 0);
     const uint8_t* p = _image.data().data();
     for (int y = 0; y < h; ++y) {
         bool any = false, all = true;
+        uint8_t* ink = _column_ink.data() + static_cast<size_t>(y / INK_BAND_ROWS) * w;
         for (int x = 0; x < w; ++x, p += Image::CHANNELS) {
             any = any || p[3] != 0;
             all = all && p[3] == 255;
+            ink[x] |= p[3] != 0 ? 1 : 0;
         }
         _row_alpha[static_cast<size_t>(y)] =
             all ? RowAlpha::OPAQUE : (any ? RowAlpha::MIXED : RowAlpha::EMPTY);

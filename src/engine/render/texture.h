@@ -51,6 +51,11 @@ public:
     /// Each row, top to bottom: no pixel with any alpha (EMPTY), all at full alpha (OPAQUE), or
     /// some of each. Found with is_opaque().
     const std::vector<RowAlpha>& row_alpha() const;
+    /// Texel rows in bands of INK_BAND_ROWS, top to bottom: for band b and column x,
+    /// `column_ink()[b * width() + x]` is 1 when some texel of that column in the band has any
+    /// alpha, else 0. Found with is_opaque().
+    static constexpr int INK_BAND_ROWS = 16;
+    const std::vector<uint8_t>& column_ink() const;
 
     /// The GPU backend's handle for this texture (0: not uploaded yet) and the revision it
     /// uploaded. Drawing code never looks at them.
@@ -70,6 +75,7 @@ private:
     mutable uint64_t _opacity_revision = 0;  ///< the revision `_opaque` was found for
     mutable bool _opaque = false;
     mutable std::vector<RowAlpha> _row_alpha;
+    mutable std::vector<uint8_t> _column_ink;
     mutable uint64_t _backend_handle = 0;
     mutable uint64_t _backend_revision = 0;
 };

@@ -232,6 +232,41 @@ TEST(DrawCollector, SortingMovesEachCommandsVerticesWithIt) {
     }
 }
 
+// One collector kept over frames (as the viewport keeps it) draws each frame exactly as a new one
+// would, while the pairs of layer and z in use come and go and the drawing grows and shrinks.
+TEST(DrawCollector, AKeptCollectorDrawsEachFrameAsANewOne) {
+    SceneGraph graph;
+    ScreenLayer* hud = screen_layer(graph.root(), 3);
+    std::vector<ColorRect*> rects;
+    for (int i = 0; i < 24; ++i) {
+        rects.push_back(rect(i % 4 == 0 ? static_cast<Node*>(hud) : graph.root(),
+                             static_cast<float>(i) / 32.0f));
+    }
+    DrawCollector kept;
+    const Viewport& viewport = graph.extension<Viewport>();
+    for (int frame = 0; frame < 8; ++frame) {
+        for (size_t i = 0; i < rects.size(); ++i) {
+            rects[i]->set_z_index(static_cast<int>((i * 5 + static_cast<size_t>(frame)) % 7) -
+                                  frame % 3);
+            rects[i]->set_visible((i + static_cast<size_t>(frame)) % 5 != 0 && frame != 4);
+        }
+        DrawList from_kept;
+        kept.collect(graph.root(), viewport.world_transform(), viewport.view_origin(), from_kept);
+        const DrawList fresh = collect(graph, true);
+        ASSERT_EQ(from_kept.commands.size(), fresh.commands.size()) << frame;
+        for (size_t c = 0; c < fresh.commands.size(); ++c) {
+            EXPECT_EQ(from_kept.commands[c].first_vertex, fresh.commands[c].first_vertex);
+            EXPECT_EQ(from_kept.commands[c].vertex_count, fresh.commands[c].vertex_count);
+            EXPECT_EQ(from_kept.commands[c].z_index, fresh.commands[c].z_index);
+        }
+        EXPECT_EQ(drawn_ids(from_kept), drawn_ids(fresh)) << frame;
+        ASSERT_EQ(from_kept.vertices.size(), fresh.vertices.size()) << frame;
+        for (size_t v = 0; v < fresh.vertices.size(); ++v) {
+            ASSERT_EQ(from_kept.vertices[v].color.r, fresh.vertices[v].color.r) << frame;
+        }
+    }
+}
+
 class CrossDrawer : public Transformable {
 public:
     void _draw(Canvas& canvas) override {

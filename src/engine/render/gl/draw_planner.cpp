@@ -14,6 +14,12 @@ constexpr float EDGE_MARGIN = 1.0f / 64.0f;
 // How far interpolation may stray from the exact texture row (texels): a pixel near a row's
 // edge is judged by both rows it may sample.
 constexpr float ROW_MARGIN = 1.0f / 32.0f;
+// Column cuts: made in bands of this many view rows; gaps narrower than MIN_GAP_COLUMNS are
+// painted anyway (each run is a draw call of its own), and a band is cut only when that
+// leaves out at least MIN_SKIPPED_COLUMNS.
+constexpr int COLUMN_BAND_ROWS = 32;
+constexpr int MIN_GAP_COLUMNS = 32;
+constexpr int MIN_SKIPPED_COLUMNS = 96;
 
 int clamp_to(float v, int lo, int hi) {
     if (!(v > static_cast<float>(lo))) return lo;  // NaN too
@@ -61,6 +67,7 @@ void DrawPlanner::plan(const DrawList& list, int view_width, int view_height) {
 
         const bool rects = _rects_of(c, list.vertices);
         _segments.clear();
+        _one_mapping = false;
         if (c.opaque) {
             _segments.push_back({row_begin, row_end, Rows::OPAQUE});
         } else if (rects && c.texture != nullptr) {
@@ -70,13 +77,26 @@ void DrawPlanner::plan(const DrawList& list, int view_width, int view_height) {
             _segments.push_back({row_begin, row_end, Rows::MIXED});
         }
 
+        const bool by_columns = rects && c.texture != nullptr && _one_mapping && _columns_follow;
         for (const Segment& s : _segments) {
             if (s.rows == Rows::EMPTY) continue;
-            int begin = s.begin, end = s.end;
-            while (begin < end && _hidden(begin, col_begin, col_end)) ++begin;
-            while (end > begin && _hidden(end - 1, col_begin, col_end)) --end;
-            if (begin < end) {
-                _pieces.push_back({static_cast<uint32_t>(n), begin, end, s.rows == Rows::OPAQUE});
+            _spans.clear();
+            if (s.rows == Rows::MIXED && by_columns) {
+                _spans_by_columns(c, s, col_begin, col_end);
+            } else {
+                _spans.push_back({s.begin, s.end, col_begin, col_end, true});
+            }
+            for (const Span& span : _spans) {
+                int begin = span.row_begin, end = span.row_end;
+                while (begin < end && _hidden(begin, span.col_begin, span.col_end)) ++begin;
+                while (end > begin && _hidden(end - 1, span.col_begin, span.col_end)) --end;
+                if (begin >= end) continue;
+                Piece piece{static_cast<uint32_t>(n), begin, end, s.rows == Rows::OPAQUE};
+                if (!span.whole) {
+                    piece.col_begin = span.col_begin;
+                    piece.col_end = span.col_end;
+                }
+                _pieces.push_back(piece);
             }
         }
         // Only now: a command's own quads never hide each other's pixels.
@@ -99,6 +119,7 @@ void DrawPlanner::plan(const DrawList& list, int view_width, int view_height) {
 
 bool DrawPlanner::_rects_of(const DrawCommand& c, const std::vector<DrawVertex>& vertices) {
     _rects.clear();
+    _columns_follow = true;
     if (c.vertex_count % 6 != 0) return false;
     for (uint32_t i = c.first_vertex; i < c.first_vertex + c.vertex_count; i += 6) {
         // Two triangles (a, b, c) and (a, c, d) around an axis-aligned rectangle, b beside a
@@ -114,9 +135,12 @@ bool DrawPlanner::_rects_of(const DrawCommand& c, const std::vector<DrawVertex>&
             _rects.clear();
             return false;
         }
-        Rect r{std::min(a.x, cc.x), std::min(a.y, cc.y), std::max(a.x, cc.x),
-               std::max(a.y, cc.y), q[0].uv.y,           q[2].uv.y};
+        Rect r{std::min(a.x, cc.x), std::min(a.y, cc.y), std::max(a.x, cc.x), std::max(a.y, cc.y),
+               q[0].uv.y,           q[2].uv.y,           q[0].uv.x,           q[2].uv.x};
         if (a.y > cc.y) std::swap(r.v0, r.v1);
+        if (a.x > cc.x) std::swap(r.u0, r.u1);
+        _columns_follow = _columns_follow && q[1].uv.x == q[2].uv.x && q[5].uv.x == q[0].uv.x &&
+                          q[4].uv.x == q[2].uv.x && q[3].uv.x == q[0].uv.x;
         _rects.push_back(r);
     }
     return !_rects.empty();
@@ -128,6 +152,7 @@ void DrawPlanner::_segments_by_texture(const DrawCommand& c, int begin, int end)
     const bool one_mapping = std::all_of(_rects.begin(), _rects.end(), [&](const Rect& r) {
         return r.y0 == first.y0 && r.y1 == first.y1 && r.v0 == first.v0 && r.v1 == first.v1;
     });
+    _one_mapping = one_mapping && !rows.empty();
     if (!one_mapping || rows.empty()) {
         _segments.push_back({begin, end, Rows::MIXED});
         return;
@@ -156,6 +181,80 @@ void DrawPlanner::_segments_by_texture(const DrawCommand& c, int begin, int end)
             _segments.push_back({row, row + 1, kind});
         }
     }
+}
+
+void DrawPlanner::_spans_by_columns(const DrawCommand& c, const Segment& segment, int col_begin,
+                                    int col_end) {
+    const std::vector<uint8_t>& ink = c.texture->column_ink();
+    const int width = c.texture->width(), height = c.texture->height();
+    const Rect& first = _rects.front();
+    const float h = static_cast<float>(height);
+    const float t0 = first.v0 * h;
+    const float per_pixel = (first.v1 * h - t0) / (first.y1 - first.y0);
+    const auto texel_row = [&](int row, float margin) {
+        const float t = t0 + (static_cast<float>(row) + 0.5f - first.y0) * per_pixel + margin;
+        return clamp_to(std::floor(t), 0, height - 1);
+    };
+    size_t group = 0;  // where the spans of the previous band of rows start
+    for (int top = segment.begin; top < segment.end;) {
+        const int bottom = std::min(segment.end, (top / COLUMN_BAND_ROWS + 1) * COLUMN_BAND_ROWS);
+        const int a = std::min(texel_row(top, -ROW_MARGIN), texel_row(bottom - 1, -ROW_MARGIN));
+        const int b = std::max(texel_row(top, ROW_MARGIN), texel_row(bottom - 1, ROW_MARGIN));
+        const int band_first = std::min(a, b) / Texture::INK_BAND_ROWS;
+        const int band_last = std::max(a, b) / Texture::INK_BAND_ROWS;
+        _runs.clear();
+        int painted = 0;
+        for (int col = col_begin; col < col_end; ++col) {
+            if (!_column_inked(ink, width, band_first, band_last, col)) continue;
+            if (!_runs.empty() && col - _runs.back().second < MIN_GAP_COLUMNS) {
+                painted += col + 1 - _runs.back().second;
+                _runs.back().second = col + 1;
+            } else {
+                _runs.emplace_back(col, col + 1);
+                ++painted;
+            }
+        }
+        const bool cut = col_end - col_begin - painted >= MIN_SKIPPED_COLUMNS;
+        if (!cut) {
+            _runs.assign(1, {col_begin, col_end});
+        }
+        // The same runs as the band above: that band's spans grow down instead.
+        bool same = _spans.size() - group == _runs.size() && group < _spans.size();
+        for (size_t i = 0; same && i < _runs.size(); ++i) {
+            const Span& above = _spans[group + i];
+            same = above.col_begin == _runs[i].first && above.col_end == _runs[i].second &&
+                   above.row_end == top;
+        }
+        if (same) {
+            for (size_t i = group; i < _spans.size(); ++i) _spans[i].row_end = bottom;
+        } else {
+            group = _spans.size();
+            for (const auto& [first_col, end_col] : _runs) {
+                _spans.push_back({top, bottom, first_col, end_col, !cut});
+            }
+        }
+        top = bottom;
+    }
+}
+
+bool DrawPlanner::_column_inked(const std::vector<uint8_t>& ink, int width, int band_first,
+                                int band_last, int col) const {
+    const float centre = static_cast<float>(col) + 0.5f;
+    for (const Rect& r : _rects) {
+        // Pixels near an edge may be painted by it or not: they are judged as inside.
+        if (centre < r.x0 - EDGE_MARGIN || centre > r.x1 + EDGE_MARGIN) continue;
+        const float u = r.u0 + (centre - r.x0) * (r.u1 - r.u0) / (r.x1 - r.x0);
+        const float t = u * static_cast<float>(width);
+        const int x0 = clamp_to(std::floor(t - ROW_MARGIN), 0, width - 1);
+        const int x1 = clamp_to(std::floor(t + ROW_MARGIN), 0, width - 1);
+        for (int band = band_first; band <= band_last; ++band) {
+            const uint8_t* row = ink.data() + static_cast<size_t>(band) * width;
+            for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) {
+                if (row[x] != 0) return true;
+            }
+        }
+    }
+    return false;
 }
 
 void DrawPlanner::_blend_opaque_segments() {

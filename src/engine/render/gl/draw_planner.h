@@ -5,12 +5,15 @@
 //    backdrop and its repeats), is cut along the texture's rows: rows of texels with no alpha
 //    are left out, rows of fully opaque texels are painted without blending (when the colours
 //    are opaque too);
+//  - in the rows of such a band that mix ink and clear texels, wide runs of columns whose texels
+//    have no alpha at all are left out (the band is then drawn once per run of columns);
 //  - rows that later opaque quads paint over across the command's whole width are left out.
-// The cuts are scissor rows, never new geometry, so every pixel still painted samples the same
-// texel as before and gets the same colour.
+// The cuts are scissor rectangles, never new geometry, so every pixel still painted samples the
+// same texel as before and gets the same colour.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -20,12 +23,18 @@ namespace tarvik {
 
 class DrawPlanner {
 public:
-    /// A command (by index into the list) painted in view rows [row_begin, row_end).
+    /// The view's columns from the left edge on, whatever its width.
+    static constexpr int ALL_COLUMNS = std::numeric_limits<int>::max();
+
+    /// A command (by index into the list) painted in view rows [row_begin, row_end) and
+    /// columns [col_begin, col_end).
     struct Piece {
         uint32_t command = 0;
         int row_begin = 0;
         int row_end = 0;
         bool opaque = false;  ///< every pixel it paints is fully opaque: no blending needed
+        int col_begin = 0;
+        int col_end = ALL_COLUMNS;
         bool operator==(const Piece&) const = default;
     };
 
@@ -39,19 +48,35 @@ private:
     struct Rect {
         float x0, y0, x1, y1;  ///< view pixels, x0 < x1, y0 < y1
         float v0, v1;          ///< the texture coordinate at y0 and at y1
+        float u0, u1;          ///< at x0 and at x1 (when `_columns_follow`)
     };
     struct Segment {
         int begin, end;
         Rows rows;
     };
+    /// Rows [row_begin, row_end) and columns [col_begin, col_end) of one segment; `whole`:
+    /// not cut by columns.
+    struct Span {
+        int row_begin, row_end, col_begin, col_end;
+        bool whole;
+    };
 
     /// The command's quads as rectangles; false when it is not made only of axis-aligned quads
-    /// whose texture rows follow their view rows.
+    /// whose texture rows follow their view rows. Sets `_columns_follow` when their texture
+    /// columns follow their view columns too.
     bool _rects_of(const DrawCommand& command, const std::vector<DrawVertex>& vertices);
     /// Cuts rows [begin, end) of a textured command into runs by what its texels hold.
     void _segments_by_texture(const DrawCommand& command, int begin, int end);
     /// Translucent colours: opaque texels blend too (neighbouring segments join).
     void _blend_opaque_segments();
+    /// Cuts a mixed segment of a band into `_spans`: bands of view rows, and in each the runs
+    /// of columns that may show ink, when that leaves out enough.
+    void _spans_by_columns(const DrawCommand& command, const Segment& segment, int col_begin,
+                           int col_end);
+    /// Whether view column `col` of the band's view rows whose texels lie in ink bands
+    /// [band_first, band_last] may show ink.
+    bool _column_inked(const std::vector<uint8_t>& ink, int width, int band_first, int band_last,
+                       int col) const;
     bool _hidden(int row, int col_begin, int col_end) const;
     void _cover(int row, int col_begin, int col_end);
 
@@ -60,6 +85,10 @@ private:
     std::vector<Piece> _pieces;
     std::vector<Rect> _rects;
     std::vector<Segment> _segments;
+    std::vector<Span> _spans;
+    std::vector<std::pair<int, int>> _runs;  ///< columns [first, second) that may show ink
+    bool _columns_follow = false;
+    bool _one_mapping = false;  ///< all rectangles map view rows to texture rows alike
     /// Per view row, columns [first, second) that later opaque quads paint.
     std::vector<std::pair<int, int>> _covered;
 };

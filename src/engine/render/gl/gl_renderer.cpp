@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/platform/view_layout.h"
@@ -13,6 +15,31 @@
 namespace tarvik {
 
 namespace {
+
+// GL ES 3 and extension names the ES 2 header does not have.
+constexpr GLenum READ_FRAMEBUFFER = 0x8CA8;
+constexpr GLenum DRAW_FRAMEBUFFER = 0x8CA9;
+constexpr GLenum BGRA_EXT = 0x80E1;
+// GL keeps one error flag per kind, so a handful of reads empties it.
+constexpr int MAX_STALE_ERRORS = 8;
+
+bool has_extension(const char* name) {
+    const auto* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (all == nullptr) return false;
+    const size_t length = std::strlen(name);
+    for (const char* at = std::strstr(all, name); at != nullptr; at = std::strstr(at + 1, name)) {
+        const bool starts = at == all || at[-1] == ' ';
+        if (starts && (at[length] == ' ' || at[length] == '\0')) return true;
+    }
+    return false;
+}
+
+// "OpenGL ES 3.2 Mesa ...": ES 3.0 and later have framebuffer blits.
+bool is_es3_or_later() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0;
+    return version != nullptr && std::sscanf(version, "OpenGL ES %d", &major) == 1 && major >= 3;
+}
 
 // Colours travel as floats, not normalized bytes, so multipliers above 1 (overbright tints)
 // reach the shader intact.
@@ -45,6 +72,23 @@ void main() {
 }
 )";
 
+// Runs without a flash (nearly all of them) skip the mix: a software rasteriser runs a shader
+// this plain on a much faster path, and mixing by 0 changes nothing.
+constexpr const char* PLAIN_FRAGMENT_SHADER = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+}
+)";
+
+// Both programs read the vertices through the same attribute slots.
+constexpr GLuint POSITION_SLOT = 0;
+constexpr GLuint UV_SLOT = 1;
+constexpr GLuint COLOR_SLOT = 2;
+
 GLuint compile_shader(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
@@ -65,6 +109,9 @@ GLuint link_program(GLuint vertex, GLuint fragment) {
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+    glBindAttribLocation(program, POSITION_SLOT, "a_position");
+    glBindAttribLocation(program, UV_SLOT, "a_uv");
+    glBindAttribLocation(program, COLOR_SLOT, "a_color");
     glLinkProgram(program);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
@@ -91,18 +138,33 @@ GlRenderer::~GlRenderer() {
     // the context's own destruction frees them.
 }
 
-bool GlRenderer::init() {
+bool GlRenderer::init(ProcLoader loader) {
     _run_stats = {};
+    _bgra_target = has_extension("GL_EXT_texture_format_BGRA8888");
+    _blit_framebuffer = nullptr;
+    if (loader != nullptr && is_es3_or_later()) {
+        _blit_framebuffer = reinterpret_cast<BlitFramebuffer>(loader("glBlitFramebuffer"));
+    }
     const GLuint vertex = compile_shader(GL_VERTEX_SHADER, VERTEX_SHADER);
     const GLuint fragment = compile_shader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    if (vertex && fragment) _program = link_program(vertex, fragment);
+    const GLuint plain = compile_shader(GL_FRAGMENT_SHADER, PLAIN_FRAGMENT_SHADER);
+    if (vertex && fragment && plain) {
+        _program = link_program(vertex, fragment);
+        _plain_program = link_program(vertex, plain);
+    }
     if (vertex) glDeleteShader(vertex);
     if (fragment) glDeleteShader(fragment);
-    if (!_program) return false;
+    if (plain) glDeleteShader(plain);
+    if (!_program || !_plain_program) {
+        shutdown();
+        return false;
+    }
 
-    _a_position = glGetAttribLocation(_program, "a_position");
-    _a_uv = glGetAttribLocation(_program, "a_uv");
-    _a_color = glGetAttribLocation(_program, "a_color");
+    _a_position = static_cast<int>(POSITION_SLOT);
+    _a_uv = static_cast<int>(UV_SLOT);
+    _a_color = static_cast<int>(COLOR_SLOT);
+    _u_plain_projection = glGetUniformLocation(_plain_program, "u_projection");
+    _u_plain_texture = glGetUniformLocation(_plain_program, "u_texture");
     _u_projection = glGetUniformLocation(_program, "u_projection");
     _u_texture = glGetUniformLocation(_program, "u_texture");
     _u_flash_color = glGetUniformLocation(_program, "u_flash_color");
@@ -130,8 +192,10 @@ void GlRenderer::shutdown() {
     _release_target();
     if (_buffer) glDeleteBuffers(1, &_buffer);
     if (_program) glDeleteProgram(_program);
+    if (_plain_program) glDeleteProgram(_plain_program);
     _buffer = 0;
     _program = 0;
+    _plain_program = 0;
     _has_frame = false;
 }
 
@@ -144,7 +208,9 @@ bool GlRenderer::_ensure_target(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLenum format = _bgra_target ? BGRA_EXT : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format,
+                 GL_UNSIGNED_BYTE, nullptr);
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _target_texture, 0);
@@ -186,13 +252,17 @@ void GlRenderer::render(const DrawList& list, int view_width, int view_height) {
     // Colour blends over what is below; the picture's alpha stays opaque where it was. With a
     // source alpha of 1 that leaves the source as it is, so opaque runs switch blending off.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_program);
-    glUniform1i(_u_texture, 0);
     glActiveTexture(GL_TEXTURE0);
     // View pixels (y down) into the picture with the view's top row in the picture's row 0, so
     // read_back gets rows top to bottom as they are.
-    _set_projection(2.0f / static_cast<float>(view_width), 2.0f / static_cast<float>(view_height),
-                    -1.0f, -1.0f);
+    const float scale_x = 2.0f / static_cast<float>(view_width);
+    const float scale_y = 2.0f / static_cast<float>(view_height);
+    glUseProgram(_plain_program);
+    glUniform1i(_u_plain_texture, 0);
+    glUniform4f(_u_plain_projection, scale_x, scale_y, -1.0f, -1.0f);
+    glUseProgram(_program);
+    glUniform1i(_u_texture, 0);
+    _set_projection(scale_x, scale_y, -1.0f, -1.0f);
 
     uint32_t vertex_count = 0;
     const DrawVertex* vertices = _build_runs(list, &vertex_count);
@@ -203,7 +273,8 @@ void GlRenderer::render(const DrawList& list, int view_width, int view_height) {
     if (_counting_coverage) {
         const Vector2 view{static_cast<float>(view_width), static_cast<float>(view_height)};
         for (const Run& run : _runs) {
-            const Rect2 rows{0.0f, static_cast<float>(run.row_begin), view.x,
+            const Rect2 rows{static_cast<float>(run.col_begin), static_cast<float>(run.row_begin),
+                             static_cast<float>(run.col_end - run.col_begin),
                              static_cast<float>(run.row_end - run.row_begin)};
             const double area = DrawCoverage::area_in({vertices + run.first, run.count}, rows);
             _stats.covered_pixels += area;
@@ -239,7 +310,7 @@ const DrawVertex* GlRenderer::_build_runs(const DrawList& list, uint32_t* vertex
     } else {
         _unplanned.clear();
         for (uint32_t i = 0; i < list.commands.size(); ++i) {
-            _unplanned.push_back({i, 0, _target_height, false});
+            _unplanned.push_back({i, 0, _target_height, false, 0, _target_width});
         }
     }
 
@@ -259,14 +330,17 @@ const DrawVertex* GlRenderer::_build_runs(const DrawList& list, uint32_t* vertex
                             list.vertices.begin() + c.first_vertex + count);
             total += count;
         }
+        const int col_begin = std::clamp(piece.col_begin, 0, _target_width);
+        const int col_end = std::clamp(piece.col_end, col_begin, _target_width);
         Run* last = _runs.empty() ? nullptr : &_runs.back();
         if (last && last->texture == texture && last->material == material &&
             last->opaque == piece.opaque && last->row_begin == piece.row_begin &&
-            last->row_end == piece.row_end && last->first + last->count == first) {
+            last->row_end == piece.row_end && last->col_begin == col_begin &&
+            last->col_end == col_end && last->first + last->count == first) {
             last->count += count;
         } else {
-            _runs.push_back(
-                {texture, material, piece.opaque, piece.row_begin, piece.row_end, first, count});
+            _runs.push_back({texture, material, piece.opaque, piece.row_begin, piece.row_end,
+                             col_begin, col_end, first, count});
         }
     }
     if (direct) {
@@ -284,22 +358,28 @@ void GlRenderer::_draw_runs(const DrawVertex* vertices, uint32_t vertex_count) {
                  vertices, GL_STREAM_DRAW);
     _bind_attributes();
     uint32_t bound_texture = 0;
+    uint32_t bound_program = _program;  // as render() left it
     bool have_material = false;
     FlashMaterial material;
     bool have_blending = false;
     bool blending = false;
-    int rows_begin = 0, rows_end = _target_height;
+    int rows_begin = 0, rows_end = _target_height, cols_begin = 0, cols_end = _target_width;
     for (const Run& run : _runs) {
-        if (run.row_begin != rows_begin || run.row_end != rows_end) {
+        if (run.row_begin != rows_begin || run.row_end != rows_end || run.col_begin != cols_begin ||
+            run.col_end != cols_end) {
             // The picture's row r is the view's row r (see render()).
-            if (run.row_begin == 0 && run.row_end == _target_height) {
+            if (run.row_begin == 0 && run.row_end == _target_height && run.col_begin == 0 &&
+                run.col_end == _target_width) {
                 glDisable(GL_SCISSOR_TEST);
             } else {
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(0, run.row_begin, _target_width, run.row_end - run.row_begin);
+                glScissor(run.col_begin, run.row_begin, run.col_end - run.col_begin,
+                          run.row_end - run.row_begin);
             }
             rows_begin = run.row_begin;
             rows_end = run.row_end;
+            cols_begin = run.col_begin;
+            cols_end = run.col_end;
         }
         if (!have_blending || blending == run.opaque) {
             blending = !run.opaque;
@@ -314,7 +394,13 @@ void GlRenderer::_draw_runs(const DrawVertex* vertices, uint32_t vertex_count) {
             glBindTexture(GL_TEXTURE_2D, run.texture);
             bound_texture = run.texture;
         }
-        if (!have_material || !(run.material == material)) {
+        const bool flash = run.material.flash_amount > 0.0f;
+        const uint32_t program = flash ? _program : _plain_program;
+        if (program != bound_program) {
+            glUseProgram(program);
+            bound_program = program;
+        }
+        if (flash && (!have_material || !(run.material == material))) {
             const Color& f = run.material.flash_color;
             glUniform4f(_u_flash_color, f.r, f.g, f.b, f.a);
             glUniform1f(_u_flash_amount, run.material.flash_amount);
@@ -349,17 +435,45 @@ void GlRenderer::present_to_window(const ViewLayout& layout, int window_width, i
     if (!is_ready() || !_has_frame || window_width <= 0 || window_height <= 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window_width, window_height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The picture is opaque: only the bars beside it need clearing, and a window it fills
+    // needs none (a software rasteriser pays for a clear on every pixel).
+    const bool bars = layout.dest_x > 0 || layout.dest_y > 0 ||
+                      layout.dest_x + layout.dest_width < window_width ||
+                      layout.dest_y + layout.dest_height < window_height;
+    if (bars) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (_blit_framebuffer != nullptr && _present_by_blit(layout, window_height)) return;
+    _present_by_quad(layout, window_width, window_height);
+}
+
+bool GlRenderer::_present_by_blit(const ViewLayout& layout, int window_height) {
+    // Errors left from earlier calls must not be taken for the blit's.
+    for (int i = 0; i < MAX_STALE_ERRORS && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glBindFramebuffer(READ_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(DRAW_FRAMEBUFFER, 0);
+    // The picture's row 0 is the view's top row; the window's top row is its highest.
+    const int top = window_height - layout.dest_y;
+    _blit_framebuffer(0, 0, _target_width, _target_height, layout.dest_x, top,
+                      layout.dest_x + layout.dest_width, top - layout.dest_height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() == GL_NO_ERROR) return true;
+    Log::warning("GlRenderer: the driver cannot blit the frame to the window; drawing it instead");
+    _blit_framebuffer = nullptr;
+    return false;
+}
+
+void GlRenderer::_present_by_quad(const ViewLayout& layout, int window_width, int window_height) {
     glDisable(GL_BLEND);
-    glUseProgram(_program);
+    glUseProgram(_plain_program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _target_texture);
-    glUniform4f(_u_flash_color, 0.0f, 0.0f, 0.0f, 0.0f);
-    glUniform1f(_u_flash_amount, 0.0f);
     // Window pixels, y down: the window's top is at +1.
-    _set_projection(2.0f / static_cast<float>(window_width),
-                    -2.0f / static_cast<float>(window_height), -1.0f, 1.0f);
+    glUniform4f(_u_plain_projection, 2.0f / static_cast<float>(window_width),
+                -2.0f / static_cast<float>(window_height), -1.0f, 1.0f);
     const float x0 = static_cast<float>(layout.dest_x);
     const float y0 = static_cast<float>(layout.dest_y);
     const float x1 = x0 + static_cast<float>(layout.dest_width);
@@ -387,6 +501,23 @@ bool GlRenderer::read_back(Image& out) const {
         Log::error("GlRenderer: cannot read the frame back");
         return false;
     }
+    out = std::move(picture);
+    return true;
+}
+
+bool GlRenderer::read_window_back(int window_width, int window_height, Image& out) const {
+    if (!is_ready() || window_width <= 0 || window_height <= 0) return false;
+    Image picture(window_width, window_height);
+    if (picture.is_empty()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, window_width, window_height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.pixel_data());
+    if (glGetError() != GL_NO_ERROR) {
+        Log::error("GlRenderer: cannot read the window back");
+        return false;
+    }
+    picture.flip_y();  // GL's rows run bottom to top
     out = std::move(picture);
     return true;
 }

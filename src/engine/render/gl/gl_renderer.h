@@ -1,9 +1,11 @@
 // GlRenderer: draws a frame's sorted draw list with OpenGL ES 2 and one sprite shader (texture
 // times the vertex colour, then mixed toward the flash colour by the flash amount, alpha kept
-// from texture times colour). Runs of commands with the same texture, material and opacity
-// become one draw call; opaque runs are drawn without blending, which a software rasteriser
-// pays for on every pixel. The frame is drawn into an offscreen picture at the logical view's size,
-// then scaled into the window, and can be read back for screenshots.
+// from texture times colour; runs without a flash use it without the mix). Runs of commands with
+// the same texture, material and opacity become one draw call; opaque runs are drawn without
+// blending, which a software rasteriser pays for on every pixel. The frame is drawn into an
+// offscreen picture at the logical view's size, then scaled into the window (copied by the
+// GPU's framebuffer blit where the context has one, which a software rasteriser does at memory
+// speed), and can be read back for screenshots.
 #pragma once
 
 #include <cstdint>
@@ -49,9 +51,13 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
+    /// Finds a GL entry point by name, as the context's platform layer does (null: none).
+    using ProcLoader = void* (*)(const char* name);
+
     /// With a GL ES 2 context current: compiles the shader and makes the buffers. False, with
-    /// an error line, when the context cannot.
-    bool init();
+    /// an error line, when the context cannot. With `loader`, a GL ES 3 context presents by
+    /// framebuffer blit.
+    bool init(ProcLoader loader = nullptr);
     /// Frees every GL object (the context must still be current); safe to call twice.
     void shutdown();
     bool is_ready() const { return _program != 0; }
@@ -67,6 +73,10 @@ public:
     void present_to_window(const ViewLayout& layout, int window_width, int window_height);
     /// The offscreen picture, rows top to bottom. False before the first frame.
     bool read_back(Image& out) const;
+    /// What the window's back buffer holds after present_to_window, rows top to bottom.
+    bool read_window_back(int window_width, int window_height, Image& out) const;
+    /// Whether frames reach the window by framebuffer blit rather than by a textured quad.
+    bool presents_by_blit() const { return _blit_framebuffer != nullptr; }
 
     const FrameStats& last_frame_stats() const { return _stats; }
     const RunStats& run_stats() const { return _run_stats; }
@@ -86,6 +96,8 @@ private:
         bool opaque = false;
         int row_begin = 0;  ///< the view rows it may paint (scissor)
         int row_end = 0;
+        int col_begin = 0;  ///< and the columns
+        int col_end = 0;
         uint32_t first = 0;
         uint32_t count = 0;
     };
@@ -98,8 +110,14 @@ private:
     void _draw_runs(const DrawVertex* vertices, uint32_t vertex_count);
     void _set_projection(float scale_x, float scale_y, float offset_x, float offset_y);
     void _bind_attributes();
+    void _present_by_quad(const ViewLayout& layout, int window_width, int window_height);
+    /// False when the driver refused the blit (it is not tried again).
+    bool _present_by_blit(const ViewLayout& layout, int window_height);
 
-    uint32_t _program = 0;
+    using BlitFramebuffer = void (*)(int, int, int, int, int, int, int, int, unsigned, unsigned);
+
+    uint32_t _program = 0;        ///< texture times colour, mixed toward the flash colour
+    uint32_t _plain_program = 0;  ///< texture times colour, for runs without a flash
     uint32_t _buffer = 0;
     int _a_position = -1;
     int _a_uv = -1;
@@ -108,12 +126,18 @@ private:
     int _u_texture = -1;
     int _u_flash_color = -1;
     int _u_flash_amount = -1;
+    int _u_plain_projection = -1;
+    int _u_plain_texture = -1;
 
     uint32_t _framebuffer = 0;
     uint32_t _target_texture = 0;
     int _target_width = 0;
     int _target_height = 0;
     bool _has_frame = false;
+    /// The picture is stored as BGRA where the context can, the order a software rasteriser's
+    /// window uses, so copying it into the window needs no swizzle.
+    bool _bgra_target = false;
+    BlitFramebuffer _blit_framebuffer = nullptr;
 
     GlTextureCache _textures;
     std::vector<Run> _runs;

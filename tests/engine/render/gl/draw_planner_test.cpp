@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/texture.h"
+#include "quad_commands.h"
 
 namespace tarvik {
 namespace {
@@ -20,26 +21,6 @@ std::shared_ptr<Texture> band() {
     }
     for (int y = 3; y < 6; ++y) image.set_pixel(1, y, Color(1, 1, 1, 0.5f));
     return Texture::from_image(image);
-}
-
-// One command: a quad over `rect` (view pixels) showing the whole texture, like the canvas
-// draws it.
-void quad(DrawList& list, const Rect2& rect, Color color, const Texture* texture = nullptr,
-          bool opaque = false) {
-    const auto first = static_cast<uint32_t>(list.vertices.size());
-    const Vector2 a = rect.position, b = rect.end();
-    list.vertices.push_back({a, {0, 0}, color});
-    list.vertices.push_back({{b.x, a.y}, {1, 0}, color});
-    list.vertices.push_back({b, {1, 1}, color});
-    list.vertices.push_back({a, {0, 0}, color});
-    list.vertices.push_back({b, {1, 1}, color});
-    list.vertices.push_back({{a.x, b.y}, {0, 1}, color});
-    DrawCommand c;
-    c.texture = texture;
-    c.first_vertex = first;
-    c.vertex_count = 6;
-    c.opaque = opaque;
-    list.commands.push_back(c);
 }
 
 std::vector<Piece> plan(const DrawList& list) {
@@ -111,9 +92,41 @@ TEST(DrawPlanner, RowsHiddenByLaterOpaqueQuadsAreLeftOut) {
         SCOPED_TRACE(c.name);
         DrawList list;
         quad(list, c.below, Color(1, 0, 0, 0.5f));
-        quad(list, c.above, Color(0, 0, 1, c.above_opaque ? 1.0f : 0.5f), nullptr, c.above_opaque);
+        quad(list, c.above, Color(0, 0, 1, c.above_opaque ? 1.0f : 0.5f), nullptr, {},
+             c.above_opaque);
         EXPECT_EQ(plan(list), c.pieces);
     }
+}
+
+// Whether some piece of `command` paints view pixel (x, y).
+bool painted(const std::vector<Piece>& pieces, uint32_t command, int x, int y) {
+    for (const Piece& p : pieces) {
+        const bool in_rows = y >= p.row_begin && y < p.row_end;
+        const bool in_columns = x >= p.col_begin && x < p.col_end;
+        if (p.command == command && in_rows && in_columns) return true;
+    }
+    return false;
+}
+
+TEST(DrawPlanner, BandsLeaveOutWideRunsOfColumnsWithoutInk) {
+    // A band of ruins: ink at both ends, nothing between, so every row holds some of each.
+    Image image(240, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            if (x < 20 || x >= 200) image.set_pixel(x, y, Color(0.4f, 0.3f, 0.2f, 1.0f));
+        }
+    }
+    const auto ruins = Texture::from_image(image);
+    DrawList list;
+    // Twice its size, as a band scrolled by a fraction of a pixel.
+    quad(list, {-0.25f, 100.5f, 480, 128}, Color(), ruins.get());
+    const std::vector<Piece> pieces = plan(list);
+    for (const int y : {101, 150, 227}) {
+        for (const int x : {0, 38, 400, 479})
+            EXPECT_TRUE(painted(pieces, 0, x, y)) << x << "," << y;
+        for (const int x : {60, 200, 340}) EXPECT_FALSE(painted(pieces, 0, x, y)) << x << "," << y;
+    }
+    for (const Piece& p : pieces) EXPECT_FALSE(p.opaque);
 }
 
 TEST(DrawPlanner, WhatPaintsNothingOrIsNoRectangleIsKeptWhole) {

@@ -6,29 +6,10 @@
 
 #include "engine/render/texture.h"
 #include "offscreen_display.h"
+#include "quad_commands.h"
 
 namespace tarvik {
 namespace {
-
-// Appends one command: a quad over `rect` (view pixels) showing the whole texture.
-void quad(DrawList& list, const Rect2& rect, Color color, const Texture* texture = nullptr,
-          FlashMaterial material = {}) {
-    const auto first = static_cast<uint32_t>(list.vertices.size());
-    const Vector2 a = rect.position, b = rect.end();
-    list.vertices.push_back({a, {0, 0}, color});
-    list.vertices.push_back({{b.x, a.y}, {1, 0}, color});
-    list.vertices.push_back({b, {1, 1}, color});
-    list.vertices.push_back({a, {0, 0}, color});
-    list.vertices.push_back({b, {1, 1}, color});
-    list.vertices.push_back({{a.x, b.y}, {0, 1}, color});
-    DrawCommand c;
-    c.texture = texture;
-    c.material = material;
-    c.first_vertex = first;
-    c.vertex_count = 6;
-    c.order = list.commands.size();
-    list.commands.push_back(c);
-}
 
 std::shared_ptr<Texture> solid(int w, int h, Color color) {
     return Texture::from_image(Image(w, h, color));
@@ -75,6 +56,39 @@ TEST_F(GlRendererTest, ShaderMultipliesThenMixesTowardTheFlashColour) {
         const Image picture = display.draw(list);
         EXPECT_TRUE(pixel_near(picture, 24, 24, c.r, c.g, c.b)) << rgba_text(picture, 24, 24);
         EXPECT_TRUE(pixel_near(picture, 19, 24, 10, 20, 30)) << "outside the quad";
+    }
+}
+
+TEST_F(GlRendererTest, RunsWithoutAFlashPaintWhatTheFlashShaderPaints) {
+    // Every channel value and many alphas, under plain, translucent and overbright colours.
+    Image image(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const auto r = static_cast<uint32_t>(x * 4 + y % 4);
+            const auto g = static_cast<uint32_t>(255 - y * 4);
+            const auto b = static_cast<uint32_t>((x * y) & 0xFF);
+            const auto a = static_cast<uint32_t>((x * 37 + y * 11) & 0xFF);
+            image.set_pixel_rgba32(x, y, (r << 24) | (g << 16) | (b << 8) | a);
+        }
+    }
+    const auto texture = Texture::from_image(image);
+    const Color colors[] = {Color(), Color(0.3f, 0.7f, 1.0f, 0.6f), Color(1.7f, 1.2f, 0.5f)};
+    // A flash of nothing toward black: the flash shader, with a picture that must not change.
+    const FlashMaterial faint{Color(0, 0, 0), 1e-7f};
+    Image plain;
+    for (const FlashMaterial& material : {FlashMaterial{}, faint}) {
+        DrawList list;
+        float x = 0.0f;
+        for (const Color& color : colors) {
+            quad(list, {x, 0, 64, 64}, color, texture.get(), material);
+            x += 70.0f;
+        }
+        const Image picture = display.draw(list);
+        if (material.flash_amount == 0.0f) {
+            plain = picture;
+        } else {
+            EXPECT_TRUE(picture == plain) << "a run without a flash paints another picture";
+        }
     }
 }
 
@@ -199,6 +213,45 @@ TEST_F(GlRendererTest, PlannedFramesEqualFramesDrawnWholeAndBlended) {
         const Image planned = display.draw(list);
         EXPECT_TRUE(planned == whole) << "the planned picture differs";
         EXPECT_LT(display.backend.renderer().last_frame_stats().blended_draw_calls, 5);
+    }
+}
+
+TEST_F(GlRendererTest, BandsCutByColumnsPaintTheSamePicture) {
+    // Ruins: towers of ink with clear sky between and single stray texels in the gaps, so cuts
+    // that miss a texel by one column show.
+    Image ruins_image(60, 40);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const bool tower = (x < 6 && y > 10) || (x >= 44 && x < 50 && y > 4) || y >= 34;
+            if (tower) ruins_image.set_pixel(x, y, Color::rgba8(100 + x, 90, 60 + y));
+        }
+    }
+    ruins_image.set_pixel(25, 20, Color(1, 1, 0, 1));
+    ruins_image.set_pixel(59, 12, Color(0, 1, 1, 0.5f));
+    const auto ruins = Texture::from_image(ruins_image);
+    const auto sky = solid(2, 2, Color::rgba8(120, 160, 220));
+    const float offsets[] = {0.0f, 0.25f, 0.5f, 0.37f, 0.75f, 0.999f};
+    display.backend.renderer().set_counting_coverage(true);
+    for (const float o : offsets) {
+        SCOPED_TRACE(o);
+        DrawList list;
+        quad(list, {0, 0, 480, 270}, Color(), sky.get());
+        list.commands.back().opaque = true;
+        // Four times its size and its repeat beside it, in one command as a band draws them.
+        quad(list, {-37 + o, 10 + o, 240, 160}, Color(), ruins.get());
+        quad(list, {203 + o, 10 + o, 240, 160}, Color(), ruins.get());
+        list.commands[1].vertex_count += list.commands[2].vertex_count;
+        list.commands.pop_back();
+        quad(list, {443 + o, 10 + o, 240, 160}, Color(), ruins.get());
+        // Mirrored, at a size that is no whole multiple.
+        quad(list, {470 - o * 5, 120, -450, 150}, Color(1, 1, 1, 0.8f), ruins.get());
+        display.backend.renderer().set_planning(false);
+        const Image whole = display.draw(list);
+        const double whole_pixels = display.backend.renderer().last_frame_stats().covered_pixels;
+        display.backend.renderer().set_planning(true);
+        const Image planned = display.draw(list);
+        EXPECT_TRUE(planned == whole) << "the planned picture differs";
+        EXPECT_LT(display.backend.renderer().last_frame_stats().covered_pixels, whole_pixels * 0.8);
     }
 }
 
