@@ -88,7 +88,7 @@ bool SdlBackend::open(const DisplayOptions& options, Input& input) {
     }
     _renderer.set_clear_color(options.clear_color);
     _renderer.set_counting_coverage(options.render_stats);
-    if (!_renderer.init(&SDL_GL_GetProcAddress)) {
+    if (!_renderer.init(sdl().GL_GetProcAddress)) {
         close();
         return false;
     }

@@ -31,6 +31,7 @@ namespace tarvik {
     X(GL_CreateContext)          \
     X(GL_DeleteContext)          \
     X(GL_GetDrawableSize)        \
+    X(GL_GetProcAddress)         \
     X(GL_GetSwapInterval)        \
     X(GL_LoadLibrary)            \
     X(GL_MakeCurrent)            \
