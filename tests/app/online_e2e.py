@@ -277,12 +277,23 @@ def stop_on_sigterm(_signum, _frame):
     sys.exit(1)
 
 
-if __name__ == '__main__':
+def run_stopping_children(main, cleanup=None):
+    """Runs `main`; however it ends (a failure, an exception, SIGTERM from ctest's time-out),
+    `cleanup` runs and then every child process started is stopped."""
     signal.signal(signal.SIGTERM, stop_on_sigterm)
     try:
         main()
     finally:
+        if cleanup is not None:
+            cleanup()
         for child in STARTED:
             child.stop(3)
-        for folder in FOLDERS:
-            shutil.rmtree(folder, ignore_errors=True)
+
+
+def remove_folders():
+    for folder in FOLDERS:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == '__main__':
+    run_stopping_children(main, remove_folders)

@@ -23,12 +23,11 @@ import argparse
 import json
 import os
 import re
-import signal
 import socket
 import sys
 import time
 
-from online_e2e import STARTED, Process
+from online_e2e import Process, run_stopping_children
 
 # The transport's figures (WebSocketLimits): a ping a second, dropped after 6 s unanswered.
 SILENCE_LIMIT = 6.0
@@ -242,14 +241,5 @@ def main():
     print('online_liveness: passed')
 
 
-def stop_on_sigterm(_signum, _frame):
-    sys.exit(1)
-
-
 if __name__ == '__main__':
-    signal.signal(signal.SIGTERM, stop_on_sigterm)
-    try:
-        main()
-    finally:
-        for child in STARTED:
-            child.stop(3)
+    run_stopping_children(main)

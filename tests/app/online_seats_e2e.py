@@ -25,7 +25,7 @@ import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from online_e2e import STARTED, Process, fail  # noqa: E402
+from online_e2e import Process, fail, run_stopping_children  # noqa: E402
 
 STRANGERS_EACH_WAY = 200
 STRANGER_ADDRESSES = 20
@@ -262,16 +262,10 @@ def main():
     print('online_seats_e2e: passed')
 
 
-def stop_on_sigterm(_signum, _frame):
-    sys.exit(1)
+def close_sockets():
+    for sock in SOCKETS:
+        sock.close()
 
 
 if __name__ == '__main__':
-    signal.signal(signal.SIGTERM, stop_on_sigterm)
-    try:
-        main()
-    finally:
-        for sock in SOCKETS:
-            sock.close()
-        for child in STARTED:
-            child.stop(3)
+    run_stopping_children(main, close_sockets)
