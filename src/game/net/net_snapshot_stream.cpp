@@ -35,7 +35,7 @@ void NetSnapshotStream::start(Array resync) {
 
 Bytes NetSnapshotStream::take_events() {
     if (!_started || _outbox.empty()) return {};
-    Bytes packed = NetEventList::write(_outbox);
+    Bytes packed = NetEventList::write(_outbox, _scratch);
     _outbox.clear();
     _bytes_sent += static_cast<int64_t>(packed.size());
     return packed;

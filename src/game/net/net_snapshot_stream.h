@@ -68,6 +68,8 @@ public:
 
 private:
     Array _outbox;
+    /// The outbox serialised, before packing: kept so its buffer is not grown anew each tick.
+    Bytes _scratch;
     bool _started = false;
     bool _keyframe = true;
     /// What this client was last sent of each entity: net id to encoded tracks.
