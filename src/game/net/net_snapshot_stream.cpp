@@ -55,7 +55,7 @@ Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCaptur
     for (size_t i = _names_sent; i < names.size(); ++i) header.names.push_back(names[i]);
     _names_sent = names.size();
 
-    NetSnapshot::Writer writer(header);
+    NetSnapshot::Writer writer(header, std::move(_unpacked));
     for (const auto& [id, tracks] : capture.world().tracks) {
         std::vector<Bytes>& cached = _cache[id];
         const uint32_t mask = NetSnapshot::changed_mask(cached, tracks);
@@ -64,7 +64,8 @@ Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCaptur
         writer.add_entity(static_cast<uint16_t>(id), tracks, mask);
     }
     _keyframe = false;
-    Bytes packed = NetProtocol::pack(writer.finish());
+    _unpacked = writer.finish();
+    Bytes packed = NetProtocol::pack(_unpacked);
     _bytes_sent += static_cast<int64_t>(packed.size());
     ++_snapshots_sent;
     return packed;

@@ -70,6 +70,8 @@ private:
     Array _outbox;
     /// The outbox serialised, before packing: kept so its buffer is not grown anew each tick.
     Bytes _scratch;
+    /// The last snapshot before packing, for the same reason.
+    Bytes _unpacked;
     bool _started = false;
     bool _keyframe = true;
     /// What this client was last sent of each entity: net id to encoded tracks.
