@@ -1,6 +1,7 @@
 #include "engine/core/value_codec.h"
 
 #include <bit>
+#include <cstddef>
 
 #include "engine/core/log.h"
 
@@ -28,16 +29,31 @@ void put_varint(Bytes& out, uint64_t v) {
     out.push_back(static_cast<uint8_t>(v));
 }
 
-void put_u32(Bytes& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
+// Fixed-width values go in with one append each: a push per byte costs a capacity check per
+// byte, and event lists and acknowledgements are mostly numbers and vectors.
 void put_u64(Bytes& out, uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(v >> (8 * i));
+    out.insert(out.end(), bytes, bytes + 8);
 }
 
-void put_floats(Bytes& out, std::initializer_list<float> parts) {
-    for (const float p : parts) put_u32(out, std::bit_cast<uint32_t>(p));
+template <class... Floats>
+void put_floats(Bytes& out, Floats... parts) {
+    uint8_t bytes[4 * sizeof...(parts)];
+    size_t n = 0;
+    for (const float p : {parts...}) {
+        const uint32_t v = std::bit_cast<uint32_t>(p);
+        for (int i = 0; i < 4; ++i) bytes[n++] = static_cast<uint8_t>(v >> (8 * i));
+    }
+    out.insert(out.end(), bytes, bytes + n);
+}
+
+void put_value(Bytes& out, const Variant& v);
+
+void put_array(Bytes& out, const Array& a) {
+    out.push_back(tag_of(VariantType::ARRAY));
+    put_varint(out, a.size());
+    for (const Variant& e : a) put_value(out, e);
 }
 
 void put_value(Bytes& out, const Variant& v) {
@@ -69,25 +85,23 @@ void put_value(Bytes& out, const Variant& v) {
         case VariantType::VECTOR2: {
             const Vector2 p = v.to_vector2();
             out.push_back(tag_of(VariantType::VECTOR2));
-            put_floats(out, {p.x, p.y});
+            put_floats(out, p.x, p.y);
             return;
         }
         case VariantType::RECT2: {
             const Rect2 r = v.to_rect2();
             out.push_back(tag_of(VariantType::RECT2));
-            put_floats(out, {r.position.x, r.position.y, r.size.x, r.size.y});
+            put_floats(out, r.position.x, r.position.y, r.size.x, r.size.y);
             return;
         }
         case VariantType::COLOR: {
             const Color c = v.to_color();
             out.push_back(tag_of(VariantType::COLOR));
-            put_floats(out, {c.r, c.g, c.b, c.a});
+            put_floats(out, c.r, c.g, c.b, c.a);
             return;
         }
         case VariantType::ARRAY:
-            out.push_back(tag_of(VariantType::ARRAY));
-            put_varint(out, v.as_array().size());
-            for (const Variant& e : v.as_array()) put_value(out, e);
+            put_array(out, v.as_array());
             return;
         case VariantType::DICTIONARY:
             out.push_back(tag_of(VariantType::DICTIONARY));
@@ -358,6 +372,16 @@ Bytes ValueCodec::encode(const Variant& value) {
 
 void ValueCodec::encode_into(const Variant& value, Bytes& out) {
     put_value(out, value);
+}
+
+Bytes ValueCodec::encode(const Array& value) {
+    Bytes out;
+    put_array(out, value);
+    return out;
+}
+
+void ValueCodec::encode_into(const Array& value, Bytes& out) {
+    put_array(out, value);
 }
 
 bool ValueCodec::decode(const uint8_t* data, size_t size, Variant& out, std::string* error,

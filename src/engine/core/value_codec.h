@@ -46,6 +46,10 @@ public:
     static Bytes encode(const Variant& value);
     /// Appends the encoding of `value` to `out` (for framing several values in one buffer).
     static void encode_into(const Variant& value, Bytes& out);
+    /// An array's encoding (the bytes of the array as a Variant), without first copying it
+    /// into one.
+    static Bytes encode(const Array& value);
+    static void encode_into(const Array& value, Bytes& out);
 
     /// Decodes exactly one value that fills the whole buffer; trailing bytes are an error.
     /// On failure `out` is nil and `error` (when given) says what and where; without

@@ -91,11 +91,22 @@ void PhysicsSpace::flush() {
         m.queued = false;
         if (!m.in_use) continue;
         // Areas around where it was and where it is now may see a change; the others cannot.
-        _mark_overlaps_stale(id);
+        Rect2 was;
+        const bool placed_before = _placed_bounds(id, was);
         if (m.structure_dirty) _rebuild_shapes(id);
         if (m.geometry_dirty) _refresh_geometry(id);
         m.structure_dirty = m.geometry_dirty = false;
-        _mark_overlaps_stale(id);
+        if (m.kind == MemberKind::AREA) m.overlaps_stale = true;
+        Rect2 is;
+        const bool placed_now = _placed_bounds(id, is);
+        // A step of a moving body overlaps where it was: one walk over both places marks
+        // every area either would, and a few more whose scan then finds what it found.
+        if (placed_before && placed_now && was.intersects(is)) {
+            _mark_areas_stale(was.merged(is));
+        } else {
+            if (placed_before) _mark_areas_stale(was);
+            if (placed_now) _mark_areas_stale(is);
+        }
     }
     _dirty.clear();
 }
@@ -110,20 +121,27 @@ bool PhysicsSpace::take_overlaps_stale(uint32_t member) {
 void PhysicsSpace::_mark_overlaps_stale(uint32_t id) {
     SpaceMember& m = _members[id];
     if (m.kind == MemberKind::AREA) m.overlaps_stale = true;
-    if (m.shapes.empty()) return;
-    BroadphaseGrid& grid = m.kind == MemberKind::AREA ? _area_grid : _body_grid;
+    Rect2 bounds;
+    if (_placed_bounds(id, bounds)) _mark_areas_stale(bounds);
+}
+
+bool PhysicsSpace::_placed_bounds(uint32_t id, Rect2& out) const {
+    const SpaceMember& m = _members[id];
+    const BroadphaseGrid& grid = m.kind == MemberKind::AREA ? _area_grid : _body_grid;
     // Shapes not placed yet (just rebuilt) are in no cell and reach no area.
     bool placed = false;
-    Rect2 bounds;
     for (uint32_t sid : m.shapes) {
         if (!grid.contains(sid)) continue;
         const Rect2& box = _shapes[sid].world.aabb;
-        bounds = placed ? bounds.merged(box) : box;
+        out = placed ? out.merged(box) : box;
         placed = true;
     }
-    if (!placed) return;
+    return placed;
+}
+
+void PhysicsSpace::_mark_areas_stale(const Rect2& region) {
     _area_grid.query(
-        bounds, [&](uint32_t other) { _members[_shapes[other].member].overlaps_stale = true; });
+        region, [&](uint32_t other) { _members[_shapes[other].member].overlaps_stale = true; });
 }
 
 void PhysicsSpace::_free_member_shapes(SpaceMember& m) {

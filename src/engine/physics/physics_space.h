@@ -97,6 +97,10 @@ private:
     void _queue(uint32_t id);
     /// Marks the member (if an area) and every area whose cells meet its shapes as stale.
     void _mark_overlaps_stale(uint32_t id);
+    /// The bounds of the member's shapes that are in a grid cell; false when none is.
+    bool _placed_bounds(uint32_t id, Rect2& out) const;
+    /// Marks every area with a shape in the cells that meet `region`.
+    void _mark_areas_stale(const Rect2& region);
     bool _excluded(const std::vector<uint64_t>& exclude, uint32_t member) const;
     bool _query_accepts(const SpaceShape& s, uint32_t mask,
                         const std::vector<uint64_t>& exclude) const;

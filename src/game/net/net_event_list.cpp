@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/value_codec.h"
 #include "game/core/damage.h"
 #include "game/core/players.h"
 #include "game/net/net_allow_list.h"
@@ -43,7 +44,13 @@ std::optional<NetEventList::Event> read_named(const Variant& message, std::strin
 }  // namespace
 
 Bytes NetEventList::write(const Array& messages, NetProtocol::Packing packing) {
-    return NetProtocol::pack(NetProtocol::serialize(messages), packing);
+    return NetProtocol::pack(ValueCodec::encode(messages), packing);
+}
+
+Bytes NetEventList::write(const Array& messages, Bytes& scratch, NetProtocol::Packing packing) {
+    scratch.clear();
+    ValueCodec::encode_into(messages, scratch);
+    return NetProtocol::pack(scratch, packing);
 }
 
 bool NetEventList::read(const uint8_t* data, size_t size, Array& out, std::string* error) {

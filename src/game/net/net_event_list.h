@@ -63,6 +63,10 @@ public:
     /// The packed serialisation of the list.
     static Bytes write(const Array& messages,
                        NetProtocol::Packing packing = NetProtocol::Packing::DEFLATE);
+    /// The same, serialised through `scratch` (whatever it held is dropped; its capacity is
+    /// kept), so a stream writing a list every tick does not grow a new buffer each time.
+    static Bytes write(const Array& messages, Bytes& scratch,
+                       NetProtocol::Packing packing = NetProtocol::Packing::DEFLATE);
     /// The messages of a packed list; false (out empty) when it does not unpack or is not a
     /// serialised array.
     static bool read(const uint8_t* data, size_t size, Array& out, std::string* error);

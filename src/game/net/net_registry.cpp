@@ -246,10 +246,7 @@ NetRegistry::Entry* NetRegistry::entry(int id) {
 std::vector<const NetRegistry::Entry*> NetRegistry::entries() const {
     std::vector<const Entry*> out;
     out.reserve(_by_id.size());
-    for (const auto& [id, sequence] : _order) {
-        const Entry* e = entry(id);
-        if (e != nullptr && e->sequence == sequence) out.push_back(e);
-    }
+    for_each([&out](const Entry& e) { out.push_back(&e); });
     return out;
 }
 

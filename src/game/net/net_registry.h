@@ -79,6 +79,16 @@ public:
     bool has(int id) const { return _by_id.count(id) != 0; }
     /// Every entry in order of insertion.
     std::vector<const Entry*> entries() const;
+    /// Calls `visit(const Entry&)` for every entry in order of insertion, without the list
+    /// entries() builds: the capture walks the registry on every snapshot tick. `visit` must
+    /// not add or remove entries.
+    template <class F>
+    void for_each(F&& visit) const {
+        for (const auto& [id, sequence] : _order) {
+            const auto it = _by_id.find(id);
+            if (it != _by_id.end() && it->second.sequence == sequence) visit(it->second);
+        }
+    }
     size_t size() const { return _by_id.size(); }
     /// True when an ancestor below the level root is a registered entity.
     bool is_inside_entity(const Node* node) const;

@@ -36,7 +36,7 @@ void NetSnapshotStream::start(Array resync) {
 
 Bytes NetSnapshotStream::take_events(NetProtocol::Packing packing) {
     if (!_started || _outbox.empty()) return {};
-    Bytes packed = NetEventList::write(_outbox, packing);
+    Bytes packed = NetEventList::write(_outbox, _scratch, packing);
     _outbox.clear();
     _bytes_sent += static_cast<int64_t>(packed.size());
     _period_bytes += packed.size();
@@ -65,7 +65,7 @@ Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCaptur
     for (size_t i = _names_sent; i < names.size(); ++i) header.names.push_back(names[i]);
     _names_sent = names.size();
 
-    NetSnapshot::Writer writer(header);
+    NetSnapshot::Writer writer(header, std::move(_unpacked));
     for (const auto& [id, tracks] : capture.world().tracks) {
         std::vector<Bytes>& cached = _cache[id];
         const uint32_t mask = NetSnapshot::changed_mask(cached, tracks);
@@ -78,6 +78,8 @@ Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCaptur
     _keyframe = false;
     Bytes plain = writer.finish();
     Bytes packed = NetProtocol::pack(plain, packing, standalone ? nullptr : &_reference);
+    // The reference before it is the buffer the next snapshot is written into.
+    _unpacked = std::move(_reference);
     _reference = std::move(plain);
     _bytes_sent += static_cast<int64_t>(packed.size());
     _period_bytes += packed.size();

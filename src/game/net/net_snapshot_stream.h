@@ -84,6 +84,11 @@ public:
 
 private:
     Array _outbox;
+    /// The outbox serialised, before packing: kept so its buffer is not grown anew each tick.
+    Bytes _scratch;
+    /// The snapshot before the reference, before packing: the buffer the next one is written
+    /// into, for the same reason.
+    Bytes _unpacked;
     bool _started = false;
     bool _keyframe = true;
     bool _backed_up = false;

@@ -35,32 +35,32 @@ const NetWorldCapture::World& NetWorldCapture::capture(const CameraFrame* frame,
     }
     const NetCodec::Intern intern = [this](std::string_view name) { return this->intern(name); };
     size_t used = 0;
-    for (const NetRegistry::Entry* entry : registry.entries()) {
-        const Node* node = entry->node.get();
-        if (!entry->is_entity() || node == nullptr) continue;
-        if (!entry->always_relevant && entry->id >= NetProtocol::STATIC_ID_BASE) {
+    registry.for_each([&](const NetRegistry::Entry& entry) {
+        const Node* node = entry.node.get();
+        if (!entry.is_entity() || node == nullptr) return;
+        if (!entry.always_relevant && entry.id >= NetProtocol::STATIC_ID_BASE) {
             const auto* body = cached_cast<const Transformable>(node);
             const Vector2 at = body != nullptr ? body->global_position() : Vector2();
             const Vector2 end = interest.end();
             if (at.x < interest.position.x || at.y < interest.position.y || at.x >= end.x ||
                 at.y >= end.y) {
-                continue;
+                return;
             }
         }
         if (used == world.tracks.size()) world.tracks.emplace_back();
         auto& [id, tracks] = world.tracks[used++];
-        id = entry->id;
-        tracks.resize(entry->tracks.size());
-        for (size_t i = 0; i < entry->tracks.size(); ++i) {
+        id = entry.id;
+        tracks.resize(entry.tracks.size());
+        for (size_t i = 0; i < entry.tracks.size(); ++i) {
             Bytes& out = tracks[i];
             out.clear();
-            if (Drawable* item = entry->tracks[i].get()) {
+            if (Drawable* item = entry.tracks[i].get()) {
                 NetCodec::encode_track(*item, i == 0, world.origin_x, intern, out);
             } else {
                 out.assign(NetCodec::MIN_TRACK_BYTES, 0);
             }
         }
-    }
+    });
     world.tracks.resize(used);
     return world;
 }

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/byte_reader.h"
 #include "engine/core/byte_writer.h"
@@ -50,7 +51,10 @@ bool is_ack_list(const Variant& v) {
 
 }  // namespace
 
-NetSnapshot::Writer::Writer(const NetSnapshot& s) {
+NetSnapshot::Writer::Writer(const NetSnapshot& s) : Writer(s, Bytes()) {}
+
+NetSnapshot::Writer::Writer(const NetSnapshot& s, Bytes buffer) : _out(std::move(buffer)) {
+    _out.clear();
     ByteWriter w(_out);
     w.u8(s.keyframe ? 1 : 0);
     w.u32(s.tick);

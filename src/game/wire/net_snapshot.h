@@ -73,6 +73,9 @@ public:
     public:
         /// Writes every field of `header` but its entities.
         explicit Writer(const NetSnapshot& header);
+        /// The same, written into `buffer` (emptied first; its capacity kept): a stream that
+        /// hands back what finish() gave it last time grows no new buffer per snapshot.
+        Writer(const NetSnapshot& header, Bytes buffer);
         /// An entity record: `tracks` are all of the entity's encoded tracks (their count is
         /// the record's track count, at most MAX_TRACKS); those whose bit in `mask` is set are
         /// written. An empty mask writes nothing.

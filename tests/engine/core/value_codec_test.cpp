@@ -109,6 +109,18 @@ TEST(ValueCodec, ByteLayoutIsTheDocumentedOne) {
         EXPECT_EQ(ValueCodec::encode(c.value), c.expected) << c.value.to_string();
 }
 
+TEST(ValueCodec, AnArrayEncodesAsItsVariantDoesAndAppendsAfterWhatIsThere) {
+    const Variant value = rich_value();
+    const Array& array = value.as_array();
+    EXPECT_EQ(ValueCodec::encode(array), ValueCodec::encode(value));
+    Bytes out{0xAB};
+    ValueCodec::encode_into(array, out);
+    Bytes expected{0xAB};
+    ValueCodec::encode_into(value, expected);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(ValueCodec::encode(Array{}), (Bytes{0x08, 0x00}));
+}
+
 TEST(ValueCodec, DictionaryOrderSurvives) {
     Dictionary d;
     for (int i = 40; i > 0; --i) d.set("k" + std::to_string(i), i);

@@ -306,6 +306,19 @@ TEST_F(NetMessages, EveryEventMessageRoundTripsThroughItsReader) {
     EXPECT_EQ(custom->args.size(), 3u);
 }
 
+TEST_F(NetMessages, AnEventListWrittenThroughAReusedBufferHasTheSameBytes) {
+    const Array messages = sample_events();
+    const Array shorter{messages[0], messages[5]};
+    Bytes scratch;
+    // A longer list first leaves bytes behind that must not leak into the next.
+    EXPECT_EQ(NetEventList::write(messages, scratch), NetEventList::write(messages));
+    EXPECT_EQ(NetEventList::write(shorter, scratch), NetEventList::write(shorter));
+    Array back;
+    std::string error;
+    ASSERT_TRUE(NetEventList::read(NetEventList::write(shorter, scratch), back, &error)) << error;
+    EXPECT_EQ(back, shorter);
+}
+
 TEST_F(NetMessages, EventMessagesNamingAnythingOutsideTheAllowListAreRefused) {
     auto spawn_with = [](int64_t id, const char* scene, const char* parent, Dictionary props) {
         return Variant(Array{"s", id, scene, parent, Vector2(1, 2), std::move(props)});

@@ -176,6 +176,35 @@ TEST(NetRegistry, RunTimeIdsCountUpWrapAndEndWhenFull) {
     EXPECT_TRUE(log.contains("every run-time id is taken"));
 }
 
+TEST(NetRegistry, TheWalkGoesInOrderOfInsertionPastRemovedAndReplacedEntries) {
+    SceneGraph graph;
+    std::vector<Node*> nodes;
+    for (const char* name : {"A", "B", "C", "D"}) nodes.push_back(add<Node>(*graph.root(), name));
+    NetRegistry registry;
+    for (Node* n : nodes) ASSERT_NE(registry.add_dynamic(*n), nullptr);
+    registry.remove(32769);                                      // B gone
+    ASSERT_NE(registry.add_with_id(32768, *nodes[1]), nullptr);  // A's id now names B
+    // Enough churn that the order list is compacted on the way.
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_NE(registry.add_with_id(40000, *nodes[2]), nullptr);
+        registry.remove(40000);
+    }
+    const auto walked = [&] {
+        std::vector<std::string> out;
+        registry.for_each([&](const NetRegistry::Entry& e) {
+            out.push_back(std::to_string(e.id) + " " + e.node->name());
+        });
+        return out;
+    };
+    const std::vector<std::string> expected{"32770 C", "32771 D", "32768 B"};
+    EXPECT_EQ(walked(), expected);
+    std::vector<std::string> listed;
+    for (const NetRegistry::Entry* e : registry.entries()) {
+        listed.push_back(std::to_string(e->id) + " " + e->node->name());
+    }
+    EXPECT_EQ(listed, expected);
+}
+
 TEST(NetRegistry, IdsOutsideTheRangesAreRefused) {
     SceneGraph graph;
     Node* a = add<Node>(*graph.root(), "A");

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "../net/net_samples.h"
 #include "engine/core/byte_reader.h"
@@ -115,6 +116,27 @@ TEST(NetSnapshot, WriterSendsOnlyTheTracksThatChanged) {
     EXPECT_EQ(back.entities[0].track_count, 3);
     EXPECT_EQ(back.entities[0].mask, 0b010u);
     EXPECT_EQ(back.entities[0].tracks.size(), 1u);
+}
+
+TEST(NetSnapshot, AWriterHandedALastSnapshotsBufferWritesTheSameBytes) {
+    const std::vector<NetCodec::TrackState> tracks = sample_tracks();
+    std::vector<Bytes> captured(tracks.size());
+    for (size_t i = 0; i < tracks.size(); ++i) NetCodec::write(tracks[i], captured[i]);
+    NetSnapshot header;
+    header.tick = 90;
+    header.names = {"run", "idle"};
+    const auto written = [&](Bytes buffer) {
+        NetSnapshot::Writer writer(header, std::move(buffer));
+        writer.add_entity(40, captured, 0b1011u);
+        return writer.finish();
+    };
+    NetSnapshot::Writer plain(header);
+    plain.add_entity(40, captured, 0b1011u);
+    const Bytes expected = plain.finish();
+    const Bytes longer(expected.size() * 3, 0xEE);  // what a bigger snapshot left behind
+    EXPECT_EQ(written(longer), expected);
+    EXPECT_EQ(written(Bytes{1, 2, 3}), expected);
+    EXPECT_EQ(written(Bytes()), expected);
 }
 
 // A writer leaves an unchanged entity out, so a record that names no track says nothing: it reads
