@@ -13,11 +13,14 @@ test: build-debug
 	ctest --preset debug -j $(JOBS)
 
 # LeakSanitizer's own tracer crashes at the exit of a GL test ("Tracer caught signal 11", after
-# the test passed) when Mesa's shader-cache thread is still writing on a loaded machine: the
-# sanitizer run keeps no shader cache. A test that still fails is run once more, so only a
-# failure that repeats (a real leak or fault fails every time) fails the run.
+# the test passed) while Mesa's threads are still about: its shader-cache writer, and the
+# software rasteriser's worker threads (one GL screenshot test failed this way in 12 of 12 runs).
+# The sanitizer run keeps no shader cache and rasterises on the drawing thread. A test that still
+# fails is run once more, so only a failure that repeats (a real leak or fault fails every time)
+# fails the run.
 sanitize: build-sanitize
-	MESA_SHADER_CACHE_DISABLE=true ctest --preset sanitize -j $(JOBS) --repeat until-pass:2
+	MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0 ctest --preset sanitize -j $(JOBS) \
+		--repeat until-pass:2
 
 # A room server on 127.0.0.1:7777 (ARGS="--port=7001 --room=ABCD --level=level1 ..."): the
 # dedicated build, which links no window, GL or audio library.
