@@ -113,6 +113,9 @@ void DrawCollector::_lay_out_buckets(DrawList& out) {
         b.vertex_room = b.vertex_count;
         offset += b.vertex_count;
         b.vertex_count = 0;
+        // A buffer of its own is kept while the pair keeps outgrowing its stretch, and given
+        // back once a frame fitted.
+        if (!b.spilled && b.own.capacity() > 0) b.own = std::vector<DrawVertex>();
         b.spilled = false;
     }
     _have_current = false;
