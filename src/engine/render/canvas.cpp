@@ -59,7 +59,18 @@ void Canvas::set_string_drawer(StringDrawer drawer) {
 
 Canvas::Canvas(DrawList& list, const Transform2D& xform, Color modulate, int layer, int z_index,
                uint64_t order, const FlashMaterial& material)
-    : _list(list),
+    : _list(&list),
+      _node_xform(xform),
+      _xform(xform),
+      _modulate(modulate),
+      _layer(layer),
+      _z_index(z_index),
+      _order(order),
+      _material(material) {}
+
+Canvas::Canvas(CanvasTarget& target, const Transform2D& xform, Color modulate, int layer,
+               int z_index, uint64_t order, const FlashMaterial& material)
+    : _target(&target),
       _node_xform(xform),
       _xform(xform),
       _modulate(modulate),
@@ -73,8 +84,10 @@ void Canvas::set_local_transform(const Transform2D& local) {
 }
 
 DrawVertex* Canvas::_begin(uint32_t count, const Texture* texture, bool opaque) {
-    const auto base = static_cast<uint32_t>(_list.vertices.size());
-    DrawCommand* last = _list.commands.empty() ? nullptr : &_list.commands.back();
+    std::vector<DrawCommand>& commands = _target ? _target->commands : _list->commands;
+    const auto base =
+        _target ? _target->vertex_count : static_cast<uint32_t>(_list->vertices.size());
+    DrawCommand* last = commands.empty() ? nullptr : &commands.back();
     // Consecutive calls of one node with one texture continue the same command.
     if (last != nullptr && last->texture == texture &&
         (last->order == _order || _continues_earlier_nodes) && last->layer == _layer &&
@@ -82,11 +95,16 @@ DrawVertex* Canvas::_begin(uint32_t count, const Texture* texture, bool opaque) 
         last->first_vertex + last->vertex_count == base) {
         last->vertex_count += count;
     } else {
-        _list.commands.push_back(
-            {_layer, _z_index, _order, texture, _material, base, count, opaque});
+        commands.push_back({_layer, _z_index, _order, texture, _material, base, count, opaque});
     }
-    _list.vertices.resize(base + count);
-    return &_list.vertices[base];
+    if (_target != nullptr) {
+        // Written in place: no vertex is initialised only to be overwritten.
+        if (base + count > _target->vertex_room) _target->grow(count);
+        _target->vertex_count = base + count;
+        return _target->vertices + base;
+    }
+    _list->vertices.resize(base + count);
+    return &_list->vertices[base];
 }
 
 void Canvas::_emit(std::span<const DrawVertex> local_vertices, const Texture* texture) {

@@ -58,6 +58,28 @@ struct DrawList {
     }
 };
 
+/// Storage a canvas records into in place of a DrawList: commands, and vertices written where
+/// they stand while there is room, so a frame's vertices can be laid out where they end up.
+/// `grow` is asked when a call needs more room than is left.
+class CanvasTarget {
+public:
+    std::vector<DrawCommand> commands;
+    DrawVertex* vertices = nullptr;
+    uint32_t vertex_count = 0;  ///< written so far
+    uint32_t vertex_room = 0;   ///< writable from `vertices`
+
+    /// Makes room for `count` vertices after the first `vertex_count`, keeping those: sets
+    /// `vertices` and `vertex_room`.
+    virtual void grow(uint32_t count) = 0;
+
+protected:
+    CanvasTarget() = default;
+    // Moved, never copied: `vertices` may point into storage its owner moves along with it.
+    CanvasTarget(CanvasTarget&&) noexcept = default;
+    CanvasTarget& operator=(CanvasTarget&&) noexcept = default;
+    ~CanvasTarget() = default;
+};
+
 /// Options for text drawn through the canvas.
 struct TextStyle {
     int size = 16;  ///< pixel size
@@ -81,6 +103,9 @@ public:
     /// Records into `list` for one drawable: its global transform, the colour that multiplies
     /// everything it draws, its layer, z index, tree order and material.
     Canvas(DrawList& list, const Transform2D& xform, Color modulate, int layer, int z_index,
+           uint64_t order, const FlashMaterial& material);
+    /// The same, recording into `target`.
+    Canvas(CanvasTarget& target, const Transform2D& xform, Color modulate, int layer, int z_index,
            uint64_t order, const FlashMaterial& material);
 
     /// An outline lies inside the rectangle, `width` pixels thick, so a 1-pixel frame covers
@@ -148,7 +173,8 @@ private:
     void _texture_region(const Texture& texture, const Rect2& dest, const Rect2& src,
                          Color modulate, bool flip_h, bool flip_v, bool opaque_texels);
 
-    DrawList& _list;
+    DrawList* _list = nullptr;  ///< one of the two is set
+    CanvasTarget* _target = nullptr;
     Transform2D _node_xform;
     Transform2D _xform;
     Color _modulate;

@@ -1,6 +1,8 @@
 #include "engine/render/draw_collector.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -57,7 +59,9 @@ void reserve_vertices(std::vector<DrawVertex>& vertices, size_t count,
 constexpr size_t PREFETCHED_BYTES = 384;
 constexpr size_t CACHE_LINE = 64;
 // Siblings fetched ahead of the one being drawn: enough to cover memory's latency.
-constexpr size_t PREFETCH_AHEAD = 2;
+constexpr size_t PREFETCH_AHEAD = 3;
+// Children of the next sibling fetched before the walk gets to it.
+constexpr size_t PREFETCH_CHILDREN = 2;
 
 void prefetch_node(const Node* node) {
     const auto* bytes = reinterpret_cast<const char*>(node);
@@ -70,7 +74,7 @@ void prefetch_node(const Node* node) {
 
 void DrawCollector::collect(Node* root, const Transform2D& world_transform, Vector2 view_origin,
                             DrawList& out) {
-    _reuse_buckets();
+    _lay_out_buckets(out);
     _world = world_transform;
     _view_origin = view_origin;
     _next_order = 0;
@@ -82,36 +86,56 @@ void DrawCollector::collect(Node* root, const Transform2D& world_transform, Vect
     _assemble(out);
 }
 
-void DrawCollector::_reuse_buckets() {
-    std::erase_if(_buckets, [this](const Bucket& b) {
-        if (!b.list.commands.empty()) return false;
-        std::erase(_huge_buffers, b.list.vertices.data());
-        return true;
-    });
+void DrawCollector::Bucket::grow(uint32_t count) {
+    const size_t needed = size_t{vertex_count} + count;
+    if (!spilled) {
+        own.assign(vertices, vertices + vertex_count);
+        spilled = true;
+    }
+    if (own.size() < needed) own.resize(std::max(needed, own.size() * 2));
+    vertices = own.data();
+    vertex_room = static_cast<uint32_t>(own.size());
+}
+
+void DrawCollector::_lay_out_buckets(DrawList& out) {
+    std::erase_if(_buckets, [](const Bucket& b) { return b.commands.empty(); });
+    size_t total = 0;
+    for (const Bucket& b : _buckets) total += b.vertex_count;
+    reserve_vertices(out.vertices, total, _huge_buffers);
+    // A frame like the last one fills the list exactly, so it is already this long.
+    out.vertices.resize(total);
+    out.commands.clear();
+    uint32_t offset = 0;
     for (Bucket& b : _buckets) {
-        // Room for as many vertices as the last frame had, so they are written in place.
-        b.list.clear();
-        reserve_vertices(b.list.vertices, b.last_vertex_count, _huge_buffers);
+        b.commands.clear();
+        b.offset = offset;
+        b.vertices = out.vertices.data() + offset;
+        b.vertex_room = b.vertex_count;
+        offset += b.vertex_count;
+        b.vertex_count = 0;
+        // A buffer of its own is kept while the pair keeps outgrowing its stretch, and given
+        // back once a frame fitted.
+        if (!b.spilled && b.own.capacity() > 0) b.own = std::vector<DrawVertex>();
+        b.spilled = false;
     }
     _have_current = false;
 }
 
-DrawList& DrawCollector::_list_for(int layer, int z) {
+DrawCollector::Bucket& DrawCollector::_bucket_for(int layer, int z) {
     const uint64_t key = sort_key(layer, z);
     // Siblings mostly share a pair: the last bucket is the likely one.
-    if (_have_current && _buckets[_current_bucket].key == key) {
-        return _buckets[_current_bucket].list;
-    }
-    const auto found = std::find_if(_buckets.begin(), _buckets.end(),
-                                    [key](const Bucket& b) { return b.key == key; });
-    if (found != _buckets.end()) {
-        _current_bucket = static_cast<size_t>(found - _buckets.begin());
-    } else {
-        _current_bucket = _buckets.size();
-        _buckets.push_back({key, {}, 0});
+    if (_have_current && _buckets[_current_bucket].key == key) return _buckets[_current_bucket];
+    const auto found = std::lower_bound(_buckets.begin(), _buckets.end(), key,
+                                        [](const Bucket& b, uint64_t k) { return b.key < k; });
+    _current_bucket = static_cast<size_t>(found - _buckets.begin());
+    if (found == _buckets.end() || found->key != key) {
+        // A pair the last frame did not draw has no stretch: its first call gives it a buffer.
+        Bucket fresh;
+        fresh.key = key;
+        _buckets.insert(found, std::move(fresh));
     }
     _have_current = true;
-    return _buckets[_current_bucket].list;
+    return _buckets[_current_bucket];
 }
 
 DrawCollector::Kind DrawCollector::_kind_of(const Node* node) {
@@ -152,7 +176,7 @@ void DrawCollector::_walk(Node* node, const State& state) {
             s.material = nullptr;
         }
         if (!s.hidden) {
-            Canvas canvas(_list_for(s.layer, s.z), s.view * d->draw_transform(),
+            Canvas canvas(_bucket_for(s.layer, s.z), s.view * d->draw_transform(),
                           s.modulate * d->self_modulate(), s.layer, s.z, _next_order++,
                           s.material ? s.material->params() : FlashMaterial{});
             canvas.set_continues_earlier_nodes(_merge);
@@ -186,52 +210,67 @@ void DrawCollector::_walk(Node* node, const State& state) {
 }
 
 void DrawCollector::_walk_children(Node* node, const State& state) {
-    // By index: a `_draw` that adds a node must not invalidate the walk. The next sibling is
-    // fetched while this one is drawn: nodes lie apart on the heap, and a large tree is walked
-    // from memory rather than from cache.
+    // By index: a `_draw` that adds a node must not invalidate the walk. Nodes lie apart on the
+    // heap, and a large tree is walked from memory rather than from cache, so what the walk
+    // needs is asked for ahead, in stages that each read only what a step before fetched: a
+    // sibling further on, the list of children of a nearer one, and the first children of the
+    // next one, which its own walk reaches at once.
+    for (size_t k = 0; k < PREFETCH_AHEAD && k < node->child_count(); ++k) {
+        prefetch_node(node->child(k));
+    }
     for (size_t i = 0; i < node->child_count(); ++i) {
-        if (i == 0) {
-            for (size_t k = 0; k < PREFETCH_AHEAD && k < node->child_count(); ++k) {
-                prefetch_node(node->child(k));
+        const size_t count = node->child_count();
+        if (i + PREFETCH_AHEAD < count) prefetch_node(node->child(i + PREFETCH_AHEAD));
+        if (i + 2 < count) __builtin_prefetch(node->child(i + 2)->children().data());
+        if (i + 1 < count) {
+            const Node* next = node->child(i + 1);
+            for (size_t k = 0; k < PREFETCH_CHILDREN && k < next->child_count(); ++k) {
+                prefetch_node(next->child(k));
             }
         }
-        if (i + PREFETCH_AHEAD < node->child_count())
-            prefetch_node(node->child(i + PREFETCH_AHEAD));
         _walk(node->child(i), state);
     }
 }
 
 void DrawCollector::_assemble(DrawList& out) {
-    out.commands.clear();
-    out.vertices.clear();
-    _bucket_order.clear();
+    static_assert(std::is_trivially_copyable_v<DrawVertex>);
+    _final_offsets.resize(_buckets.size());
     size_t total = 0;
-    for (uint32_t i = 0; i < _buckets.size(); ++i) {
-        Bucket& b = _buckets[i];
-        b.last_vertex_count = b.list.vertices.size();
-        if (b.list.commands.empty()) continue;
-        _bucket_order.push_back(i);
-        total += b.list.vertices.size();
+    for (size_t i = 0; i < _buckets.size(); ++i) {
+        _final_offsets[i] = static_cast<uint32_t>(total);
+        total += _buckets[i].vertex_count;
     }
-    if (_bucket_order.empty()) return;
-    std::sort(_bucket_order.begin(), _bucket_order.end(),
-              [this](uint32_t a, uint32_t b) { return _buckets[a].key < _buckets[b].key; });
-    // The first pair's vertices are taken over rather than copied. The two buffers trade places
-    // every frame, so both grow to the frame's size and then stop reallocating.
-    DrawList& first = _buckets[_bucket_order.front()].list;
-    out.vertices.swap(first.vertices);
-    reserve_vertices(out.vertices, total, _huge_buffers);
-    _append_commands(first, 0, out);
-    for (size_t i = 1; i < _bucket_order.size(); ++i) {
-        const DrawList& in = _buckets[_bucket_order[i]].list;
-        const auto base = static_cast<uint32_t>(out.vertices.size());
-        out.vertices.insert(out.vertices.end(), in.vertices.begin(), in.vertices.end());
-        _append_commands(in, base, out);
+    if (out.vertices.size() < total) out.vertices.resize(total);
+    DrawVertex* data = out.vertices.data();
+    // Buckets that drew as much as the last frame stay where they were written. The others
+    // close up: those moving left go first, in order, then those moving right and those in a
+    // buffer of their own, from the end, so that nothing is overwritten before it has moved.
+    for (size_t i = 0; i < _buckets.size(); ++i) {
+        const Bucket& b = _buckets[i];
+        if (!b.spilled && _final_offsets[i] < b.offset) {
+            std::memmove(data + _final_offsets[i], data + b.offset,
+                         b.vertex_count * sizeof(DrawVertex));
+        }
+    }
+    for (size_t i = _buckets.size(); i-- > 0;) {
+        const Bucket& b = _buckets[i];
+        if (b.spilled) {
+            std::memcpy(data + _final_offsets[i], b.own.data(),
+                        b.vertex_count * sizeof(DrawVertex));
+        } else if (_final_offsets[i] > b.offset) {
+            std::memmove(data + _final_offsets[i], data + b.offset,
+                         b.vertex_count * sizeof(DrawVertex));
+        }
+    }
+    out.vertices.resize(total);
+    for (size_t i = 0; i < _buckets.size(); ++i) {
+        _append_commands(_buckets[i].commands, _final_offsets[i], out);
     }
 }
 
-void DrawCollector::_append_commands(const DrawList& in, uint32_t base, DrawList& out) const {
-    for (const DrawCommand& c : in.commands) {
+void DrawCollector::_append_commands(const std::vector<DrawCommand>& in, uint32_t base,
+                                     DrawList& out) const {
+    for (const DrawCommand& c : in) {
         if (c.vertex_count == 0) continue;
         const uint32_t first = base + c.first_vertex;
         DrawCommand* last = out.commands.empty() ? nullptr : &out.commands.back();

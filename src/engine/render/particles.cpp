@@ -177,16 +177,19 @@ void Particles::_move(Particle& p, float dt) const {
 
 void Particles::_draw(Canvas& canvas) {
     if (_active == 0) return;
-    _vertices.clear();
     const Transform2D to_local = local_coords ? Transform2D() : global_transform().affine_inverse();
     const Vector2 size = _texture ? _texture->size() : quad_size;
+    // Room for every slot, kept from frame to frame: the quads are written into it in place.
+    _vertices.resize(_particles.size() * 6);
+    DrawVertex* end = _vertices.data();
     for (const Particle& p : _particles) {
-        if (p.alive) _add_quad(p, to_local, size);
+        if (p.alive) end = _add_quad(p, to_local, size, end);
     }
-    canvas.draw_triangles(_vertices, _texture.get());
+    canvas.draw_triangles({_vertices.data(), end}, _texture.get());
 }
 
-void Particles::_add_quad(const Particle& p, const Transform2D& to_local, Vector2 size) {
+DrawVertex* Particles::_add_quad(const Particle& p, const Transform2D& to_local, Vector2 size,
+                                 DrawVertex* out) const {
     const float t = math::clamp(p.age / _lifetime, 0.0f, 1.0f);
     const float scale = p.scale * math::lerp(scale_curve_start, scale_curve_end, t);
     const Vector2 half = size * (scale * 0.5f);
@@ -195,12 +198,13 @@ void Particles::_add_quad(const Particle& p, const Transform2D& to_local, Vector
     const Vector2 b = to_local.xform({p.position.x + half.x, p.position.y - half.y});
     const Vector2 c = to_local.xform(p.position + half);
     const Vector2 d = to_local.xform({p.position.x - half.x, p.position.y + half.y});
-    _vertices.push_back({a, {0.0f, 0.0f}, tint});
-    _vertices.push_back({b, {1.0f, 0.0f}, tint});
-    _vertices.push_back({c, {1.0f, 1.0f}, tint});
-    _vertices.push_back({a, {0.0f, 0.0f}, tint});
-    _vertices.push_back({c, {1.0f, 1.0f}, tint});
-    _vertices.push_back({d, {0.0f, 1.0f}, tint});
+    *out++ = {a, {0.0f, 0.0f}, tint};
+    *out++ = {b, {1.0f, 0.0f}, tint};
+    *out++ = {c, {1.0f, 1.0f}, tint};
+    *out++ = {a, {0.0f, 0.0f}, tint};
+    *out++ = {c, {1.0f, 1.0f}, tint};
+    *out++ = {d, {0.0f, 1.0f}, tint};
+    return out;
 }
 
 }  // namespace tarvik

@@ -108,7 +108,9 @@ private:
     void _emit_due(double from, double to);
     void _spawn(Particle& p, float age);
     void _move(Particle& p, float dt) const;
-    void _add_quad(const Particle& p, const Transform2D& to_local, Vector2 size);
+    /// Writes the particle's six vertices at `out`; returns the end of them.
+    DrawVertex* _add_quad(const Particle& p, const Transform2D& to_local, Vector2 size,
+                          DrawVertex* out) const;
 
     std::vector<Particle> _particles;
     std::vector<DrawVertex> _vertices;

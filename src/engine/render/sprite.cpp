@@ -52,13 +52,18 @@ Rect2 Sprite::_frame_source() const {
 
 Rect2 Sprite::rect() const {
     if (!_texture) return {};
-    const Vector2 size = _frame_source().size;
+    return _rect_of(_frame_source().size);
+}
+
+Rect2 Sprite::_rect_of(Vector2 size) const {
     return {offset - (centered ? size * 0.5f : Vector2{}), size};
 }
 
 void Sprite::_draw(Canvas& canvas) {
     if (!_texture) return;
-    canvas.draw_texture_rect_region(*_texture, rect(), _frame_source(), Color{}, flip_h, flip_v);
+    const Rect2 source = _frame_source();
+    canvas.draw_texture_rect_region(*_texture, _rect_of(source.size), source, Color{}, flip_h,
+                                    flip_v);
 }
 
 }  // namespace tarvik

@@ -51,6 +51,8 @@ public:
 private:
     /// The frame's rectangle in texture pixels.
     Rect2 _frame_source() const;
+    /// Where a frame of `size` is drawn, in local pixels.
+    Rect2 _rect_of(Vector2 size) const;
 
     std::shared_ptr<Texture> _texture;
     int _hframes = 1;

@@ -267,6 +267,58 @@ TEST(DrawCollector, AKeptCollectorDrawsEachFrameAsANewOne) {
     }
 }
 
+// The viewport keeps its collector and its list: each frame's vertices are written where the
+// last frame's stood, while pairs of layer and z come and go between and before the others and
+// their drawing grows past what it was. What is drawn is checked against the tree itself.
+TEST(DrawCollector, AKeptListHoldsEachFrameInDrawOrder) {
+    SceneGraph graph;
+    constexpr int RECTS = 40;
+    // The second half goes partly into a screen layer that comes after the first in the tree.
+    const auto in_hud = [](int i) { return i >= RECTS / 2 && i % 3 == 0; };
+    std::vector<ColorRect*> rects;
+    ScreenLayer* hud = nullptr;
+    for (int i = 0; i < RECTS; ++i) {
+        if (i == RECTS / 2) hud = screen_layer(graph.root(), 3);
+        rects.push_back(rect(in_hud(i) ? static_cast<Node*>(hud) : graph.root(),
+                             static_cast<float>(i) / 64.0f));
+    }
+    DrawCollector collector;
+    DrawList list;
+    const Viewport& viewport = graph.extension<Viewport>();
+    for (int frame = 0; frame < 12; ++frame) {
+        struct Drawn {
+            int layer, z, index;
+        };
+        std::vector<Drawn> expected;
+        for (int i = 0; i < RECTS; ++i) {
+            // Fewer z levels at first and more later, so new ones arrive below the others.
+            const int z = (i * 7 + frame) % (2 + frame / 2) - frame / 3;
+            const bool visible = (i + frame) % (frame % 4 + 2) != 0;
+            rects[static_cast<size_t>(i)]->set_z_index(z);
+            rects[static_cast<size_t>(i)]->set_visible(visible);
+            if (visible) expected.push_back({in_hud(i) ? 3 : 0, z, i});
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](const Drawn& a, const Drawn& b) {
+            return a.layer != b.layer ? a.layer < b.layer : a.z < b.z;
+        });
+        collector.collect(graph.root(), viewport.world_transform(), viewport.view_origin(), list);
+        ASSERT_EQ(list.vertices.size(), expected.size() * 6) << frame;
+        for (size_t k = 0; k < expected.size(); ++k) {
+            for (size_t v = 0; v < 6; ++v) {
+                ASSERT_EQ(list.vertices[k * 6 + v].color.r,
+                          static_cast<float>(expected[k].index) / 64.0f)
+                    << "frame " << frame << ", rect " << k;
+            }
+        }
+        uint32_t next = 0;
+        for (const DrawCommand& c : list.commands) {
+            EXPECT_EQ(c.first_vertex, next) << frame;
+            next += c.vertex_count;
+        }
+        EXPECT_EQ(next, list.vertices.size()) << frame;
+    }
+}
+
 class CrossDrawer : public Transformable {
 public:
     void _draw(Canvas& canvas) override {
