@@ -48,9 +48,10 @@ void NetServer::tick_begin(int64_t tick) {
         }
         return session->peer(slot.peer);
     };
+    NetSnapshotStream::SharedEvents shared;
     for (NetSlot& slot : slots) {
         if (WebSocketConnection* connection = held(slot)) connection->hold_sends();
-        _flush_outbox(slot);
+        _flush_outbox(slot, &shared);
     }
     if (snapshot_tick) {
         _send_snapshots(tick);
@@ -122,12 +123,13 @@ void NetServer::_start_client(NetSlot& slot) {
     }
 }
 
-void NetServer::_flush_outbox(NetSlot& slot) {
+void NetServer::_flush_outbox(NetSlot& slot, NetSnapshotStream::SharedEvents* shared) {
     if (!slot.connected || !slot.stream.started() || slot.stream.outbox().empty() ||
         !_is_open(slot)) {
         return;
     }
-    const Bytes packed = slot.stream.take_events(slot.packing);
+    const Bytes packed = shared != nullptr ? slot.stream.take_events(slot.packing, *shared)
+                                           : slot.stream.take_events(slot.packing);
     if (NetSession* session = this->session()) session->send_events(slot.peer, packed);
 }
 
