@@ -10,6 +10,11 @@ namespace tarvik {
 
 namespace {
 
+// zlib's largest window, which holds a payload's dictionary; and a match table sized for
+// payloads of a few kilobytes.
+constexpr int WINDOW_BITS = 15;
+constexpr int MEMORY_LEVEL = 7;
+
 bool fail(Bytes& out, std::string* error, std::string message) {
     out.clear();
     if (error) *error = std::move(message);
@@ -23,12 +28,18 @@ bool Deflate::available() {
 }
 
 // One stream per thread, reset for each payload: setting a stream up allocates and clears a
-// few hundred kilobytes, which costs more than deflating a snapshot.
+// few hundred kilobytes, which costs more than deflating a snapshot. A reset still clears the
+// match table, hence its size (32 KiB instead of zlib's usual 64): the stream is the same
+// format, read by every inflater, for half the reset. A smaller table costs more than it
+// saves on a keyframe of several kilobytes.
 Bytes Deflate::compress(const uint8_t* data, size_t size, const Bytes* dictionary) {
     struct Stream {
         z_stream z{};
         bool ready = false;
-        Stream() { ready = deflateInit(&z, Z_DEFAULT_COMPRESSION) == Z_OK; }
+        Stream() {
+            ready = deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, WINDOW_BITS, MEMORY_LEVEL,
+                                 Z_DEFAULT_STRATEGY) == Z_OK;
+        }
         ~Stream() {
             if (ready) deflateEnd(&z);
         }

@@ -24,6 +24,8 @@ public:
     WebSocketState state() const override { return _session->state(); }
     bool send(const uint8_t* data, size_t size) override { return _session->send(data, size); }
     bool receive(Bytes& message) override { return _session->receive(message); }
+    void hold_sends() override { _session->hold_sends(); }
+    void release_sends() override { _session->release_sends(); }
     void close(const std::string& reason) override { _session->close(reason); }
     const std::string& close_reason() const override { return _session->close_reason(); }
     int refusal_status() const override { return _session->refusal_status(); }

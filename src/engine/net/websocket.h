@@ -67,6 +67,11 @@ public:
     bool send(const Bytes& message) { return send(message.data(), message.size()); }
     /// Takes the oldest message received; false when there is none.
     virtual bool receive(Bytes& message) = 0;
+    /// What is sent from hold_sends() to release_sends() leaves together, in as few packets as
+    /// the transport can make of it, once the last of it has been handed to the system; each
+    /// message is still one message to the peer. Does nothing where the transport cannot hold.
+    virtual void hold_sends() {}
+    virtual void release_sends() {}
 
     /// Sends what is queued, then closes with `reason` (shown to the peer as the close
     /// reason). Does nothing once closing.

@@ -48,9 +48,13 @@ Bytes NetEventList::write(const Array& messages, NetProtocol::Packing packing) {
 }
 
 Bytes NetEventList::write(const Array& messages, Bytes& scratch, NetProtocol::Packing packing) {
-    scratch.clear();
-    ValueCodec::encode_into(messages, scratch);
+    serialize(messages, scratch);
     return NetProtocol::pack(scratch, packing);
+}
+
+void NetEventList::serialize(const Array& messages, Bytes& out) {
+    out.clear();
+    ValueCodec::encode_into(messages, out);
 }
 
 bool NetEventList::read(const uint8_t* data, size_t size, Array& out, std::string* error) {

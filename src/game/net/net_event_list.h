@@ -67,6 +67,8 @@ public:
     /// kept), so a stream writing a list every tick does not grow a new buffer each time.
     static Bytes write(const Array& messages, Bytes& scratch,
                        NetProtocol::Packing packing = NetProtocol::Packing::DEFLATE);
+    /// The list serialised into `out` (whatever it held is dropped), before packing.
+    static void serialize(const Array& messages, Bytes& out);
     /// The messages of a packed list; false (out empty) when it does not unpack or is not a
     /// serialised array.
     static bool read(const uint8_t* data, size_t size, Array& out, std::string* error);

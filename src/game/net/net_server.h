@@ -144,7 +144,8 @@ private:
     // net_server_stream.cpp
     void _install_relays();
     void _start_client(NetSlot& slot);
-    void _flush_outbox(NetSlot& slot);
+    /// Sends the slot's outbox; `shared` carries one tick's packed list from slot to slot.
+    void _flush_outbox(NetSlot& slot, NetSnapshotStream::SharedEvents* shared = nullptr);
     void _send_snapshots(int64_t tick);
     void _send_snapshot(NetSlot& slot, const NetWorldCapture::World& world, int64_t tick);
     Array _ack_bodies(NetSlot& slot);

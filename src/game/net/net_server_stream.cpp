@@ -37,8 +37,30 @@ void NetServer::tick_begin(int64_t tick) {
     _stats.tick_start_usec = Clock::ticks_usec();
     _check_run_start(false);
     if (_phase != Phase::PLAYING) return;
-    for (NetSlot& slot : slots) _flush_outbox(slot);
-    if (tick % NetProtocol::SNAPSHOT_EVERY == 0) _send_snapshots(tick);
+    const bool snapshot_tick = tick % NetProtocol::SNAPSHOT_EVERY == 0;
+    NetSession* session = this->session();
+    // A tick that sends a client both its events and a snapshot sends them in one packet: the
+    // packet, not its size, is what each send costs on both ends.
+    const auto held = [&](const NetSlot& slot) -> WebSocketConnection* {
+        if (!snapshot_tick || session == nullptr || !slot.connected || !slot.stream.started() ||
+            slot.stream.outbox().empty()) {
+            return nullptr;
+        }
+        return session->peer(slot.peer);
+    };
+    NetSnapshotStream::SharedEvents shared;
+    for (NetSlot& slot : slots) {
+        if (WebSocketConnection* connection = held(slot)) connection->hold_sends();
+        _flush_outbox(slot, &shared);
+    }
+    if (snapshot_tick) {
+        _send_snapshots(tick);
+        // Releasing a connection that holds nothing does nothing.
+        for (NetSlot& slot : slots) {
+            WebSocketConnection* connection = session ? session->peer(slot.peer) : nullptr;
+            if (connection != nullptr) connection->release_sends();
+        }
+    }
     _feed_inputs();
 }
 
@@ -101,12 +123,13 @@ void NetServer::_start_client(NetSlot& slot) {
     }
 }
 
-void NetServer::_flush_outbox(NetSlot& slot) {
+void NetServer::_flush_outbox(NetSlot& slot, NetSnapshotStream::SharedEvents* shared) {
     if (!slot.connected || !slot.stream.started() || slot.stream.outbox().empty() ||
         !_is_open(slot)) {
         return;
     }
-    const Bytes packed = slot.stream.take_events(slot.packing);
+    const Bytes packed = shared != nullptr ? slot.stream.take_events(slot.packing, *shared)
+                                           : slot.stream.take_events(slot.packing);
     if (NetSession* session = this->session()) session->send_events(slot.peer, packed);
 }
 

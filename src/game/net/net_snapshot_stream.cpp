@@ -36,7 +36,22 @@ void NetSnapshotStream::start(Array resync) {
 
 Bytes NetSnapshotStream::take_events(NetProtocol::Packing packing) {
     if (!_started || _outbox.empty()) return {};
-    Bytes packed = NetEventList::write(_outbox, _scratch, packing);
+    return _took(NetEventList::write(_outbox, _scratch, packing));
+}
+
+Bytes NetSnapshotStream::take_events(NetProtocol::Packing packing, SharedEvents& shared) {
+    if (!_started || _outbox.empty()) return {};
+    NetEventList::serialize(_outbox, _scratch);
+    // Compared as bytes, not as values: equal values may still serialise apart (0 and -0).
+    if (shared.packed.empty() || shared.packing != packing || shared.plain != _scratch) {
+        shared.plain = _scratch;
+        shared.packing = packing;
+        shared.packed = NetProtocol::pack(_scratch, packing);
+    }
+    return _took(shared.packed);
+}
+
+Bytes NetSnapshotStream::_took(Bytes packed) {
     _outbox.clear();
     _bytes_sent += static_cast<int64_t>(packed.size());
     _period_bytes += packed.size();

@@ -39,6 +39,16 @@ public:
     /// The outbox as one packed event list, and the outbox emptied; empty before the run's
     /// start and when nothing waits.
     Bytes take_events(NetProtocol::Packing packing = NetProtocol::Packing::DEFLATE);
+    /// One tick's event list of another client, serialised and packed: the clients of a room
+    /// mostly get the same list, which is then packed once.
+    struct SharedEvents {
+        Bytes plain;
+        NetProtocol::Packing packing = NetProtocol::Packing::DEFLATE;
+        Bytes packed;
+    };
+    /// As take_events(), with the packed list of `shared` when this outbox serialises to the
+    /// same bytes and packs the same way; else packed here and kept in `shared` for the next.
+    Bytes take_events(NetProtocol::Packing packing, SharedEvents& shared);
 
     /// Snapshots over which the stream's own pace is counted: half a second's worth.
     static constexpr size_t PACE_WINDOW = 10;
@@ -83,6 +93,9 @@ public:
     int64_t outbox_overflows() const { return _outbox_overflows; }
 
 private:
+    /// The outbox left as `packed`: emptied, and the bytes counted.
+    Bytes _took(Bytes packed);
+
     Array _outbox;
     /// The outbox serialised, before packing: kept so its buffer is not grown anew each tick.
     Bytes _scratch;

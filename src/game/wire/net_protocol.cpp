@@ -17,8 +17,11 @@ constexpr uint8_t DEFLATED = 1;
 constexpr uint8_t AGAINST_DICTIONARY = NetProtocol::DICTIONARY_PACKING;
 constexpr size_t DEFLATED_HEADER = 5;
 
-Bytes dictionary_with(const Bytes* reference) {
-    Bytes dictionary = NetProtocol::dictionary();
+// The preset dictionary followed by the reference, in a buffer kept from payload to payload.
+const Bytes& dictionary_with(const Bytes* reference) {
+    thread_local Bytes dictionary;
+    const Bytes& preset = NetProtocol::dictionary();
+    dictionary.assign(preset.begin(), preset.end());
     if (reference != nullptr)
         dictionary.insert(dictionary.end(), reference->begin(), reference->end());
     return dictionary;
@@ -63,8 +66,7 @@ Bytes NetProtocol::pack(const uint8_t* data, size_t size, Packing packing, const
     Bytes out;
     ByteWriter writer(out);
     if (packing == Packing::DICTIONARY && size > DICTIONARY_OVER && Deflate::available()) {
-        const Bytes dictionary = dictionary_with(reference);
-        const Bytes deflated = Deflate::compress(data, size, &dictionary);
+        const Bytes deflated = Deflate::compress(data, size, &dictionary_with(reference));
         if (!deflated.empty() && deflated.size() + DEFLATED_HEADER < size + 1) {
             out.reserve(deflated.size() + DEFLATED_HEADER);
             writer.u8(AGAINST_DICTIONARY);

@@ -133,6 +133,41 @@ TEST(WebSocket, TheBacklogCountsWhatTheSystemHasNotSentYet) {
         << "the kernel holds a good part of the megabyte the peer did not read";
 }
 
+#if defined(__linux__)
+// Held messages wait in the system (its backlog) until released, then leave at once and arrive
+// as the messages they were, whether the release comes after the last was written or while it
+// still waits in the queue.
+TEST(WebSocket, HeldSendsLeaveTogetherOnceReleased) {
+    Link link;
+    ASSERT_TRUE(link.peer);
+    const Bytes events = message_of(40, 5);
+    const Bytes snapshot = message_of(700, 9);
+    for (const bool release_early : {false, true}) {
+        SCOPED_TRACE(release_early ? "released with a message still queued" : "released after");
+        link.peer->hold_sends();
+        ASSERT_TRUE(link.peer->send(events));
+        ASSERT_TRUE(link.peer->send(snapshot));
+        if (release_early) link.peer->release_sends();
+        ASSERT_TRUE(pump_until([&] { return link.peer->queued_out_bytes() == 0; }));
+        if (!release_early) {
+            EXPECT_GE(link.peer->backlog_bytes(), events.size() + snapshot.size())
+                << "the system holds both until the release";
+            link.peer->release_sends();
+        }
+        EXPECT_EQ(link.peer->backlog_bytes(), 0u) << "nothing is held past the release";
+        std::vector<Bytes> got;
+        Bytes message;
+        ASSERT_TRUE(pump_until([&] {
+            while (link.client->receive(message)) got.push_back(message);
+            return got.size() >= 2;
+        }));
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0], events);
+        EXPECT_EQ(got[1], snapshot);
+    }
+}
+#endif
+
 // The game's peers speak binary messages only: a text frame is no message of theirs.
 TEST(WebSocket, ATextFrameDropsThePeerAsUnsupportedData) {
     auto server = WebSocketServer::create();

@@ -214,6 +214,42 @@ TEST(NetSnapshotStream, TheRunStartsWithTheResyncListAheadOfWhatWaited) {
     EXPECT_TRUE(stream.take_events().empty()) << "an empty outbox sends nothing";
 }
 
+// Clients whose lists serialise alike get one packing of it; any other gets its own, even one
+// whose values compare equal (0 and -0).
+TEST(NetSnapshotStream, ClientsWithTheSameEventListShareOnePackingOfIt) {
+    using Packing = NetProtocol::Packing;
+    const Array talk = NetEventList::custom("test", Array{std::string(600, 'x')});
+    const Array zero = NetEventList::custom("test", Array{0.0});
+    const Array minus_zero = NetEventList::custom("test", Array{-0.0});
+    struct Case {
+        const char* what;
+        Array outbox;
+        Packing packing;
+    };
+    const Case cases[] = {
+        {"the first packs", {talk, zero}, Packing::DEFLATE},
+        {"the same list", {talk, zero}, Packing::DEFLATE},
+        {"the same list packed another way", {talk, zero}, Packing::DICTIONARY},
+        {"an equal list of other bytes", {talk, minus_zero}, Packing::DICTIONARY},
+        {"another list", {zero}, Packing::DICTIONARY},
+    };
+    NetSnapshotStream::SharedEvents shared;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetSnapshotStream alone;
+        NetSnapshotStream sharing;
+        for (NetSnapshotStream* stream : {&alone, &sharing}) {
+            stream->start({});
+            for (const Variant& message : c.outbox) stream->queue(message, NO_RESYNC);
+        }
+        const Bytes own = alone.take_events(c.packing);
+        const Bytes packed = sharing.take_events(c.packing, shared);
+        EXPECT_EQ(packed, own);
+        EXPECT_TRUE(sharing.outbox().empty());
+        EXPECT_EQ(sharing.bytes_sent(), static_cast<int64_t>(packed.size()));
+    }
+}
+
 TEST(NetSnapshotStream, AnOutboxPastItsCapIsEmptiedOrReplacedByTheResyncList) {
     const Array resync{NetEventList::despawn(30)};
     for (const bool started : {false, true}) {

@@ -301,9 +301,32 @@ bool BeastWebSocketSession::receive(Bytes& message) {
     return true;
 }
 
+void BeastWebSocketSession::hold_sends() {
+    if (_holding || _state != WebSocketState::OPEN) return;
+    _holding = BeastSocket::hold_packets(beast::get_lowest_layer(_ws).socket(), true);
+    _release_due = false;
+}
+
+void BeastWebSocketSession::release_sends() {
+    if (!_holding) return;
+    _release_due = true;
+    _release_when_written();
+}
+
+void BeastWebSocketSession::_release_when_written() {
+    // The last message held goes to the system only when the one before it has been written,
+    // in a later poll: released before, it would leave in a packet of its own.
+    if (!_release_due || _writing || !_outbox.empty()) return;
+    _holding = false;
+    _release_due = false;
+    auto& socket = beast::get_lowest_layer(_ws).socket();
+    if (socket.is_open()) BeastSocket::hold_packets(socket, false);
+}
+
 void BeastWebSocketSession::_write_next() {
     if (_writing || _state == WebSocketState::CLOSED) return;
     if (_outbox.empty()) {
+        _release_when_written();
         if (_state == WebSocketState::CLOSING && !_close_sent) _start_close();
         return;
     }

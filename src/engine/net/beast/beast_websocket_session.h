@@ -52,6 +52,8 @@ public:
     WebSocketState state() const { return _state; }
     bool send(const uint8_t* data, size_t size);
     bool receive(Bytes& message);
+    void hold_sends();
+    void release_sends();
     void close(const std::string& reason);
     const std::string& close_reason() const { return _close_reason; }
     int refusal_status() const { return _refusal_status; }
@@ -75,6 +77,8 @@ private:
     void _read_next();
     void _on_read(boost::beast::error_code ec, size_t size);
     void _write_next();
+    /// Lets the held packets go once nothing waits to be written.
+    void _release_when_written();
     /// Pings the peer every LinkWatch period and drops it once it has gone silent.
     void _watch_next();
     void _start_close();
@@ -108,6 +112,9 @@ private:
     Bytes _in_flight;
     size_t _queued_out = 0;
     bool _writing = false;
+    /// Between hold_sends() and the release of the packets it held.
+    bool _holding = false;
+    bool _release_due = false;
     bool _close_sent = false;
     boost::asio::steady_timer _expiry;
     uint64_t _expiry_generation = 0;

@@ -81,6 +81,9 @@ public:
     size_t queued_out_bytes() const;
     /// The browser's bufferedAmount is all a page can see of what has not left.
     size_t backlog_bytes() const { return queued_out_bytes(); }
+    // The browser sends each message as it comes.
+    void hold_sends() {}
+    void release_sends() {}
     uint64_t bytes_sent() const;
     uint64_t bytes_received() const { return _received; }
     const std::string& remote_address() const { return _remote_address; }
