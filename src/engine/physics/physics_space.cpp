@@ -36,6 +36,7 @@ uint32_t PhysicsSpace::add_object(PhysicsObject& object, MemberKind kind) {
     m = SpaceMember{};
     m.kind = kind;
     m.object = &object;
+    m.mask = object.collision_mask();
     m.node = &object;
     m.node_id = object.instance_id();
     m.sequence = _next_sequence++;
@@ -85,7 +86,9 @@ void PhysicsSpace::mark_shapes_changed(uint32_t id) {
 }
 
 void PhysicsSpace::mark_filter_changed(uint32_t id) {
-    _members[id].filter_dirty = true;
+    SpaceMember& m = _members[id];
+    m.filter_dirty = true;
+    if (m.object) m.mask = m.object->collision_mask();
     mark_moved(id);
 }
 
@@ -157,7 +160,7 @@ bool PhysicsSpace::_placed_bounds(uint32_t id, Rect2& out) const {
 void PhysicsSpace::_mark_areas_stale(const Rect2& region, uint32_t seen) {
     _area_grid.query(region, [&](uint32_t other) {
         SpaceMember& area = _members[_shapes[other].member];
-        if (seen == ALL_LAYERS || (area.object->collision_mask() & seen) != 0) {
+        if (seen == ALL_LAYERS || (area.mask & seen) != 0) {
             area.overlaps_stale = true;
         }
     });

@@ -46,6 +46,8 @@ struct SpaceMember {
     bool structure_dirty = false;
     /// Its layer, mask or detectability changed: areas that did not see it may now, and back.
     bool filter_dirty = false;
+    /// The object's collision mask, kept here so that marking areas reads no object.
+    uint32_t mask = 0;
     /// Areas only: something that may change what it overlaps happened since its last scan
     /// (it or a member near it joined, left, moved, changed shape or filter).
     bool overlaps_stale = false;
