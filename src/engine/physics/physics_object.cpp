@@ -39,8 +39,8 @@ void PhysicsObject::set_collision_mask(uint32_t bits) {
 }
 
 void PhysicsObject::_overlap_filter_changed() {
-    // Handled as a move: the space then marks this object and the areas around it.
-    if (_world) _world->_object_moved(*this);
+    // Handled as a move that every area around it hears of, whatever its mask.
+    if (_world) _world->_object_filter_changed(*this);
 }
 
 void PhysicsObject::shapes_at(const Transform2D& at, std::vector<ConvexShape>& out) const {

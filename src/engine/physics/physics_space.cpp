@@ -36,6 +36,7 @@ uint32_t PhysicsSpace::add_object(PhysicsObject& object, MemberKind kind) {
     m = SpaceMember{};
     m.kind = kind;
     m.object = &object;
+    m.mask = object.collision_mask();
     m.node = &object;
     m.node_id = object.instance_id();
     m.sequence = _next_sequence++;
@@ -84,6 +85,13 @@ void PhysicsSpace::mark_shapes_changed(uint32_t id) {
     _queue(id);
 }
 
+void PhysicsSpace::mark_filter_changed(uint32_t id) {
+    SpaceMember& m = _members[id];
+    m.filter_dirty = true;
+    if (m.object) m.mask = m.object->collision_mask();
+    mark_moved(id);
+}
+
 void PhysicsSpace::flush() {
     // Refreshing never marks members dirty, so the list is stable while it is walked.
     for (uint32_t id : _dirty) {
@@ -93,19 +101,23 @@ void PhysicsSpace::flush() {
         // Areas around where it was and where it is now may see a change; the others cannot.
         Rect2 was;
         const bool placed_before = _placed_bounds(id, was);
+        // A plain move can change only what the areas that see this member's layers find; a
+        // new filter or shape set may reach any area (its layers before are not kept).
+        const bool any_area = m.structure_dirty || m.filter_dirty;
         if (m.structure_dirty) _rebuild_shapes(id);
         if (m.geometry_dirty) _refresh_geometry(id);
-        m.structure_dirty = m.geometry_dirty = false;
+        m.structure_dirty = m.geometry_dirty = m.filter_dirty = false;
         if (m.kind == MemberKind::AREA) m.overlaps_stale = true;
+        const uint32_t seen = any_area ? ALL_LAYERS : _member_layers(id);
         Rect2 is;
         const bool placed_now = _placed_bounds(id, is);
         // A step of a moving body overlaps where it was: one walk over both places marks
         // every area either would, and a few more whose scan then finds what it found.
         if (placed_before && placed_now && was.intersects(is)) {
-            _mark_areas_stale(was.merged(is));
+            _mark_areas_stale(was.merged(is), seen);
         } else {
-            if (placed_before) _mark_areas_stale(was);
-            if (placed_now) _mark_areas_stale(is);
+            if (placed_before) _mark_areas_stale(was, seen);
+            if (placed_now) _mark_areas_stale(is, seen);
         }
     }
     _dirty.clear();
@@ -122,7 +134,13 @@ void PhysicsSpace::_mark_overlaps_stale(uint32_t id) {
     SpaceMember& m = _members[id];
     if (m.kind == MemberKind::AREA) m.overlaps_stale = true;
     Rect2 bounds;
-    if (_placed_bounds(id, bounds)) _mark_areas_stale(bounds);
+    if (_placed_bounds(id, bounds)) _mark_areas_stale(bounds, ALL_LAYERS);
+}
+
+uint32_t PhysicsSpace::_member_layers(uint32_t id) const {
+    const SpaceMember& m = _members[id];
+    // Tile shapes carry a layer each; a moving tile layer is rare enough to reach every area.
+    return m.object ? m.object->collision_layer() : ALL_LAYERS;
 }
 
 bool PhysicsSpace::_placed_bounds(uint32_t id, Rect2& out) const {
@@ -139,9 +157,13 @@ bool PhysicsSpace::_placed_bounds(uint32_t id, Rect2& out) const {
     return placed;
 }
 
-void PhysicsSpace::_mark_areas_stale(const Rect2& region) {
-    _area_grid.query(
-        region, [&](uint32_t other) { _members[_shapes[other].member].overlaps_stale = true; });
+void PhysicsSpace::_mark_areas_stale(const Rect2& region, uint32_t seen) {
+    _area_grid.query(region, [&](uint32_t other) {
+        SpaceMember& area = _members[_shapes[other].member];
+        if (seen == ALL_LAYERS || (area.mask & seen) != 0) {
+            area.overlaps_stale = true;
+        }
+    });
 }
 
 void PhysicsSpace::_free_member_shapes(SpaceMember& m) {

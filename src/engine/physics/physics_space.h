@@ -44,6 +44,10 @@ struct SpaceMember {
     std::vector<TileShape> tile_shapes;  ///< layer-local, rebuilt when the cells change
     bool geometry_dirty = false;
     bool structure_dirty = false;
+    /// Its layer, mask or detectability changed: areas that did not see it may now, and back.
+    bool filter_dirty = false;
+    /// The object's collision mask, kept here so that marking areas reads no object.
+    uint32_t mask = 0;
     /// Areas only: something that may change what it overlaps happened since its last scan
     /// (it or a member near it joined, left, moved, changed shape or filter).
     bool overlaps_stale = false;
@@ -54,12 +58,16 @@ struct SpaceMember {
 class PhysicsSpace {
 public:
     static constexpr uint32_t NONE = 0xFFFFFFFFu;
+    static constexpr uint32_t ALL_LAYERS = 0xFFFFFFFFu;
 
     uint32_t add_object(PhysicsObject& object, MemberKind kind);
     uint32_t add_tiles(TileLayer& layer);
     void remove(uint32_t member);
     void mark_moved(uint32_t member);
     void mark_shapes_changed(uint32_t member);
+    /// The member's layer, mask or detectability changed (handled as a move that every area
+    /// around it hears of).
+    void mark_filter_changed(uint32_t member);
     /// Brings every dirty member's shapes and grid cells up to date.
     void flush();
     /// Whether area `member` must be scanned again; the mark is cleared by asking. Call after
@@ -99,8 +107,11 @@ private:
     void _mark_overlaps_stale(uint32_t id);
     /// The bounds of the member's shapes that are in a grid cell; false when none is.
     bool _placed_bounds(uint32_t id, Rect2& out) const;
-    /// Marks every area with a shape in the cells that meet `region`.
-    void _mark_areas_stale(const Rect2& region);
+    /// Marks every area with a shape in the cells that meet `region` whose mask meets `seen`
+    /// (the layers of what changed there; ALL_LAYERS for a change every area must hear of).
+    void _mark_areas_stale(const Rect2& region, uint32_t seen);
+    /// The layers member `id`'s shapes are on: what areas must see to find it.
+    uint32_t _member_layers(uint32_t id) const;
     bool _excluded(const std::vector<uint64_t>& exclude, uint32_t member) const;
     bool _query_accepts(const SpaceShape& s, uint32_t mask,
                         const std::vector<uint64_t>& exclude) const;

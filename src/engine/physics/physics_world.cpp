@@ -126,6 +126,10 @@ void PhysicsWorld::_object_shapes_changed(PhysicsObject& object) {
     _space.mark_shapes_changed(object._member);
 }
 
+void PhysicsWorld::_object_filter_changed(PhysicsObject& object) {
+    _space.mark_filter_changed(object._member);
+}
+
 void PhysicsWorld::_area_departing(OverlapArea& area) {
     _areas.depart(area);
 }

@@ -74,6 +74,7 @@ private:
     void _remove_object(PhysicsObject& object);
     void _object_moved(PhysicsObject& object);
     void _object_shapes_changed(PhysicsObject& object);
+    void _object_filter_changed(PhysicsObject& object);
     void _area_departing(OverlapArea& area);
     void _add_ray(RayCast& ray);
     void _remove_ray(RayCast& ray);

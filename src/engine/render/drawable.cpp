@@ -6,7 +6,9 @@
 
 namespace tarvik {
 
-Drawable::Drawable() = default;
+Drawable::Drawable() {
+    _declare_base_bits(render_role::DRAWABLE);
+}
 
 void Drawable::bind(ClassBuilder<Drawable>& b) {
     b.property("visible", &Drawable::is_visible, &Drawable::set_visible)

@@ -1,6 +1,6 @@
 // RenderRole: which of the render module's node bases a node has (screen layer, drawable,
 // transformable). Walks up the tree ask it of every ancestor on every move; dynamic_cast
-// answers by comparing class names along the hierarchy, so each class's answer is kept.
+// answers by comparing class names along the hierarchy, so each node carries the answer.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,12 @@
 #include "engine/render/screen_layer.h"
 
+#include "engine/render/render_role.h"
+
 namespace tarvik {
 
-ScreenLayer::ScreenLayer() = default;
+ScreenLayer::ScreenLayer() {
+    _declare_base_bits(render_role::SCREEN_LAYER);
+}
 
 void ScreenLayer::bind(ClassBuilder<ScreenLayer>& b) {
     b.property("layer", &ScreenLayer::layer)

@@ -5,7 +5,9 @@
 
 namespace tarvik {
 
-Transformable::Transformable() = default;
+Transformable::Transformable() {
+    _declare_base_bits(render_role::TRANSFORMABLE);
+}
 
 void Transformable::bind(ClassBuilder<Transformable>& b) {
     b.property("position", &Transformable::position, &Transformable::set_position)

@@ -184,6 +184,10 @@ public:
     Node* owner() const { return _owner.get(); }
     void set_owner(Node* owner) { _owner = owner; }
 
+    /// Bits that the bases of the node's class declare as they are constructed, so that walks
+    /// over the tree learn which bases a node has without a cast (the render module's roles).
+    uint8_t base_bits() const { return _base_bits; }
+
     // --- signals ---------------------------------------------------------------------------------
     Signal<> tree_entered;
     Signal<> ready_signal;
@@ -207,6 +211,8 @@ protected:
     /// running because the pause state (or its mode, while paused) changed. A node that enters
     /// the graph already disabled gets neither: it asks is_disabled() when it enters.
     virtual void _notification(int /*what*/) {}
+    /// For base classes' constructors: adds to base_bits().
+    void _declare_base_bits(uint8_t bits) { _base_bits |= bits; }
 
 private:
     friend class SceneGraph;
@@ -264,6 +270,7 @@ private:
     bool _ready_done = false;
     bool _exiting = false;
     bool _queued_free = false;
+    uint8_t _base_bits = 0;
     uint32_t _index = 0;         ///< position among the parent's children
     int32_t _process_slot = -1;  ///< index in the graph's process list, -1 when absent
     int32_t _physics_slot = -1;

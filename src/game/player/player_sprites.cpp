@@ -88,10 +88,9 @@ void PlayerSprites::update() {
     if (legs_name == CROUCH_WALK && (firing || torso_anim != TORSO_FORWARD)) {
         legs_name = CROUCH_WALK_AIM;
     }
-    if (legs_sprite->has_animation(legs_name)) {
-        if (legs_sprite->animation() != legs_name || (legs_name == "prone_fire" && _fire_restart)) {
-            restart(*legs_sprite, legs_name);
-        }
+    // The animation's name is compared before it is looked up: most steps change nothing.
+    if (legs_sprite->animation() != legs_name || (legs_name == "prone_fire" && _fire_restart)) {
+        if (legs_sprite->has_animation(legs_name)) restart(*legs_sprite, legs_name);
     }
     torso_sprite->set_visible(!is_full_body(legs_name));
     const Vector2 at = torso_sprite->position();
@@ -99,10 +98,10 @@ void PlayerSprites::update() {
     torso_sprite->set_position({at.x, _torso_sprite_y - lift});
 
     const std::string torso_name = firing ? torso_anim + FIRE_SUFFIX : torso_anim;
-    if (!torso_sprite->has_animation(torso_name)) return;
-    if (torso_sprite->animation() != torso_name || (_fire_restart && firing)) {
-        restart(*torso_sprite, torso_name);
-    }
+    const bool restart_torso = torso_sprite->animation() != torso_name || (_fire_restart && firing);
+    // Without the animation, a pending restart waits for one that has it.
+    if ((restart_torso || _fire_restart) && !torso_sprite->has_animation(torso_name)) return;
+    if (restart_torso) restart(*torso_sprite, torso_name);
     _fire_restart = false;
 }
 

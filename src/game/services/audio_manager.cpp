@@ -127,10 +127,11 @@ void AudioManager::play_music(const std::string& key, double fade) {
     if (_music == nullptr) return;
     if (key == _current_music && _music->is_playing()) return;
     _current_music = key;
-    std::shared_ptr<AudioStream> stream = get_stream(MUSIC, key);
+    // Silent, nothing is played: the file is not even read.
+    std::shared_ptr<AudioStream> stream = _silent ? nullptr : get_stream(MUSIC, key);
     const double fade_time = fade < 0.0 ? default_music_fade : fade;
     _kill_music_tween();
-    if (!stream || _silent) {
+    if (!stream) {
         _music->stop();
         return;
     }
@@ -165,8 +166,9 @@ void AudioManager::stop_music(double fade) {
 void AudioManager::play_sfx(const std::string& key, double volume_db, double pitch_variation) {
     if (key.empty()) return;
     _relay("play_sfx", Array{key, volume_db, pitch_variation});
+    if (_silent || _sfx.empty()) return;
     std::shared_ptr<AudioStream> stream = get_stream(SFX, key);
-    if (!stream || _silent || _sfx.empty()) return;
+    if (!stream) return;
     // Strictly in turn: a new effect cuts the one that started longest ago.
     AudioPlayer* player = _sfx[_next_sfx];
     _next_sfx = (_next_sfx + 1) % _sfx.size();
@@ -192,8 +194,9 @@ void AudioManager::play_owned_sfx(int slot, const std::string& key, double volum
 void AudioManager::play_voice(const std::string& key) {
     if (key.empty()) return;
     _relay("play_voice", Array{key});
+    if (_silent || _voice == nullptr) return;
     std::shared_ptr<AudioStream> stream = get_stream(VOICE, key);
-    if (!stream || _silent || _voice == nullptr) return;
+    if (!stream) return;
     _voice->set_stream(stream);
     _voice->play();
 }

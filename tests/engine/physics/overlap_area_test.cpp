@@ -208,6 +208,47 @@ TEST(OverlapArea, StillAreaSeesWhatComesAndGoesAfterQuietSteps) {
     }
 }
 
+// A move is heard only by areas whose mask sees the mover; a change of layer in the same step
+// must still reach the areas it brings the body into or takes it out of.
+TEST(OverlapArea, ReLayeringAndMovingInOneStepAreBothHeard) {
+    Scene s;
+    Trace wide_trace;
+    auto* wide = add<OverlapArea>(s.graph.root(), "Wide", {0, 0}, ShapeDef::rectangle({400, 400}));
+    wide->set_collision_mask(HURTBOX);
+    record(wide, &wide_trace);
+    const auto wide_step = [&] {
+        Trace out;
+        out.swap(wide_trace);
+        return out;
+    };
+    s.body->set_collision_layer(HURTBOX);
+    EXPECT_EQ(s.step(), Trace{});
+    EXPECT_EQ(wide_step(), Trace{"enter:Crate"});
+    s.body->set_position({12, 0});
+    EXPECT_EQ(s.step(), Trace{}) << "off the zone's mask";
+
+    s.body->set_collision_layer(BODY);
+    s.body->set_position({14, 0});
+    EXPECT_EQ(s.step(), Trace{"enter:Crate"});
+    EXPECT_EQ(wide_step(), Trace{"exit:Crate"});
+    s.body->set_position({16, 0});
+    EXPECT_EQ(s.step(), Trace{});
+
+    s.body->set_position({-10, 0});
+    s.body->set_collision_layer(HURTBOX);
+    EXPECT_EQ(s.step(), Trace{"exit:Crate"});
+    EXPECT_EQ(wide_step(), Trace{"enter:Crate"});
+
+    s.body->set_collision_layer(BODY);
+    EXPECT_EQ(s.step(), Trace{"enter:Crate"});
+    EXPECT_EQ(wide_step(), Trace{"exit:Crate"});
+    s.body->set_collision_layer(HURTBOX);
+    const std::unique_ptr<Node> removed = s.graph.root()->remove_child(s.body);
+    EXPECT_EQ(s.step(), Trace{"exit:Crate"});
+    EXPECT_TRUE(s.area->overlapping_bodies().empty());
+    EXPECT_EQ(wide_step(), Trace{}) << "it left before it could enter";
+}
+
 TEST(OverlapArea, AreasFindOnlyMonitorableAreasOnTheirMask) {
     Scene s;
     auto* hurtbox = add<OverlapArea>(s.graph.root(), "Hurtbox", {-5, 0}, ShapeDef::circle(6));

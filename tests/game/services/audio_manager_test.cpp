@@ -249,6 +249,36 @@ TEST(AudioManager, WithoutADeviceNothingPlaysButTheBookkeepingGoesOn) {
     EXPECT_EQ(rig.audio->current_music(), "");
 }
 
+// The room server plays nothing, so it must not read or decode what it would not play; a peer
+// with a device decodes a sound once however often it plays it.
+TEST(AudioManager, SoundFilesAreReadOnlyToBePlayedAndOnlyOnce) {
+    AudioRig rig;
+    rig.write("assets/audio/music/menu.wav", wav_file(2205));
+    rig.write("assets/audio/sfx/explosion.wav", wav_file(2205));
+    rig.write("assets/audio/voice/go.wav", wav_file(2205));
+    LogCapture log;
+    ASSERT_TRUE(rig.audio->is_silent());
+    rig.audio->play_music("menu", 0.0);
+    rig.audio->play_sfx("explosion");
+    rig.audio->play_voice("go");
+    for (const char* path :
+         {"assets/audio/music/menu", "assets/audio/sfx/explosion", "assets/audio/voice/go"}) {
+        EXPECT_FALSE(ResourceLoader::cached(path)) << path << " was loaded while silent";
+    }
+    EXPECT_EQ(rig.audio->current_music(), "menu");
+
+    rig.audio->set_silent(false);
+    rig.audio->play_sfx("explosion", 0.0, 0.0);
+    const std::shared_ptr<AudioStream> first = rig.audio->sfx_players()[0]->stream();
+    ASSERT_NE(first, nullptr);
+    std::filesystem::remove(rig.data_root + "/assets/audio/sfx/explosion.wav");
+    ResourceLoader::clear_cache();
+    rig.audio->play_sfx("explosion", 0.0, 0.0);
+    EXPECT_EQ(rig.audio->sfx_players()[1]->stream(), first) << "decoded again";
+    EXPECT_TRUE(rig.audio->sfx_players()[1]->is_playing());
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
 TEST(AudioManager, EffectPlayersAreUsedStrictlyInTurn) {
     AudioRig rig;
     rig.audio->set_silent(false);  // run the players; the silent server keeps their time
