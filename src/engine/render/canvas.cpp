@@ -59,18 +59,16 @@ void Canvas::set_string_drawer(StringDrawer drawer) {
 
 Canvas::Canvas(DrawList& list, const Transform2D& xform, Color modulate, int layer, int z_index,
                uint64_t order, const FlashMaterial& material)
-    : _list(&list),
-      _node_xform(xform),
-      _xform(xform),
-      _modulate(modulate),
-      _layer(layer),
-      _z_index(z_index),
-      _order(order),
-      _material(material) {}
+    : Canvas(&list, nullptr, xform, modulate, layer, z_index, order, material) {}
 
 Canvas::Canvas(CanvasTarget& target, const Transform2D& xform, Color modulate, int layer,
                int z_index, uint64_t order, const FlashMaterial& material)
-    : _target(&target),
+    : Canvas(nullptr, &target, xform, modulate, layer, z_index, order, material) {}
+
+Canvas::Canvas(DrawList* list, CanvasTarget* target, const Transform2D& xform, Color modulate,
+               int layer, int z_index, uint64_t order, const FlashMaterial& material)
+    : _list(list),
+      _target(target),
       _node_xform(xform),
       _xform(xform),
       _modulate(modulate),

@@ -162,6 +162,9 @@ public:
     Color modulate() const { return _modulate; }
 
 private:
+    /// Records into exactly one of `list` and `target`.
+    Canvas(DrawList* list, CanvasTarget* target, const Transform2D& xform, Color modulate,
+           int layer, int z_index, uint64_t order, const FlashMaterial& material);
     /// Appends vertices given in local coordinates, transformed and tinted, into a command.
     void _emit(std::span<const DrawVertex> local_vertices, const Texture* texture);
     /// Room for `count` more vertices in the command that continues this node's drawing;
