@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
+#include "engine/object/cached_cast.h"
 #include "engine/render/screen_layer.h"
 #include "engine/render/transformable.h"
 #include "engine/render/viewport.h"
@@ -227,7 +228,7 @@ void Control::set_layout_free(bool free) {
 }
 
 Control* Control::parent_control() const {
-    return dynamic_cast<Control*>(parent());
+    return cached_cast<Control>(parent());
 }
 
 Control* Control::top_control() {

@@ -1,6 +1,7 @@
 // The theme half of Control: overrides, and the lookup through the themes up the tree.
 #include <vector>
 
+#include "engine/object/cached_cast.h"
 #include "engine/object/class_db.h"
 #include "engine/text/font.h"
 #include "engine/ui/control.h"
@@ -76,7 +77,7 @@ std::optional<T> Control::_lookup(std::string_view name, Lookup lookup) {
         return std::nullopt;
     };
     for (Node* n = this; n != nullptr; n = n->parent()) {
-        const auto* c = dynamic_cast<const Control*>(n);
+        const auto* c = cached_cast<const Control>(n);
         if (c == nullptr || !c->_theme) continue;
         if (auto found = search(*c->_theme)) return found;
     }
@@ -111,7 +112,7 @@ int Control::theme_font_size(std::string_view name) {
         });
     if (found) return *found;
     for (Node* n = this; n != nullptr; n = n->parent()) {
-        const auto* c = dynamic_cast<const Control*>(n);
+        const auto* c = cached_cast<const Control>(n);
         if (c != nullptr && c->_theme && c->_theme->default_font_size() > 0) {
             return c->_theme->default_font_size();
         }
@@ -133,7 +134,7 @@ std::shared_ptr<Font> Control::theme_font(std::string_view name) {
         });
     if (found) return *found;
     for (Node* n = this; n != nullptr; n = n->parent()) {
-        const auto* c = dynamic_cast<const Control*>(n);
+        const auto* c = cached_cast<const Control>(n);
         if (c != nullptr && c->_theme && c->_theme->default_font())
             return c->_theme->default_font();
     }
