@@ -20,7 +20,6 @@ import os
 import re
 import shutil
 import ssl
-import subprocess
 import sys
 import tempfile
 import time
@@ -29,7 +28,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'app'))
-from online_e2e import Process  # noqa: E402
+from online_e2e import Process, self_signed_certificate  # noqa: E402
 from web_test import Browser  # noqa: E402
 
 STEP_TIMEOUT = 60.0
@@ -74,11 +73,7 @@ def run(args, processes):
     gateway_args = [args.gateway, '--listen=127.0.0.1:0', f'--web-root={args.site}']
     trust, context = [], None
     if args.tls:
-        cert, key = os.path.join(user_dir, 'cert.pem'), os.path.join(user_dir, 'key.pem')
-        subprocess.run(['openssl', 'req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout',
-                        key, '-out', cert, '-days', '2', '-subj', '/CN=localhost', '-addext',
-                        'subjectAltName=DNS:localhost,IP:127.0.0.1'],
-                       check=True, capture_output=True, timeout=60)
+        cert, key = self_signed_certificate(user_dir)
         gateway_args += ['--tls-cert=' + cert, '--tls-key=' + key]
         trust = ['--net-ca=' + cert]
         context = ssl.create_default_context(cafile=cert)

@@ -108,11 +108,22 @@ class Process:
 
 
 def fail(message, processes):
+    """Stops and shows every process, then ends the running script with its name and `message`."""
     for process in processes:
         process.stop(3)
         process.dump()
-    print(f'online_e2e: {message}')
+    print(f'{os.path.splitext(os.path.basename(sys.argv[0]))[0]}: {message}')
     sys.exit(1)
+
+
+def self_signed_certificate(folder):
+    """A certificate for localhost and 127.0.0.1 and its key, written into `folder`: (cert, key)."""
+    cert, key = os.path.join(folder, 'cert.pem'), os.path.join(folder, 'key.pem')
+    subprocess.run(['openssl', 'req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout',
+                    key, '-out', cert, '-days', '2', '-subj', '/CN=localhost', '-addext',
+                    'subjectAltName=DNS:localhost,IP:127.0.0.1'],
+                   check=True, capture_output=True, timeout=60)
+    return cert, key
 
 
 def main():
@@ -138,11 +149,7 @@ def main():
     if args.tls:
         folder = tempfile.mkdtemp(prefix='tarvik_online_tls_')
         FOLDERS.append(folder)
-        cert, key = os.path.join(folder, 'cert.pem'), os.path.join(folder, 'key.pem')
-        subprocess.run(['openssl', 'req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout',
-                        key, '-out', cert, '-days', '2', '-subj', '/CN=localhost', '-addext',
-                        'subjectAltName=DNS:localhost,IP:127.0.0.1'],
-                       check=True, capture_output=True, timeout=60)
+        cert, key = self_signed_certificate(folder)
         gateway_args += ['--tls-cert=' + cert, '--tls-key=' + key]
         trust = ['--net-ca=' + cert]
         tls_context = ssl.create_default_context(cafile=cert)

@@ -24,10 +24,9 @@ import json
 import os
 import re
 import socket
-import sys
 import time
 
-from online_e2e import Process, run_stopping_children
+from online_e2e import Process, fail, run_stopping_children
 
 # The transport's figures (WebSocketLimits): a ping a second, dropped after 6 s unanswered.
 SILENCE_LIMIT = 6.0
@@ -42,14 +41,6 @@ FAIL_AT = 12.0
 FIRST_SKIP_BOUND = 1.5
 # Snapshots every third tick at 60 ticks a second, over the room's 5-second heartbeat.
 SNAPSHOTS_PER_HEARTBEAT = 100
-
-
-def fail(message, processes):
-    for process in processes:
-        process.stop(3)
-        process.dump()
-    print(f'online_liveness: {message}')
-    sys.exit(1)
 
 
 def free_port():
