@@ -204,8 +204,9 @@ void DrawPlanner::_spans_by_columns(const DrawCommand& c, const Segment& segment
         const int band_last = std::max(a, b) / Texture::INK_BAND_ROWS;
         _runs.clear();
         int painted = 0;
+        _mark_inked_columns(ink, width, band_first, band_last, col_begin, col_end);
         for (int col = col_begin; col < col_end; ++col) {
-            if (!_column_inked(ink, width, band_first, band_last, col)) continue;
+            if (!_inked[static_cast<size_t>(col - col_begin)]) continue;
             if (!_runs.empty() && col - _runs.back().second < MIN_GAP_COLUMNS) {
                 painted += col + 1 - _runs.back().second;
                 _runs.back().second = col + 1;
@@ -237,21 +238,39 @@ void DrawPlanner::_spans_by_columns(const DrawCommand& c, const Segment& segment
     }
 }
 
-bool DrawPlanner::_column_inked(const std::vector<uint8_t>& ink, int width, int band_first,
-                                int band_last, int col) const {
-    const float centre = static_cast<float>(col) + 0.5f;
+void DrawPlanner::_mark_inked_columns(const std::vector<uint8_t>& ink, int width, int band_first,
+                                      int band_last, int col_begin, int col_end) {
+    _inked.assign(static_cast<size_t>(col_end - col_begin), 0);
+    // Each rectangle visits only the columns it may reach (a band repeats its picture side by
+    // side, so asking every rectangle about every column costs their product).
     for (const Rect& r : _rects) {
-        // Pixels near an edge may be painted by it or not: they are judged as inside.
-        if (centre < r.x0 - EDGE_MARGIN || centre > r.x1 + EDGE_MARGIN) continue;
-        const float u = r.u0 + (centre - r.x0) * (r.u1 - r.u0) / (r.x1 - r.x0);
-        const float t = u * static_cast<float>(width);
-        const int x0 = clamp_to(std::floor(t - ROW_MARGIN), 0, width - 1);
-        const int x1 = clamp_to(std::floor(t + ROW_MARGIN), 0, width - 1);
-        for (int band = band_first; band <= band_last; ++band) {
-            const uint8_t* row = ink.data() + static_cast<size_t>(band) * width;
-            for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) {
-                if (row[x] != 0) return true;
+        // A column more either side than its centre needs, so rounding never loses one; the
+        // exact test below decides.
+        const int first =
+            clamp_to(std::floor(r.x0 - EDGE_MARGIN - 0.5f) - 1.0f, col_begin, col_end);
+        const int end = clamp_to(std::ceil(r.x1 + EDGE_MARGIN - 0.5f) + 2.0f, col_begin, col_end);
+        for (int col = first; col < end; ++col) {
+            uint8_t& inked = _inked[static_cast<size_t>(col - col_begin)];
+            if (inked == 0 && _rect_inks_column(r, ink, width, band_first, band_last, col)) {
+                inked = 1;
             }
+        }
+    }
+}
+
+bool DrawPlanner::_rect_inks_column(const Rect& r, const std::vector<uint8_t>& ink, int width,
+                                    int band_first, int band_last, int col) {
+    const float centre = static_cast<float>(col) + 0.5f;
+    // Pixels near an edge may be painted by it or not: they are judged as inside.
+    if (centre < r.x0 - EDGE_MARGIN || centre > r.x1 + EDGE_MARGIN) return false;
+    const float u = r.u0 + (centre - r.x0) * (r.u1 - r.u0) / (r.x1 - r.x0);
+    const float t = u * static_cast<float>(width);
+    const int x0 = clamp_to(std::floor(t - ROW_MARGIN), 0, width - 1);
+    const int x1 = clamp_to(std::floor(t + ROW_MARGIN), 0, width - 1);
+    for (int band = band_first; band <= band_last; ++band) {
+        const uint8_t* row = ink.data() + static_cast<size_t>(band) * width;
+        for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) {
+            if (row[x] != 0) return true;
         }
     }
     return false;

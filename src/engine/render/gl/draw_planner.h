@@ -73,10 +73,13 @@ private:
     /// of columns that may show ink, when that leaves out enough.
     void _spans_by_columns(const DrawCommand& command, const Segment& segment, int col_begin,
                            int col_end);
-    /// Whether view column `col` of the band's view rows whose texels lie in ink bands
-    /// [band_first, band_last] may show ink.
-    bool _column_inked(const std::vector<uint8_t>& ink, int width, int band_first, int band_last,
-                       int col) const;
+    /// Sets `_inked` for view columns [col_begin, col_end) of the band's view rows whose texels
+    /// lie in ink bands [band_first, band_last]: whether each may show ink.
+    void _mark_inked_columns(const std::vector<uint8_t>& ink, int width, int band_first,
+                             int band_last, int col_begin, int col_end);
+    /// Whether rectangle `r` may paint ink into view column `col` of those rows.
+    static bool _rect_inks_column(const Rect& r, const std::vector<uint8_t>& ink, int width,
+                                  int band_first, int band_last, int col);
     bool _hidden(int row, int col_begin, int col_end) const;
     void _cover(int row, int col_begin, int col_end);
 
@@ -87,6 +90,7 @@ private:
     std::vector<Segment> _segments;
     std::vector<Span> _spans;
     std::vector<std::pair<int, int>> _runs;  ///< columns [first, second) that may show ink
+    std::vector<uint8_t> _inked;             ///< per column of a band: it may show ink
     bool _columns_follow = false;
     bool _one_mapping = false;  ///< all rectangles map view rows to texture rows alike
     /// Per view row, columns [first, second) that later opaque quads paint.

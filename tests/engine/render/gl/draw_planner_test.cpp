@@ -129,6 +129,31 @@ TEST(DrawPlanner, BandsLeaveOutWideRunsOfColumnsWithoutInk) {
     for (const Piece& p : pieces) EXPECT_FALSE(p.opaque);
 }
 
+TEST(DrawPlanner, ABandRepeatedSideBySideKeepsTheInkOfEveryRepeat) {
+    // A narrow post of ink in each repeat of a band laid three times across the view, as a
+    // parallax layer repeats its picture: one command of three quads.
+    Image image(160, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 60; x < 70; ++x) image.set_pixel(x, y, Color(0.4f, 0.3f, 0.2f, 1.0f));
+    }
+    const auto posts = Texture::from_image(image);
+    DrawList list;
+    for (const float left : {-0.5f, 159.5f, 319.5f}) {
+        quad(list, {left, 100, 160, 64}, Color(), posts.get());
+    }
+    list.commands.resize(1);
+    list.commands[0].vertex_count = 18;
+    const std::vector<Piece> pieces = plan(list);
+    for (const int y : {100, 131, 163}) {
+        for (const int x : {59, 64, 69, 219, 224, 229, 379, 384, 389}) {
+            EXPECT_TRUE(painted(pieces, 0, x, y)) << x << "," << y;
+        }
+        for (const int x : {0, 20, 120, 160, 300, 420, 479}) {
+            EXPECT_FALSE(painted(pieces, 0, x, y)) << x << "," << y;
+        }
+    }
+}
+
 TEST(DrawPlanner, WhatPaintsNothingOrIsNoRectangleIsKeptWhole) {
     const auto texture = band();
     DrawList list;
