@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/render/texture.h"
 
@@ -240,6 +241,13 @@ void DrawPlanner::_spans_by_columns(const DrawCommand& c, const Segment& segment
 
 void DrawPlanner::_mark_inked_columns(const std::vector<uint8_t>& ink, int width, int band_first,
                                       int band_last, int col_begin, int col_end) {
+    // Which texel columns hold ink anywhere in those bands, so a view column asks one row.
+    _band_ink.assign(ink.begin() + static_cast<ptrdiff_t>(band_first) * width,
+                     ink.begin() + static_cast<ptrdiff_t>(band_first + 1) * width);
+    for (int band = band_first + 1; band <= band_last; ++band) {
+        const uint8_t* row = ink.data() + static_cast<size_t>(band) * width;
+        for (int x = 0; x < width; ++x) _band_ink[static_cast<size_t>(x)] |= row[x];
+    }
     _inked.assign(static_cast<size_t>(col_end - col_begin), 0);
     // Each rectangle visits only the columns it may reach (a band repeats its picture side by
     // side, so asking every rectangle about every column costs their product).
@@ -251,15 +259,12 @@ void DrawPlanner::_mark_inked_columns(const std::vector<uint8_t>& ink, int width
         const int end = clamp_to(std::ceil(r.x1 + EDGE_MARGIN - 0.5f) + 2.0f, col_begin, col_end);
         for (int col = first; col < end; ++col) {
             uint8_t& inked = _inked[static_cast<size_t>(col - col_begin)];
-            if (inked == 0 && _rect_inks_column(r, ink, width, band_first, band_last, col)) {
-                inked = 1;
-            }
+            if (inked == 0 && _rect_inks_column(r, _band_ink.data(), width, col)) inked = 1;
         }
     }
 }
 
-bool DrawPlanner::_rect_inks_column(const Rect& r, const std::vector<uint8_t>& ink, int width,
-                                    int band_first, int band_last, int col) {
+bool DrawPlanner::_rect_inks_column(const Rect& r, const uint8_t* band_ink, int width, int col) {
     const float centre = static_cast<float>(col) + 0.5f;
     // Pixels near an edge may be painted by it or not: they are judged as inside.
     if (centre < r.x0 - EDGE_MARGIN || centre > r.x1 + EDGE_MARGIN) return false;
@@ -267,11 +272,8 @@ bool DrawPlanner::_rect_inks_column(const Rect& r, const std::vector<uint8_t>& i
     const float t = u * static_cast<float>(width);
     const int x0 = clamp_to(std::floor(t - ROW_MARGIN), 0, width - 1);
     const int x1 = clamp_to(std::floor(t + ROW_MARGIN), 0, width - 1);
-    for (int band = band_first; band <= band_last; ++band) {
-        const uint8_t* row = ink.data() + static_cast<size_t>(band) * width;
-        for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) {
-            if (row[x] != 0) return true;
-        }
+    for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) {
+        if (band_ink[x] != 0) return true;
     }
     return false;
 }

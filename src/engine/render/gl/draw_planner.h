@@ -77,9 +77,9 @@ private:
     /// lie in ink bands [band_first, band_last]: whether each may show ink.
     void _mark_inked_columns(const std::vector<uint8_t>& ink, int width, int band_first,
                              int band_last, int col_begin, int col_end);
-    /// Whether rectangle `r` may paint ink into view column `col` of those rows.
-    static bool _rect_inks_column(const Rect& r, const std::vector<uint8_t>& ink, int width,
-                                  int band_first, int band_last, int col);
+    /// Whether rectangle `r` may paint ink into view column `col` of those rows, where
+    /// `band_ink` says which of the texture's `width` columns hold ink in them.
+    static bool _rect_inks_column(const Rect& r, const uint8_t* band_ink, int width, int col);
     bool _hidden(int row, int col_begin, int col_end) const;
     void _cover(int row, int col_begin, int col_end);
 
@@ -91,6 +91,7 @@ private:
     std::vector<Span> _spans;
     std::vector<std::pair<int, int>> _runs;  ///< columns [first, second) that may show ink
     std::vector<uint8_t> _inked;             ///< per column of a band: it may show ink
+    std::vector<uint8_t> _band_ink;          ///< per texel column: ink in the band's texel rows
     bool _columns_follow = false;
     bool _one_mapping = false;  ///< all rectangles map view rows to texture rows alike
     /// Per view row, columns [first, second) that later opaque quads paint.
