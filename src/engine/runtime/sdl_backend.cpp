@@ -160,12 +160,13 @@ void SdlBackend::_log_render_stats() const {
     const auto frames = static_cast<double>(run.frames);
     Log::info(
         "SdlBackend: render stats over %llu frames: %.1f draw calls, %.1f commands, "
-        "%.1f of them blended, overdraw %.2f (%.2f blended) per frame",
+        "%.1f of them blended, overdraw %.2f (%.2f blended), %.1f target switches per frame",
         static_cast<unsigned long long>(run.frames), static_cast<double>(run.draw_calls) / frames,
         static_cast<double>(run.commands) / frames,
         static_cast<double>(run.blended_draw_calls) / frames,
         run.view_pixels > 0.0 ? run.covered_pixels / run.view_pixels : 0.0,
-        run.view_pixels > 0.0 ? run.blended_pixels / run.view_pixels : 0.0);
+        run.view_pixels > 0.0 ? run.blended_pixels / run.view_pixels : 0.0,
+        static_cast<double>(run.target_switches) / frames);
 }
 
 void SdlBackend::_update_layout() {

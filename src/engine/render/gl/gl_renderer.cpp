@@ -140,6 +140,7 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::init(ProcLoader loader) {
     _run_stats = {};
+    _window_targeted = true;
     _bgra_target = has_extension("GL_EXT_texture_format_BGRA8888");
     _blit_framebuffer = nullptr;
     if (loader != nullptr && is_es3_or_later()) {
@@ -243,6 +244,7 @@ void GlRenderer::render(const DrawList& list, int view_width, int view_height) {
     _textures.collect_released();
     if (!_ensure_target(view_width, view_height)) return;
 
+    _note_target(false);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glViewport(0, 0, view_width, view_height);
     glClearColor(_clear_color.r, _clear_color.g, _clear_color.b, _clear_color.a);
@@ -289,6 +291,13 @@ void GlRenderer::render(const DrawList& list, int view_width, int view_height) {
     _run_stats.blended_pixels += _stats.blended_pixels;
     _run_stats.view_pixels += _stats.view_pixels;
     _has_frame = true;
+}
+
+void GlRenderer::_note_target(bool window) {
+    if (window == _window_targeted) return;
+    _window_targeted = window;
+    ++_stats.target_switches;
+    ++_run_stats.target_switches;
 }
 
 const DrawVertex* GlRenderer::_build_runs(const DrawList& list, uint32_t* vertex_count) {
@@ -433,6 +442,7 @@ void GlRenderer::_set_projection(float scale_x, float scale_y, float offset_x, f
 
 void GlRenderer::present_to_window(const ViewLayout& layout, int window_width, int window_height) {
     if (!is_ready() || !_has_frame || window_width <= 0 || window_height <= 0) return;
+    _note_target(true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window_width, window_height);
     // The picture is opaque: only the bars beside it need clearing, and a window it fills

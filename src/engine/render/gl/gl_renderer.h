@@ -34,6 +34,10 @@ public:
         double covered_pixels = 0.0;
         double blended_pixels = 0.0;  ///< of those, the ones painted with blending
         int view_pixels = 0;
+        /// Switches between the picture and the window as the frame's target, its present
+        /// included: a software rasteriser finishes a whole scene at each, waking every one of
+        /// its threads (read-backs for screenshots aside).
+        int target_switches = 0;
     };
     /// The sums of every frame drawn since init().
     struct RunStats {
@@ -44,6 +48,7 @@ public:
         double covered_pixels = 0.0;
         double blended_pixels = 0.0;
         double view_pixels = 0.0;
+        uint64_t target_switches = 0;
     };
 
     GlRenderer() = default;
@@ -102,6 +107,8 @@ private:
         uint32_t count = 0;
     };
 
+    /// Counts a switch when the frame's drawing moves to the window or back to the picture.
+    void _note_target(bool window);
     bool _ensure_target(int width, int height);
     void _release_target();
     /// Groups the commands into runs and, when their vertices are not already in draw order,
@@ -134,6 +141,7 @@ private:
     int _target_width = 0;
     int _target_height = 0;
     bool _has_frame = false;
+    bool _window_targeted = true;  ///< what render() and present_to_window() last drew into
     /// The picture is stored as BGRA where the context can, the order a software rasteriser's
     /// window uses, so copying it into the window needs no swizzle.
     bool _bgra_target = false;

@@ -89,5 +89,33 @@ TEST(GlRendererWindow, ShowsThePictureScaledWithBlackBars) {
     }
 }
 
+TEST(GlRendererWindow, AFrameAndItsPresentSwitchTargetTwice) {
+    // Each switch is a scene a software rasteriser wakes all its threads for; a frame needs its
+    // picture and the window, and nothing more.
+    for (const bool blit : {true, false}) {
+        OffscreenDisplay display;
+        if (!display.open(960, 540)) GTEST_SKIP() << OffscreenDisplay::NO_GL;
+        GlRenderer& renderer = display.backend.renderer();
+        if (!blit) {
+            renderer.shutdown();
+            ASSERT_TRUE(renderer.init());
+        }
+        const ViewLayout& layout = display.backend.layout();
+        const auto texture = pattern(layout.view_width, layout.view_height);
+        DrawList list;
+        quad(list, {0, 0, 100, 100}, Color(), texture.get());
+        for (int frame = 0; frame < 3; ++frame) {
+            renderer.render(list, layout.view_width, layout.view_height);
+            renderer.present_to_window(layout, 960, 540);
+            EXPECT_EQ(renderer.last_frame_stats().target_switches, 2) << blit << " " << frame;
+        }
+        // Drawn again without a present, the picture stays the target.
+        renderer.render(list, layout.view_width, layout.view_height);
+        renderer.render(list, layout.view_width, layout.view_height);
+        EXPECT_EQ(renderer.last_frame_stats().target_switches, 0) << blit;
+        EXPECT_EQ(renderer.run_stats().target_switches, 7u) << blit;
+    }
+}
+
 }  // namespace
 }  // namespace tarvik
