@@ -54,7 +54,7 @@ bool NetSession::is_peer_open(uint32_t peer) const {
 
 bool NetSession::_send(uint32_t peer, Endpoint endpoint, const Bytes& payload) {
     WebSocketConnection* connection = this->peer(peer);
-    return connection != nullptr && connection->send(frame(endpoint, payload));
+    return connection != nullptr && connection->send_owned(frame(endpoint, payload));
 }
 
 bool NetSession::send_inputs(const Bytes& packet) {
