@@ -129,9 +129,9 @@ void NetServer::_flush_outbox(NetSlot& slot, NetSnapshotStream::SharedEvents* sh
         !_is_open(slot)) {
         return;
     }
-    const Bytes packed = shared != nullptr ? slot.stream.take_events(slot.packing, *shared)
-                                           : slot.stream.take_events(slot.packing);
-    if (NetSession* session = this->session()) session->send_events(slot.peer, packed);
+    Bytes packed = shared != nullptr ? slot.stream.take_events(slot.packing, *shared)
+                                     : slot.stream.take_events(slot.packing);
+    if (NetSession* session = this->session()) session->send_events(slot.peer, std::move(packed));
 }
 
 // --- capture and snapshots --------------------------------------------------------------------

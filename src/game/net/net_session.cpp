@@ -57,6 +57,14 @@ bool NetSession::_send(uint32_t peer, Endpoint endpoint, const Bytes& payload) {
     return connection != nullptr && connection->send_owned(frame(endpoint, payload));
 }
 
+bool NetSession::_send(uint32_t peer, Endpoint endpoint, Bytes&& payload) {
+    WebSocketConnection* connection = this->peer(peer);
+    if (connection == nullptr) return false;
+    // Moving the payload up a byte costs less than a buffer of its own and a copy.
+    payload.insert(payload.begin(), static_cast<uint8_t>(endpoint));
+    return connection->send_owned(std::move(payload));
+}
+
 bool NetSession::send_inputs(const Bytes& packet) {
     return _send(SERVER_PEER, Endpoint::C_INPUTS, packet);
 }
@@ -71,6 +79,14 @@ bool NetSession::send_snapshot(uint32_t peer, const Bytes& packed) {
 
 bool NetSession::send_events(uint32_t peer, const Bytes& packed) {
     return _send(peer, Endpoint::S_EVENTS, packed);
+}
+
+bool NetSession::send_snapshot(uint32_t peer, Bytes&& packed) {
+    return _send(peer, Endpoint::S_SNAPSHOT, std::move(packed));
+}
+
+bool NetSession::send_events(uint32_t peer, Bytes&& packed) {
+    return _send(peer, Endpoint::S_EVENTS, std::move(packed));
 }
 
 bool NetSession::send_control(uint32_t peer, const Array& message) {
