@@ -27,6 +27,7 @@
 #include "game/net/net_control.h"
 #include "game/net/net_server.h"
 #include "game/net/net_session.h"
+#include "game/net/net_snapshot_stream.h"
 #include "game/register_game_classes.h"
 #include "game/services/audio_manager.h"
 #include "game/services/services.h"
@@ -196,7 +197,8 @@ double thread_cpu_usec() {
 // The same room as a room server runs it: one tick every 1/60 s of wall time, idle between
 // ticks, so each tick starts with whatever the rest of the machine left in the caches. The
 // counters are the thread's CPU time per tick (the simulation and the server's socket work);
-// the clients' reading is left out. Five seconds of play.
+// the clients' reading is left out, and the ticks that carry snapshots are also counted apart.
+// Five seconds of play.
 void BM_RoomTickPaced(benchmark::State& state) {
     BenchRoom room;
     if (const std::string error = room.open(); !error.empty()) {
@@ -207,22 +209,38 @@ void BM_RoomTickPaced(benchmark::State& state) {
     const auto period = std::chrono::microseconds(16'667);
     std::vector<double> ticks;
     ticks.reserve(1 << 12);
+    // The ticks that sent the first client a snapshot, and the others, apart.
+    double snapshot_total = 0.0;
+    double other_total = 0.0;
+    size_t snapshot_count = 0;
+    const NetSnapshotStream& first = room.server->slots[0].stream;
     auto next = Wall::now();
     for (auto _ : state) {
         room.feed();
+        const int64_t sent = first.snapshots_sent();
         const double start = thread_cpu_usec();
         room.graph.step_physics();
         NetPoll::poll();
-        ticks.push_back(thread_cpu_usec() - start);
+        const double spent = thread_cpu_usec() - start;
+        ticks.push_back(spent);
+        if (first.snapshots_sent() != sent) {
+            snapshot_total += spent;
+            ++snapshot_count;
+        } else {
+            other_total += spent;
+        }
         for (BenchPeer& p : room.peers) p.drain();
         next += period;
         std::this_thread::sleep_until(next);
     }
-    double total = 0.0;
-    for (double t : ticks) total += t;
-    state.counters["cpu_us_mean"] = ticks.empty() ? 0.0 : total / static_cast<double>(ticks.size());
+    const auto mean = [](double total, size_t count) {
+        return count == 0 ? 0.0 : total / static_cast<double>(count);
+    };
+    state.counters["cpu_us_mean"] = mean(snapshot_total + other_total, ticks.size());
     state.counters["cpu_us_p50"] = percentile(ticks, 0.5);
     state.counters["cpu_us_p99"] = percentile(ticks, 0.99);
+    state.counters["cpu_us_snapshot_ticks"] = mean(snapshot_total, snapshot_count);
+    state.counters["cpu_us_other_ticks"] = mean(other_total, ticks.size() - snapshot_count);
 }
 BENCHMARK(BM_RoomTickPaced)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseRealTime();
 

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "engine/core/rng.h"
+#include "engine/core/value_writer.h"
 #include "engine/render/animated_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/scene/scene_graph.h"
+#include "game/core/player_net_state.h"
 #include "game/net/net_event_list.h"
 #include "game/wire/net_codec.h"
 #include "game/wire/net_protocol.h"
@@ -219,6 +221,47 @@ void BM_SnapshotDecode(benchmark::State& state) {
     state.counters["entities"] = double(snapshot.entities.size());
 }
 BENCHMARK(BM_SnapshotDecode)->ArgName("keyframe")->Arg(1)->Arg(0);
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// One slot's ack bodies as the room server encodes them, its player running and firing: built
+// as a dictionary and serialised (0), or written typed into a kept buffer (1). The bytes are
+// the same; the bodies' capture from the scene is not counted in either.
+void BM_AckBodiesEncode(benchmark::State& state) {
+    const bool typed = state.range(0) == 1;
+    PlayerNetState player;
+    player.position = {1520.5f, 180.25f};
+    player.velocity = {120.0f, 0.0f};
+    player.on_floor = true;
+    player.state_name = "Run";
+    player.gun = {"resources/weapons/pistol", -1, 0.12, 0.05, 0.0, 340};
+    Bytes kept;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        player.position.x += 1.0f;
+        if (typed) {
+            kept.clear();
+            ValueWriter writer(kept);
+            writer.array(1);
+            writer.array(2);
+            writer.integer(NetProtocol::PLAYER_ID_BASE);
+            player.write_wire(writer);
+            bytes = kept.size();
+            benchmark::DoNotOptimize(kept.data());
+        } else {
+            const Bytes encoded = NetProtocol::serialize(
+                Array{Array{NetProtocol::PLAYER_ID_BASE, player.to_dictionary()}});
+            bytes = encoded.size();
+            benchmark::DoNotOptimize(encoded.data());
+        }
+    }
+    state.counters["ack_bytes"] = double(bytes);
+}
+BENCHMARK(BM_AckBodiesEncode)->ArgName("typed")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace tarvik

@@ -33,6 +33,12 @@ bool Deflate::available() {
 // format, read by every inflater, for half the reset. A smaller table costs more than it
 // saves on a keyframe of several kilobytes.
 Bytes Deflate::compress(const uint8_t* data, size_t size, const Bytes* dictionary) {
+    Bytes out;
+    if (!compress_into(data, size, dictionary, out)) return {};
+    return out;
+}
+
+bool Deflate::compress_into(const uint8_t* data, size_t size, const Bytes* dictionary, Bytes& out) {
     struct Stream {
         z_stream z{};
         bool ready = false;
@@ -47,7 +53,7 @@ Bytes Deflate::compress(const uint8_t* data, size_t size, const Bytes* dictionar
     thread_local Stream stream;
     if (!stream.ready || size > std::numeric_limits<uInt>::max()) {
         Log::error("Deflate: cannot compress %zu bytes", size);
-        return {};
+        return false;
     }
     z_stream& z = stream.z;
     deflateReset(&z);
@@ -55,20 +61,22 @@ Bytes Deflate::compress(const uint8_t* data, size_t size, const Bytes* dictionar
         deflateSetDictionary(&z, dictionary->data(), static_cast<uInt>(dictionary->size())) !=
             Z_OK) {
         Log::error("Deflate: cannot set a dictionary of %zu bytes", dictionary->size());
-        return {};
+        return false;
     }
-    Bytes out(deflateBound(&z, static_cast<uLong>(size)));
+    const size_t at = out.size();
+    out.resize(at + deflateBound(&z, static_cast<uLong>(size)));
     z.next_in = const_cast<Bytef*>(data);
     z.avail_in = static_cast<uInt>(size);
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
+    z.next_out = out.data() + at;
+    z.avail_out = static_cast<uInt>(out.size() - at);
     const int result = deflate(&z, Z_FINISH);
     if (result != Z_STREAM_END) {
         Log::error("Deflate: cannot compress %zu bytes (zlib %d)", size, result);
-        return {};
+        out.resize(at);
+        return false;
     }
-    out.resize(z.total_out);
-    return out;
+    out.resize(at + z.total_out);
+    return true;
 }
 
 bool Deflate::inflate(const uint8_t* data, size_t size, size_t expected_size, Bytes& out,

@@ -28,6 +28,11 @@ public:
     static Bytes compress(const Bytes& data, const Bytes* dictionary = nullptr) {
         return compress(data.data(), data.size(), dictionary);
     }
+    /// The same stream appended to `out`, which keeps what it held: a framed payload is
+    /// deflated in place behind its header, with no buffer of its own to copy from. False
+    /// (and `out` as it was) on failure.
+    static bool compress_into(const uint8_t* data, size_t size, const Bytes* dictionary,
+                              Bytes& out);
 
     /// Inflates `data`, which must give exactly `expected_size` bytes. On failure `out` is
     /// empty and `error` (when given) says why. A stream made with a preset dictionary needs

@@ -23,6 +23,13 @@ public:
     uint32_t peer_id() const override { return _session->peer_id(); }
     WebSocketState state() const override { return _session->state(); }
     bool send(const uint8_t* data, size_t size) override { return _session->send(data, size); }
+    bool send_owned(Bytes&& message) override {
+        if constexpr (requires(Session & s, Bytes && m) { s.send_owned(std::move(m)); }) {
+            return _session->send_owned(std::move(message));
+        } else {
+            return _session->send(message.data(), message.size());
+        }
+    }
     bool receive(Bytes& message) override { return _session->receive(message); }
     void hold_sends() override { _session->hold_sends(); }
     void release_sends() override { _session->release_sends(); }

@@ -17,6 +17,11 @@ Bytes Deflate::compress(const uint8_t*, size_t size, const Bytes*) {
     return {};
 }
 
+bool Deflate::compress_into(const uint8_t* data, size_t size, const Bytes* dictionary, Bytes&) {
+    compress(data, size, dictionary);
+    return false;
+}
+
 bool Deflate::inflate(const uint8_t* data, size_t size, size_t expected_size, Bytes& out,
                       std::string* error, const Bytes* dictionary) {
     return ZlibInflate::inflate(data, size, expected_size, out, error, dictionary);

@@ -65,6 +65,8 @@ public:
     /// would push the queued output past the cap, in which case the peer is dropped.
     virtual bool send(const uint8_t* data, size_t size) = 0;
     bool send(const Bytes& message) { return send(message.data(), message.size()); }
+    /// As send(), handing the buffer over: a transport that queues it keeps it instead of a copy.
+    virtual bool send_owned(Bytes&& message) { return send(message.data(), message.size()); }
     /// Takes the oldest message received; false when there is none.
     virtual bool receive(Bytes& message) = 0;
     /// What is sent from hold_sends() to release_sends() leaves together, in as few packets as

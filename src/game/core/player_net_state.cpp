@@ -8,7 +8,7 @@ namespace tarvik {
 namespace {
 
 /// The soldier's own entries and its gun's.
-constexpr size_t WIRE_ENTRIES = 25;
+constexpr size_t WIRE_ENTRIES = 19 + WeaponNetState::WIRE_ENTRIES;
 
 }  // namespace
 
@@ -36,6 +36,50 @@ Dictionary PlayerNetState::to_dictionary() const {
     state.set("frame_clamps", int64_t{frame_clamps});
     gun.write_into(state);
     return state;
+}
+
+// The same keys, types and order as to_dictionary(): the acknowledgements carry either.
+void PlayerNetState::write_wire(ValueWriter& out, size_t extra) const {
+    out.dictionary(WIRE_ENTRIES + extra);
+    out.key("position");
+    out.vector2(position);
+    out.key("velocity");
+    out.vector2(velocity);
+    out.key("on_floor");
+    out.boolean(on_floor);
+    out.key("state");
+    out.string(state_name);
+    out.key("cut_done");
+    out.boolean(cut_done);
+    out.key("death_type");
+    out.integer(static_cast<int64_t>(death_type));
+    out.key("coyote");
+    out.real(coyote);
+    out.key("jump_buffer");
+    out.real(jump_buffer);
+    out.key("drop");
+    out.real(drop);
+    out.key("mask");
+    out.integer(static_cast<int64_t>(mask));
+    out.key("stance");
+    out.integer(stance);
+    out.key("air_jumps");
+    out.integer(air_jumps);
+    out.key("armor");
+    out.integer(armor);
+    out.key("facing");
+    out.integer(facing);
+    out.key("aim_raw");
+    out.real(aim_raw);
+    out.key("invincible");
+    out.real(invincible);
+    out.key("input_enabled");
+    out.boolean(input_enabled);
+    out.key("driving");
+    out.boolean(driving);
+    out.key("frame_clamps");
+    out.integer(frame_clamps);
+    gun.write_entries(out);
 }
 
 PlayerNetState PlayerNetState::from_dictionary(const Dictionary& state, std::string* rejected) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/math_types.h"
+#include "engine/core/value_writer.h"
 #include "engine/core/variant.h"
 #include "game/core/damage.h"
 #include "game/core/layers.h"
@@ -46,6 +47,9 @@ struct PlayerNetState {
     bool is_dead() const { return state_name == DEAD; }
 
     Dictionary to_dictionary() const;
+    /// The encoding of to_dictionary(), with `extra` entries after the wire's own (their count
+    /// only: the caller writes them next), written without building the dictionary.
+    void write_wire(ValueWriter& out, size_t extra = 0) const;
     /// `state` as typed fields; when `rejected` is given it gets the keys that were missing or
     /// unusable (and so took their defaults), joined by ", ", or "" when there were none.
     static PlayerNetState from_dictionary(const Dictionary& state, std::string* rejected = nullptr);

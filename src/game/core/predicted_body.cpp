@@ -1,5 +1,6 @@
 #include "game/core/predicted_body.h"
 
+#include "engine/core/value_codec.h"
 #include "game/core/net_state_reader.h"
 
 namespace tarvik {
@@ -29,6 +30,17 @@ void PredictedBody::mark_inputs_guessed(Dictionary& state) {
 
 bool PredictedBody::inputs_guessed(const Dictionary& state) {
     return state.has(INPUTS_GUESSED);
+}
+
+void PredictedBody::write_inputs_guessed(ValueWriter& out) {
+    out.key(INPUTS_GUESSED);
+    out.boolean(true);
+}
+
+void PredictedBody::write_net_state(ValueWriter& out, bool guessed) const {
+    Dictionary state = capture_net_state();
+    if (guessed) mark_inputs_guessed(state);
+    ValueCodec::encode_into(Variant(std::move(state)), out.bytes());
 }
 
 }  // namespace tarvik

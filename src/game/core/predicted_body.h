@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math_types.h"
+#include "engine/core/value_writer.h"
 #include "engine/core/variant.h"
 #include "game/core/core_fwd.h"
 
@@ -37,10 +38,17 @@ public:
     /// input frames of that slot since the previous acknowledgement.
     static void mark_inputs_guessed(Dictionary& state);
     static bool inputs_guessed(const Dictionary& state);
+    /// The entry mark_inputs_guessed() adds, encoded: a body's write_net_state() counts it in
+    /// its dictionary and writes it last.
+    static void write_inputs_guessed(ValueWriter& out);
 
     /// The input frame consumed in this step; 0 when the body has none.
     virtual uint32_t net_input_frame() const = 0;
     virtual Dictionary capture_net_state() const = 0;
+    /// The encoding of capture_net_state(), marked by mark_inputs_guessed() when
+    /// `inputs_guessed`: what the room server acknowledges, written into its snapshot. A body
+    /// with a typed state writes it without building the dictionary; the bytes are the same.
+    virtual void write_net_state(ValueWriter& out, bool inputs_guessed) const;
     /// True when the prediction agrees with the server closely enough to need no correction.
     virtual bool net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,
                                    double tolerance) = 0;

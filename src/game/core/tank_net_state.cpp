@@ -1,6 +1,7 @@
 #include "game/core/tank_net_state.h"
 
 #include <string>
+#include <utility>
 
 #include "game/core/net_state_reader.h"
 
@@ -45,6 +46,43 @@ Dictionary TankNetState::to_dictionary() const {
     state.set("cannon", gun_entry(cannon));
     state.set("lob", gun_entry(lob));
     return state;
+}
+
+// The same keys, types and order as to_dictionary(): the acknowledgements carry either.
+void TankNetState::write_wire(ValueWriter& out, size_t extra) const {
+    out.dictionary(WIRE_ENTRIES + extra);
+    out.key("position");
+    out.vector2(position);
+    out.key("velocity");
+    out.vector2(velocity);
+    out.key("on_floor");
+    out.boolean(on_floor);
+    out.key("state");
+    out.string(state_name);
+    out.key("facing");
+    out.integer(facing);
+    out.key("cannon_angle");
+    out.real(cannon_angle);
+    out.key("aim_detent");
+    out.boolean(aim_detent);
+    out.key("coyote");
+    out.real(coyote);
+    out.key("jump_buffer");
+    out.real(jump_buffer);
+    out.key("drop");
+    out.real(drop);
+    out.key("jump_cut_done");
+    out.boolean(jump_cut_done);
+    out.key("collision_mask");
+    out.integer(static_cast<int64_t>(collision_mask));
+    for (const auto& [name, gun] : {std::pair{"cannon", &cannon}, std::pair{"lob", &lob}}) {
+        out.key(name);
+        if (*gun) {
+            (*gun)->write_wire(out);
+        } else {
+            out.dictionary(0);
+        }
+    }
 }
 
 TankNetState TankNetState::from_dictionary(const Dictionary& state, std::string* rejected) {

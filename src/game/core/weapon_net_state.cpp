@@ -19,6 +19,27 @@ void WeaponNetState::write_into(Dictionary& state) const {
     state.set("shot_index", shot_index);
 }
 
+// The same keys, types and order as write_into(): the acknowledgements carry either.
+void WeaponNetState::write_entries(ValueWriter& out) const {
+    out.key("weapon");
+    out.string(weapon_path);
+    out.key("ammo");
+    out.integer(ammo);
+    out.key("cooldown");
+    out.real(cooldown);
+    out.key("since_shot");
+    out.real(since_shot);
+    out.key("suppressed");
+    out.real(suppressed);
+    out.key("shot_index");
+    out.integer(shot_index);
+}
+
+void WeaponNetState::write_wire(ValueWriter& out) const {
+    out.dictionary(WIRE_ENTRIES);
+    write_entries(out);
+}
+
 WeaponNetState WeaponNetState::from_dictionary(const Dictionary& state) {
     NetStateReader reader(state);
     return read_from(reader);

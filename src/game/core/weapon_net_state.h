@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/value_writer.h"
 #include "engine/core/variant.h"
 
 namespace tarvik {
@@ -28,6 +29,12 @@ struct WeaponNetState {
     Dictionary to_dictionary() const;
     /// Adds the six entries to `state`, after what it holds (the soldier's flat state).
     void write_into(Dictionary& state) const;
+    /// The six entries as write_into() adds them, encoded (the dictionary's count is the
+    /// caller's).
+    void write_entries(ValueWriter& out) const;
+    /// The encoding of to_dictionary().
+    void write_wire(ValueWriter& out) const;
+    static constexpr size_t WIRE_ENTRIES = 6;
     static WeaponNetState from_dictionary(const Dictionary& state);
     /// Reads the six entries through `reader`, which notes the unusable ones.
     static WeaponNetState read_from(NetStateReader& reader);

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/variant.h"
@@ -40,6 +41,7 @@
 namespace tarvik {
 
 class NetSession;
+class PredictedBody;
 class Node;
 
 class NetServer : public Node {
@@ -148,7 +150,8 @@ private:
     void _flush_outbox(NetSlot& slot, NetSnapshotStream::SharedEvents* shared = nullptr);
     void _send_snapshots(int64_t tick);
     void _send_snapshot(NetSlot& slot, const NetWorldCapture::World& world, int64_t tick);
-    Array _ack_bodies(NetSlot& slot);
+    /// The slot's ack bodies encoded into `out` (emptied first); empty when none are due.
+    void _write_ack_bodies(NetSlot& slot, Bytes& out);
 
     NetLoginGate _gate;
     NetRoomPeers _peers;
@@ -157,6 +160,9 @@ private:
     int64_t _tick = 0;
     NetRoomClock _clock;
     NetWorldCapture _capture;
+    /// One slot's ack bodies, encoded: the buffer is kept from snapshot to snapshot.
+    Bytes _ack_scratch;
+    std::vector<std::pair<int64_t, const PredictedBody*>> _acked_bodies;
     NetTickStats _stats;
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/value_writer.h"
 #include "engine/net/websocket.h"
 #include "engine/object/cached_cast.h"
 #include "engine/scene/scene_graph.h"
@@ -128,9 +129,9 @@ void NetServer::_flush_outbox(NetSlot& slot, NetSnapshotStream::SharedEvents* sh
         !_is_open(slot)) {
         return;
     }
-    const Bytes packed = shared != nullptr ? slot.stream.take_events(slot.packing, *shared)
-                                           : slot.stream.take_events(slot.packing);
-    if (NetSession* session = this->session()) session->send_events(slot.peer, packed);
+    Bytes packed = shared != nullptr ? slot.stream.take_events(slot.packing, *shared)
+                                     : slot.stream.take_events(slot.packing);
+    if (NetSession* session = this->session()) session->send_events(slot.peer, std::move(packed));
 }
 
 // --- capture and snapshots --------------------------------------------------------------------
@@ -194,31 +195,37 @@ void NetServer::_send_snapshot(NetSlot& slot, const NetWorldCapture::World& worl
         header.checkpoint_id = state->checkpoint_id;
         header.checkpoint_position = state->checkpoint_position;
     }
-    header.acks = _ack_bodies(slot);
-    session->send_snapshot(slot.peer,
-                           slot.stream.write_snapshot(std::move(header), _capture, slot.packing));
+    _write_ack_bodies(slot, _ack_scratch);
+    session->send_snapshot(slot.peer, slot.stream.write_snapshot(std::move(header), _capture,
+                                                                 slot.packing, _ack_scratch));
 }
 
-Array NetServer::_ack_bodies(NetSlot& slot) {
+// The bodies' states go straight from their typed form into the bytes: no dictionary is built.
+void NetServer::_write_ack_bodies(NetSlot& slot, Bytes& out) {
+    out.clear();
     const SceneGraph* graph = this->graph();
     auto* player =
         graph != nullptr ? cached_cast<Player>(Players::by_slot(*graph, slot.index)) : nullptr;
-    if (player == nullptr) return {};
+    if (player == nullptr) return;
     const NetInputBuffer::Ack ack = slot.input.acknowledge(slot.stream.keyframe());
-    if (!ack.bodies) return {};
-    Array bodies;
-    const auto add = [&](int64_t id, Dictionary state) {
-        if (ack.guessed) PredictedBody::mark_inputs_guessed(state);
-        bodies.push_back(Array{id, std::move(state)});
-    };
-    add(NetProtocol::PLAYER_ID_BASE + slot.index, player->capture_net_state());
+    if (!ack.bodies) return;
+    // Each [id, state] pair; the tanks the player drives follow the player.
+    std::vector<std::pair<int64_t, const PredictedBody*>>& bodies = _acked_bodies;
+    bodies.clear();
+    bodies.emplace_back(NetProtocol::PLAYER_ID_BASE + slot.index, player);
     for (Node* node : graph->nodes_in_group("vehicle")) {
         auto* tank = cached_cast<MiniTank>(node);
         const int id = registry().id_of(node);
         if (tank == nullptr || id == 0 || tank->driver() != player) continue;
-        add(id, tank->capture_net_state());
+        bodies.emplace_back(id, tank);
     }
-    return bodies;
+    ValueWriter writer(out);
+    writer.array(bodies.size());
+    for (const auto& [id, body] : bodies) {
+        writer.array(2);
+        writer.integer(id);
+        body->write_net_state(writer, ack.guessed);
+    }
 }
 
 }  // namespace tarvik

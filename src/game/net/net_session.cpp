@@ -54,7 +54,15 @@ bool NetSession::is_peer_open(uint32_t peer) const {
 
 bool NetSession::_send(uint32_t peer, Endpoint endpoint, const Bytes& payload) {
     WebSocketConnection* connection = this->peer(peer);
-    return connection != nullptr && connection->send(frame(endpoint, payload));
+    return connection != nullptr && connection->send_owned(frame(endpoint, payload));
+}
+
+bool NetSession::_send(uint32_t peer, Endpoint endpoint, Bytes&& payload) {
+    WebSocketConnection* connection = this->peer(peer);
+    if (connection == nullptr) return false;
+    // Moving the payload up a byte costs less than a buffer of its own and a copy.
+    payload.insert(payload.begin(), static_cast<uint8_t>(endpoint));
+    return connection->send_owned(std::move(payload));
 }
 
 bool NetSession::send_inputs(const Bytes& packet) {
@@ -71,6 +79,14 @@ bool NetSession::send_snapshot(uint32_t peer, const Bytes& packed) {
 
 bool NetSession::send_events(uint32_t peer, const Bytes& packed) {
     return _send(peer, Endpoint::S_EVENTS, packed);
+}
+
+bool NetSession::send_snapshot(uint32_t peer, Bytes&& packed) {
+    return _send(peer, Endpoint::S_SNAPSHOT, std::move(packed));
+}
+
+bool NetSession::send_events(uint32_t peer, Bytes&& packed) {
+    return _send(peer, Endpoint::S_EVENTS, std::move(packed));
 }
 
 bool NetSession::send_control(uint32_t peer, const Array& message) {

@@ -72,6 +72,9 @@ public:
     bool send_control_to_server(const Array& message);
     bool send_snapshot(uint32_t peer, const Bytes& packed);
     bool send_events(uint32_t peer, const Bytes& packed);
+    /// The same, framed in the payload's own buffer, which goes to the socket's queue as it is.
+    bool send_snapshot(uint32_t peer, Bytes&& packed);
+    bool send_events(uint32_t peer, Bytes&& packed);
     bool send_control(uint32_t peer, const Array& message);
 
     // --- receiving ---------------------------------------------------------------------------
@@ -87,6 +90,7 @@ public:
 
 private:
     bool _send(uint32_t peer, Endpoint endpoint, const Bytes& payload);
+    bool _send(uint32_t peer, Endpoint endpoint, Bytes&& payload);
 
     std::map<uint32_t, std::shared_ptr<WebSocketConnection>> _peers;
 };

@@ -73,14 +73,17 @@ bool NetSnapshotStream::skip_for_backlog(size_t queued_out_bytes) {
 }
 
 Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCapture& capture,
-                                        NetProtocol::Packing packing) {
+                                        NetProtocol::Packing packing,
+                                        std::span<const uint8_t> encoded_acks) {
     if (_keyframe) _cache.clear();
     header.keyframe = _keyframe;
     const std::vector<std::string>& names = capture.names();
     for (size_t i = _names_sent; i < names.size(); ++i) header.names.push_back(names[i]);
     _names_sent = names.size();
 
-    NetSnapshot::Writer writer(header, std::move(_unpacked));
+    NetSnapshot::Writer writer =
+        encoded_acks.empty() ? NetSnapshot::Writer(header, std::move(_unpacked))
+                             : NetSnapshot::Writer(header, encoded_acks, std::move(_unpacked));
     for (const auto& [id, tracks] : capture.world().tracks) {
         std::vector<Bytes>& cached = _cache[id];
         const uint32_t mask = NetSnapshot::changed_mask(cached, tracks);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -68,8 +69,11 @@ public:
     /// got them (all of them in a keyframe). With DICTIONARY packing it is deflated against the
     /// snapshot before it, except a keyframe and one in every STANDALONE_EVERY, so a client that
     /// lost its reference reads again within a second.
+    /// `encoded_acks`, when not empty, are the ack bodies already encoded, written instead of
+    /// `header.acks`.
     Bytes write_snapshot(NetSnapshot header, const NetWorldCapture& capture,
-                         NetProtocol::Packing packing = NetProtocol::Packing::DEFLATE);
+                         NetProtocol::Packing packing = NetProtocol::Packing::DEFLATE,
+                         std::span<const uint8_t> encoded_acks = {});
     /// An entity is gone: a later one under its id starts from nothing.
     void forget(int id);
 

@@ -13,7 +13,7 @@
 namespace tarvik {
 
 int NetWorldCapture::intern(std::string_view name) {
-    auto it = _name_index.find(std::string(name));
+    auto it = _name_index.find(name);
     if (it != _name_index.end()) return it->second;
     const int index = static_cast<int>(_names.size());
     _names.emplace_back(name);

@@ -5,6 +5,7 @@
 // only grows for as long as the room lives.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,7 +43,14 @@ public:
 private:
     World _world;
     std::vector<std::string> _names;
-    std::unordered_map<std::string, int> _name_index;
+    /// Looked up by the view a track gives, with no string made for it.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> _name_index;
 };
 
 }  // namespace tarvik

@@ -194,6 +194,11 @@ Dictionary Player::capture_net_state() const {
     return net_sync.capture().to_dictionary();
 }
 
+void Player::write_net_state(ValueWriter& out, bool inputs_guessed) const {
+    net_sync.capture().write_wire(out, inputs_guessed ? 1 : 0);
+    if (inputs_guessed) write_inputs_guessed(out);
+}
+
 bool Player::net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,
                                double tolerance) {
     return net_sync.matches(PlayerNetState::from_dictionary(predicted),

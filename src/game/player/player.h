@@ -112,6 +112,7 @@ public:
     // --- PredictedBody: the wire's dictionaries, as PlayerNetState for net_sync ---
     uint32_t net_input_frame() const override;
     Dictionary capture_net_state() const override;
+    void write_net_state(ValueWriter& out, bool inputs_guessed) const override;
     bool net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,
                            double tolerance) override;
     void apply_net_state(const Dictionary& state) override;

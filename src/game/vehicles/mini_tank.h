@@ -150,6 +150,7 @@ public:
     void apply_state(const TankNetState& state);
     // The same on the dictionaries of the wire.
     Dictionary capture_net_state() const override;
+    void write_net_state(ValueWriter& out, bool inputs_guessed) const override;
     bool net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,
                            double tolerance) override;
     void apply_net_state(const Dictionary& state) override;

@@ -72,6 +72,11 @@ Dictionary MiniTank::capture_net_state() const {
     return capture_state().to_dictionary();
 }
 
+void MiniTank::write_net_state(ValueWriter& out, bool inputs_guessed) const {
+    capture_state().write_wire(out, inputs_guessed ? 1 : 0);
+    if (inputs_guessed) write_inputs_guessed(out);
+}
+
 bool MiniTank::net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,
                                  double tolerance) {
     return state_matches(TankNetState::from_dictionary(predicted),

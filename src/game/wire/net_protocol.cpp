@@ -65,26 +65,27 @@ bool NetProtocol::deserialize(const uint8_t* data, size_t size, Variant& out, st
 Bytes NetProtocol::pack(const uint8_t* data, size_t size, Packing packing, const Bytes* reference) {
     Bytes out;
     ByteWriter writer(out);
+    // Deflated behind its header in the one buffer that is sent.
+    const auto deflated = [&](uint8_t kind, const Bytes* dictionary) {
+        out.reserve(DEFLATED_HEADER + size + size / 4 + 64);
+        writer.u8(kind);
+        writer.u32(static_cast<uint32_t>(size));
+        return Deflate::compress_into(data, size, dictionary, out);
+    };
     if (packing == Packing::DICTIONARY && size > DICTIONARY_OVER && Deflate::available()) {
-        const Bytes deflated = Deflate::compress(data, size, &dictionary_with(reference));
-        if (!deflated.empty() && deflated.size() + DEFLATED_HEADER < size + 1) {
-            out.reserve(deflated.size() + DEFLATED_HEADER);
-            writer.u8(AGAINST_DICTIONARY);
-            writer.u32(static_cast<uint32_t>(size));
-            writer.raw(deflated);
+        if (deflated(AGAINST_DICTIONARY, &dictionary_with(reference)) && out.size() < size + 1) {
             return out;
         }
+        out.clear();
     }
     // Every peer reads a plain payload of any size, so a build without deflate still speaks.
     if (packing == Packing::DICTIONARY || size <= COMPRESS_OVER || !Deflate::available()) {
         write_plain(out, data, size);
         return out;
     }
-    const Bytes deflated = Deflate::compress(data, size);
-    out.reserve(deflated.size() + DEFLATED_HEADER);
-    writer.u8(DEFLATED);
-    writer.u32(static_cast<uint32_t>(size));
-    writer.raw(deflated);
+    // A deflate that fails (none does at these sizes) leaves the header alone: the peer
+    // refuses it.
+    deflated(DEFLATED, nullptr);
     return out;
 }
 

@@ -53,7 +53,11 @@ bool is_ack_list(const Variant& v) {
 
 NetSnapshot::Writer::Writer(const NetSnapshot& s) : Writer(s, Bytes()) {}
 
-NetSnapshot::Writer::Writer(const NetSnapshot& s, Bytes buffer) : _out(std::move(buffer)) {
+NetSnapshot::Writer::Writer(const NetSnapshot& s, Bytes buffer)
+    : Writer(s, s.acks.empty() ? Bytes() : NetProtocol::serialize(s.acks), std::move(buffer)) {}
+
+NetSnapshot::Writer::Writer(const NetSnapshot& s, std::span<const uint8_t> ack_bytes, Bytes buffer)
+    : _out(std::move(buffer)) {
     _out.clear();
     ByteWriter w(_out);
     w.u8(s.keyframe ? 1 : 0);
@@ -84,13 +88,12 @@ NetSnapshot::Writer::Writer(const NetSnapshot& s, Bytes buffer) : _out(std::move
     w.i32(s.checkpoint_id);
     w.f32(s.checkpoint_position.x);
     w.f32(s.checkpoint_position.y);
-    const Bytes ack_bytes = s.acks.empty() ? Bytes() : NetProtocol::serialize(s.acks);
     if (ack_bytes.size() > 65535) {
         Log::error("NetSnapshot: ack bodies of %zu bytes left out", ack_bytes.size());
         w.u16(0);
     } else {
         w.u16(static_cast<uint16_t>(ack_bytes.size()));
-        w.raw(ack_bytes);
+        w.raw(ack_bytes.data(), ack_bytes.size());
     }
     const size_t name_count = std::min<size_t>(s.names.size(), 65535);
     w.u16(static_cast<uint16_t>(name_count));

@@ -76,6 +76,10 @@ public:
         /// The same, written into `buffer` (emptied first; its capacity kept): a stream that
         /// hands back what finish() gave it last time grows no new buffer per snapshot.
         Writer(const NetSnapshot& header, Bytes buffer);
+        /// The same, with the ack bodies given already encoded (as NetProtocol::serialize
+        /// would give `header.acks`, which is then not read): the room server writes them
+        /// straight from its bodies' typed states.
+        Writer(const NetSnapshot& header, std::span<const uint8_t> encoded_acks, Bytes buffer);
         /// An entity record: `tracks` are all of the entity's encoded tracks (their count is
         /// the record's track count, at most MAX_TRACKS); those whose bit in `mask` is set are
         /// written. An empty mask writes nothing.

@@ -282,11 +282,17 @@ void BeastWebSocketSession::_on_read(beast::error_code ec, size_t size) {
 
 bool BeastWebSocketSession::send(const uint8_t* data, size_t size) {
     if (_state != WebSocketState::OPEN) return false;
+    return send_owned(Bytes(data, data + size));
+}
+
+bool BeastWebSocketSession::send_owned(Bytes&& message) {
+    if (_state != WebSocketState::OPEN) return false;
+    const size_t size = message.size();
     if (_queued_out + size > _limits.max_queued_out_bytes) {
         _drop("output queue full");
         return false;
     }
-    _outbox.emplace_back(data, data + size);
+    _outbox.push_back(std::move(message));
     _queued_out += size;
     _write_next();
     return true;

@@ -51,6 +51,8 @@ public:
     uint32_t peer_id() const { return _peer_id; }
     WebSocketState state() const { return _state; }
     bool send(const uint8_t* data, size_t size);
+    /// As send(), queueing `message` itself.
+    bool send_owned(Bytes&& message);
     bool receive(Bytes& message);
     void hold_sends();
     void release_sends();
