@@ -14,6 +14,7 @@
 #include "game/core/predicted_body.h"
 #include "game/core/tank_net_state.h"
 #include "game/core/weapon_net_state.h"
+#include "net_state_samples.h"
 
 namespace tarvik {
 namespace {
@@ -50,26 +51,7 @@ std::vector<WeaponNetState> guns() {
 std::vector<PlayerNetState> player_states() {
     std::vector<PlayerNetState> states;
     states.emplace_back();
-    PlayerNetState busy;
-    busy.position = {120.5f, -33.25f};
-    busy.velocity = {-61.0f, 212.0f};
-    busy.on_floor = true;
-    busy.state_name = "CrouchWalk";
-    busy.cut_done = true;
-    busy.death_type = Damage::Type::EXPLOSION;
-    busy.coyote = 0.05;
-    busy.jump_buffer = 1.0 / 60.0;
-    busy.drop = 0.2;
-    busy.mask = Layers::WORLD;
-    busy.stance = 2;
-    busy.air_jumps = 0;
-    busy.armor = 3;
-    busy.facing = -1;
-    busy.aim_raw = -0.785;
-    busy.invincible = 1.25;
-    busy.input_enabled = false;
-    busy.driving = true;
-    busy.frame_clamps = 4;
+    const PlayerNetState busy = samples::busy_player_state();
     states.push_back(busy);
     PlayerNetState dead = busy;
     dead.state_name = PlayerNetState::DEAD;

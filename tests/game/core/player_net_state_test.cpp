@@ -10,35 +10,10 @@
 #include <string>
 
 #include "engine/core/value_codec.h"
+#include "net_state_samples.h"
 
 namespace tarvik {
 namespace {
-
-/// A state in which every field differs from its default.
-PlayerNetState busy_state() {
-    PlayerNetState s;
-    s.position = {120.5f, -33.25f};
-    s.velocity = {-61.0f, 212.0f};
-    s.on_floor = true;
-    s.state_name = "CrouchWalk";
-    s.cut_done = true;
-    s.death_type = Damage::Type::EXPLOSION;
-    s.coyote = 0.05;
-    s.jump_buffer = 1.0 / 60.0;
-    s.drop = 0.2;
-    s.mask = Layers::WORLD;
-    s.stance = 1;
-    s.air_jumps = 0;
-    s.armor = 2;
-    s.facing = -1;
-    s.aim_raw = -0.785;
-    s.invincible = 1.25;
-    s.input_enabled = false;
-    s.driving = true;
-    s.frame_clamps = 4;
-    s.gun = {"resources/weapons/shotgun", 7, -0.004, 0.5, 0.25, 31};
-    return s;
-}
 
 TEST(PlayerNetState, TheWireKeepsItsKeysTypesAndOrder) {
     struct Entry {
@@ -61,7 +36,7 @@ TEST(PlayerNetState, TheWireKeepsItsKeysTypesAndOrder) {
         {"since_shot", VariantType::FLOAT},   {"suppressed", VariantType::FLOAT},
         {"shot_index", VariantType::INT},
     };
-    for (const PlayerNetState& state : {PlayerNetState{}, busy_state()}) {
+    for (const PlayerNetState& state : {PlayerNetState{}, samples::busy_player_state()}) {
         const Dictionary d = state.to_dictionary();
         ASSERT_EQ(d.size(), std::size(wire));
         size_t i = 0;
@@ -75,7 +50,7 @@ TEST(PlayerNetState, TheWireKeepsItsKeysTypesAndOrder) {
 }
 
 TEST(PlayerNetState, SurvivesBothWaysAndTheWireBytes) {
-    const PlayerNetState state = busy_state();
+    const PlayerNetState state = samples::busy_player_state();
     std::string rejected = "unset";
     EXPECT_EQ(PlayerNetState::from_dictionary(state.to_dictionary(), &rejected), state);
     EXPECT_EQ(rejected, "");
@@ -139,13 +114,13 @@ TEST(PlayerNetState, AHostileEntryTakesItsDefaultAndIsNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.key << " = " << c.value.to_string());
-        Dictionary hostile = busy_state().to_dictionary();
+        Dictionary hostile = samples::busy_player_state().to_dictionary();
         if (c.value.is_nil()) {
             hostile.erase(c.key);
         } else {
             hostile.set(c.key, c.value);
         }
-        PlayerNetState expected = busy_state();
+        PlayerNetState expected = samples::busy_player_state();
         c.expect(expected);
         std::string rejected;
         EXPECT_EQ(PlayerNetState::from_dictionary(hostile, &rejected), expected);
