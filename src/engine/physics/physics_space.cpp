@@ -36,8 +36,8 @@ uint32_t PhysicsSpace::add_object(PhysicsObject& object, MemberKind kind) {
     m = SpaceMember{};
     m.kind = kind;
     m.object = &object;
-    m.mask = object.collision_mask();
     m.node = &object;
+    _read_filter(m);
     m.node_id = object.instance_id();
     m.sequence = _next_sequence++;
     m.in_use = true;
@@ -88,8 +88,16 @@ void PhysicsSpace::mark_shapes_changed(uint32_t id) {
 void PhysicsSpace::mark_filter_changed(uint32_t id) {
     SpaceMember& m = _members[id];
     m.filter_dirty = true;
-    if (m.object) m.mask = m.object->collision_mask();
+    _read_filter(m);
     mark_moved(id);
+}
+
+void PhysicsSpace::_read_filter(SpaceMember& m) {
+    if (!m.object) return;
+    m.mask = m.object->collision_mask();
+    m.layer = m.object->collision_layer();
+    m.detectable =
+        m.kind == MemberKind::AREA && static_cast<const OverlapArea*>(m.object)->monitorable();
 }
 
 void PhysicsSpace::flush() {
@@ -140,7 +148,7 @@ void PhysicsSpace::_mark_overlaps_stale(uint32_t id) {
 uint32_t PhysicsSpace::_member_layers(uint32_t id) const {
     const SpaceMember& m = _members[id];
     // Tile shapes carry a layer each; a moving tile layer is rare enough to reach every area.
-    return m.object ? m.object->collision_layer() : ALL_LAYERS;
+    return m.object ? m.layer : ALL_LAYERS;
 }
 
 bool PhysicsSpace::_placed_bounds(uint32_t id, Rect2& out) const {
@@ -225,16 +233,6 @@ void PhysicsSpace::_refresh_geometry(uint32_t id) {
         }
         grid.set(m.shapes[i], s.world.aabb);
     }
-}
-
-uint32_t PhysicsSpace::shape_layer(const SpaceShape& s) const {
-    const SpaceMember& m = _members[s.member];
-    return m.object ? m.object->collision_layer() : s.layer;
-}
-
-bool PhysicsSpace::area_detectable(uint32_t member) const {
-    const SpaceMember& m = _members[member];
-    return m.kind == MemberKind::AREA && static_cast<const OverlapArea*>(m.object)->monitorable();
 }
 
 void PhysicsSpace::gather_obstacles(uint32_t self, const Rect2& region, uint32_t mask,

@@ -25,7 +25,7 @@ struct SpaceShape {
     int index = 0;
     const Collider* collider = nullptr;  ///< null for tile shapes
     ConvexShape world;
-    uint32_t layer = 0;  ///< tile shapes only; objects' shapes use the object's live layer
+    uint32_t layer = 0;  ///< tile shapes only; objects' shapes use their member's layer
     bool one_way = false;
     Vector2 up{0.0f, -1.0f};
     bool in_use = false;
@@ -46,8 +46,12 @@ struct SpaceMember {
     bool structure_dirty = false;
     /// Its layer, mask or detectability changed: areas that did not see it may now, and back.
     bool filter_dirty = false;
-    /// The object's collision mask, kept here so that marking areas reads no object.
+    /// The object's collision mask and layer and, for areas, whether other areas can detect
+    /// it, kept here so that gathering obstacles, scanning areas and marking them read no
+    /// object: the objects are scattered on the heap and mostly cold when a tick starts.
     uint32_t mask = 0;
+    uint32_t layer = 0;
+    bool detectable = false;
     /// Areas only: something that may change what it overlaps happened since its last scan
     /// (it or a member near it joined, left, moved, changed shape or filter).
     bool overlaps_stale = false;
@@ -66,7 +70,7 @@ public:
     void mark_moved(uint32_t member);
     void mark_shapes_changed(uint32_t member);
     /// The member's layer, mask or detectability changed (handled as a move that every area
-    /// around it hears of).
+    /// around it hears of); the new values are read from the object at once.
     void mark_filter_changed(uint32_t member);
     /// Brings every dirty member's shapes and grid cells up to date.
     void flush();
@@ -76,10 +80,13 @@ public:
 
     const SpaceMember& member(uint32_t id) const { return _members[id]; }
     const SpaceShape& shape(uint32_t id) const { return _shapes[id]; }
-    uint32_t shape_layer(const SpaceShape& s) const;
+    uint32_t shape_layer(const SpaceShape& s) const {
+        const SpaceMember& m = _members[s.member];
+        return m.object ? m.layer : s.layer;
+    }
     bool is_area(const SpaceShape& s) const { return _members[s.member].kind == MemberKind::AREA; }
     /// For areas: whether other areas can detect it.
-    bool area_detectable(uint32_t member) const;
+    bool area_detectable(uint32_t member) const { return _members[member].detectable; }
 
     BroadphaseGrid& body_grid() { return _body_grid; }
     BroadphaseGrid& area_grid() { return _area_grid; }
@@ -103,6 +110,8 @@ private:
     void _rebuild_shapes(uint32_t id);
     void _refresh_geometry(uint32_t id);
     void _queue(uint32_t id);
+    /// Copies the object's mask, layer and detectability into its record.
+    static void _read_filter(SpaceMember& m);
     /// Marks the member (if an area) and every area whose cells meet its shapes as stale.
     void _mark_overlaps_stale(uint32_t id);
     /// The bounds of the member's shapes that are in a grid cell; false when none is.

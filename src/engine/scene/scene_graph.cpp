@@ -219,6 +219,10 @@ std::vector<Node*> SceneGraph::nodes_in_group(std::string_view group) const {
     return _groups.members(group);
 }
 
+const std::vector<Node*>& SceneGraph::group_members(std::string_view group) const {
+    return _groups.members(group);
+}
+
 Node* SceneGraph::first_node_in_group(std::string_view group) const {
     const std::vector<Node*>& members = _groups.members(group);
     return members.empty() ? nullptr : members.front();

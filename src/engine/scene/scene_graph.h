@@ -84,6 +84,9 @@ public:
     // --- groups ----------------------------------------------------------------------------------
     /// Members of a group in tree order.
     std::vector<Node*> nodes_in_group(std::string_view group) const;
+    /// The same members in place, without a copy: valid until a node joins or leaves a group
+    /// or the tree is reordered, so the caller must not change the tree while it reads them.
+    const std::vector<Node*>& group_members(std::string_view group) const;
     Node* first_node_in_group(std::string_view group) const;
     /// Calls `fn` on each member (a snapshot: members added meanwhile are not visited).
     void for_each_in_group(std::string_view group, const std::function<void(Node*)>& fn) const;

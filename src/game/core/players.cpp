@@ -43,9 +43,10 @@ SlotLookup& slot_lookup(int slot) {
 
 }  // namespace
 
+// The lists below read the group in place: nothing in them changes the tree.
 std::vector<Transformable*> Players::all(const SceneGraph& tree) {
     std::vector<Transformable*> out;
-    for (Node* node : tree.nodes_in_group(GROUP)) {
+    for (Node* node : tree.group_members(GROUP)) {
         if (Transformable* player = as_player(node)) out.push_back(player);
     }
     return out;
@@ -53,8 +54,9 @@ std::vector<Transformable*> Players::all(const SceneGraph& tree) {
 
 std::vector<Transformable*> Players::alive(const SceneGraph& tree) {
     std::vector<Transformable*> out;
-    for (Transformable* player : all(tree)) {
-        if (is_alive(player)) out.push_back(player);
+    for (Node* node : tree.group_members(GROUP)) {
+        Transformable* player = as_player(node);
+        if (player && is_alive(player)) out.push_back(player);
     }
     return out;
 }
@@ -62,7 +64,9 @@ std::vector<Transformable*> Players::alive(const SceneGraph& tree) {
 Transformable* Players::nearest_alive(const SceneGraph& tree, Vector2 from) {
     Transformable* nearest = nullptr;
     float best = 0.0f;
-    for (Transformable* player : alive(tree)) {
+    for (Node* node : tree.group_members(GROUP)) {
+        Transformable* player = as_player(node);
+        if (!player || !is_alive(player)) continue;
         const Vector2 offset = player->global_position() - from;
         const float distance = offset.x * offset.x + offset.y * offset.y;
         if (!nearest || distance < best) {

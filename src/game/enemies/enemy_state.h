@@ -14,6 +14,8 @@ class EnemyState : public State {
 
 public:
     static constexpr const char* LEDGE_RAY_PATH = "Visual/LedgeRay";
+    static constexpr const char* LEDGE_RAY_PARENT = "Visual";
+    static constexpr const char* LEDGE_RAY_NAME = "LedgeRay";
 
     /// s: a countdown this close to 0 has run out, so that a sum of 1/60 s steps meets the
     /// times of the records on the step it should.
@@ -37,6 +39,15 @@ protected:
     void _patrol_step(double range, double speed) const;
     /// Horizontal speed set, then a slide move.
     void _move_horizontally(float speed) const;
+
+private:
+    /// The enemy's node at LEDGE_RAY_PATH. Found by name once and then kept while it is still
+    /// where the path leads (sibling names are unique, so that is the node the path names):
+    /// a patrol asks every step, and a search by name reads every child on the way.
+    RayCast* _ledge_ray(Enemy& e) const;
+
+    mutable Ref<RayCast> _ledge;
+    mutable Ref<Node> _ledge_parent;
 };
 
 }  // namespace tarvik

@@ -172,7 +172,7 @@ void Projectile::_home(double delta) {
     float best = range * range;
     bool found = false;
     Vector2 aim;
-    for (Node* node : tree->nodes_in_group(group)) {
+    for (Node* node : tree->group_members(group)) {
         const auto* target = dynamic_cast<const Transformable*>(node);
         if (target == nullptr) continue;
         const Vector2 point = target->global_position() + homing_aim_offset;

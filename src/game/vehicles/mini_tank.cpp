@@ -202,7 +202,7 @@ void MiniTank::kill(Damage::Type type) {
 
 MiniTank* MiniTank::driven_by(const SceneGraph& tree, const Player* player) {
     if (!player || !player->is_inside_tree()) return nullptr;
-    for (Node* node : tree.nodes_in_group(GROUP)) {
+    for (Node* node : tree.group_members(GROUP)) {
         auto* tank = dynamic_cast<MiniTank*>(node);
         if (tank && tank->driver() == player) return tank;
     }

@@ -190,5 +190,39 @@ TEST(PhysicsQueries, QueriesSeeMovesAtOnce) {
     EXPECT_TRUE(w.intersect_point(q).empty());
 }
 
+// The space keeps each object's layer and detectability with its own records: a change must
+// reach them at once, between two queries of the same step, in the world and before joining.
+TEST(PhysicsQueries, QueriesSeeNewLayersAndDetectabilityAtOnce) {
+    SceneGraph g;
+    StaticBody* b = wall(g, {0, 0}, {10, 10});
+    OverlapArea* a = hurtbox(g, {100, 0}, 5);
+    PhysicsWorld& w = g.extension<PhysicsWorld>();
+    const auto found = [&](Vector2 at, uint32_t mask) {
+        PointQuery q;
+        q.position = at;
+        q.collision_mask = mask;
+        q.collide_with_areas = true;
+        return w.intersect_point(q).size();
+    };
+    EXPECT_EQ(found({0, 0}, WORLD), 1u);
+    b->set_collision_layer(OTHER);
+    EXPECT_EQ(found({0, 0}, WORLD), 0u) << "re-layered off the mask";
+    EXPECT_EQ(found({0, 0}, OTHER), 1u) << "re-layered onto the mask";
+    EXPECT_EQ(found({100, 0}, HURTBOX), 1u);
+    a->set_monitorable(false);
+    EXPECT_EQ(found({100, 0}, HURTBOX), 0u) << "no longer detectable";
+    a->set_monitorable(true);
+    a->set_collision_layer(OTHER);
+    EXPECT_EQ(found({100, 0}, HURTBOX), 0u);
+    EXPECT_EQ(found({100, 0}, OTHER), 1u);
+
+    // Set outside the tree, then joined: the space reads the object as it joins.
+    std::unique_ptr<Node> held = g.root()->remove_child(b);
+    b->set_collision_layer(HURTBOX);
+    g.root()->add_child(std::move(held));
+    EXPECT_EQ(found({0, 0}, OTHER), 0u);
+    EXPECT_EQ(found({0, 0}, HURTBOX), 1u);
+}
+
 }  // namespace
 }  // namespace tarvik

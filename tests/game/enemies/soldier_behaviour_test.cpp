@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "enemy_rig.h"
+#include "engine/physics/ray_cast.h"
 #include "engine/render/transformable.h"
 #include "engine/resource/resource_loader.h"
 #include "game/data/weapon_data.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/enemy_state.h"
 #include "game/enemies/soldier_alert.h"
 #include "game/enemies/soldier_data.h"
 #include "game/explosives/enemy_grenade.h"
@@ -147,6 +149,45 @@ TEST(SoldierBehaviour, AnApproachStopsAtTheLedge) {
     EXPECT_LT(s->position().x, 62.0f);
     EXPECT_EQ(s->facing, 1);
     EXPECT_TRUE(s->machine->is_in("Patrol"));
+}
+
+// The patrol keeps the ledge ray it found, but only while it is the one the path leads to: a
+// ray put in its place is the one that turns it.
+TEST(SoldierBehaviour, APatrolTurnsAtLedgesWithTheRayItHasNow) {
+    SoldierRig rig;
+    auto d = record();
+    d->patrol_range = 1000.0;  // only the ledges turn it
+    rig.floor->queue_free();
+    rig.graph.step_physics(1);
+    rig.add_wall({-40, 20}, {200, 40});  // ground from x -140 to 60
+    Enemy* s = rig.soldier(d, {0, 0}, 1);
+    ASSERT_NE(s, nullptr);
+    float lo = 0, hi = 0;
+    for (int i = 0; i < 600; ++i) {
+        rig.graph.step_physics(1);
+        lo = std::min(lo, s->position().x);
+        hi = std::max(hi, s->position().x);
+    }
+    ASSERT_TRUE(s->is_on_floor());
+    EXPECT_LT(hi, 62.0f);
+    EXPECT_GT(lo, -142.0f);
+    EXPECT_GT(hi - lo, 150.0f) << "it walked to both ledges";
+
+    // A ray of no length finds no ground anywhere: every step is at a ledge.
+    Node* ray = s->get_node(EnemyState::LEDGE_RAY_PATH);
+    ASSERT_NE(ray, nullptr);
+    Node* visual = ray->parent();
+    std::unique_ptr<Node> held = visual->remove_child(ray);
+    auto* blind = visual->add_new_child<RayCast>();
+    blind->set_name(EnemyState::LEDGE_RAY_NAME);
+    blind->set_target_position({0, 0});
+    int turns = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int facing = s->facing;
+        rig.graph.step_physics(1);
+        turns += s->facing != facing ? 1 : 0;
+    }
+    EXPECT_EQ(turns, 20) << "the new ray turns it about at every step";
 }
 
 TEST(SoldierBehaviour, PanicsOncePerSighting) {
