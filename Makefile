@@ -15,11 +15,15 @@ test: build-debug
 # LeakSanitizer's own tracer crashes at the exit of a GL test ("Tracer caught signal 11", after
 # the test passed) while Mesa's threads are still about: its shader-cache writer, and the
 # software rasteriser's worker threads (one GL screenshot test failed this way in 12 of 12 runs).
-# The sanitizer run keeps no shader cache and rasterises on the drawing thread. A test that still
-# fails is run once more, so only a failure that repeats (a real leak or fault fails every time)
-# fails the run.
+# The sanitizer run keeps no shader cache and rasterises on the drawing thread. The tracer also
+# crashed on a bogus block that its record of dynamic TLS (kept by intercepting __tls_get_addr)
+# held for Mesa's libraries, every time for one GL test when the program's path had a certain
+# length; without that record dynamic TLS is not a root of the leak search, which can only add
+# reports, never hide a leak. A test that still fails is run once more, so only a failure that
+# repeats (a real leak or fault fails every time) fails the run.
 sanitize: build-sanitize
-	MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0 ctest --preset sanitize -j $(JOBS) \
+	ASAN_OPTIONS=intercept_tls_get_addr=0$${ASAN_OPTIONS:+:$$ASAN_OPTIONS} \
+		MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0 ctest --preset sanitize -j $(JOBS) \
 		--repeat until-pass:2
 
 # A room server on 127.0.0.1:7777 (ARGS="--port=7001 --room=ABCD --level=level1 ..."): the
