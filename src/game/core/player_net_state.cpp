@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/net_state_entries.h"
 #include "game/core/net_state_reader.h"
 
 namespace tarvik {
@@ -10,76 +11,43 @@ namespace {
 /// The soldier's own entries and its gun's.
 constexpr size_t WIRE_ENTRIES = 19 + WeaponNetState::WIRE_ENTRIES;
 
+// The wire's keys, in order, with their types: the one list both forms are written from.
+template <class Entry>
+void each_entry(const PlayerNetState& s, Entry&& entry) {
+    entry("position", s.position);
+    entry("velocity", s.velocity);
+    entry("on_floor", s.on_floor);
+    entry("state", s.state_name);
+    entry("cut_done", s.cut_done);
+    entry("death_type", static_cast<int64_t>(s.death_type));
+    entry("coyote", s.coyote);
+    entry("jump_buffer", s.jump_buffer);
+    entry("drop", s.drop);
+    entry("mask", static_cast<int64_t>(s.mask));
+    entry("stance", int64_t{s.stance});
+    entry("air_jumps", int64_t{s.air_jumps});
+    entry("armor", int64_t{s.armor});
+    entry("facing", int64_t{s.facing});
+    entry("aim_raw", s.aim_raw);
+    entry("invincible", s.invincible);
+    entry("input_enabled", s.input_enabled);
+    entry("driving", s.driving);
+    entry("frame_clamps", int64_t{s.frame_clamps});
+    s.gun.each_entry(entry);
+}
+
 }  // namespace
 
 Dictionary PlayerNetState::to_dictionary() const {
     Dictionary state;
     state.reserve(WIRE_ENTRIES);
-    state.set("position", position);
-    state.set("velocity", velocity);
-    state.set("on_floor", on_floor);
-    state.set("state", state_name);
-    state.set("cut_done", cut_done);
-    state.set("death_type", static_cast<int64_t>(death_type));
-    state.set("coyote", coyote);
-    state.set("jump_buffer", jump_buffer);
-    state.set("drop", drop);
-    state.set("mask", static_cast<int64_t>(mask));
-    state.set("stance", int64_t{stance});
-    state.set("air_jumps", int64_t{air_jumps});
-    state.set("armor", int64_t{armor});
-    state.set("facing", int64_t{facing});
-    state.set("aim_raw", aim_raw);
-    state.set("invincible", invincible);
-    state.set("input_enabled", input_enabled);
-    state.set("driving", driving);
-    state.set("frame_clamps", int64_t{frame_clamps});
-    gun.write_into(state);
+    each_entry(*this, net_state::ToDictionary{state});
     return state;
 }
 
-// The same keys, types and order as to_dictionary(): the acknowledgements carry either.
 void PlayerNetState::write_wire(ValueWriter& out, size_t extra) const {
     out.dictionary(WIRE_ENTRIES + extra);
-    out.key("position");
-    out.vector2(position);
-    out.key("velocity");
-    out.vector2(velocity);
-    out.key("on_floor");
-    out.boolean(on_floor);
-    out.key("state");
-    out.string(state_name);
-    out.key("cut_done");
-    out.boolean(cut_done);
-    out.key("death_type");
-    out.integer(static_cast<int64_t>(death_type));
-    out.key("coyote");
-    out.real(coyote);
-    out.key("jump_buffer");
-    out.real(jump_buffer);
-    out.key("drop");
-    out.real(drop);
-    out.key("mask");
-    out.integer(static_cast<int64_t>(mask));
-    out.key("stance");
-    out.integer(stance);
-    out.key("air_jumps");
-    out.integer(air_jumps);
-    out.key("armor");
-    out.integer(armor);
-    out.key("facing");
-    out.integer(facing);
-    out.key("aim_raw");
-    out.real(aim_raw);
-    out.key("invincible");
-    out.real(invincible);
-    out.key("input_enabled");
-    out.boolean(input_enabled);
-    out.key("driving");
-    out.boolean(driving);
-    out.key("frame_clamps");
-    out.integer(frame_clamps);
-    gun.write_entries(out);
+    each_entry(*this, net_state::ToWire{out});
 }
 
 PlayerNetState PlayerNetState::from_dictionary(const Dictionary& state, std::string* rejected) {

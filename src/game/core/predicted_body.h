@@ -41,6 +41,13 @@ public:
     /// The entry mark_inputs_guessed() adds, encoded: a body's write_net_state() counts it in
     /// its dictionary and writes it last.
     static void write_inputs_guessed(ValueWriter& out);
+    /// What write_net_state() gives for a typed state (PlayerNetState, TankNetState): its
+    /// dictionary counted with the mark when `inputs_guessed`, then the mark last.
+    template <class State>
+    static void write_typed_state(ValueWriter& out, const State& state, bool inputs_guessed) {
+        state.write_wire(out, inputs_guessed ? 1 : 0);
+        if (inputs_guessed) write_inputs_guessed(out);
+    }
 
     /// The input frame consumed in this step; 0 when the body has none.
     virtual uint32_t net_input_frame() const = 0;

@@ -1,8 +1,8 @@
 #include "game/core/tank_net_state.h"
 
 #include <string>
-#include <utility>
 
+#include "game/core/net_state_entries.h"
 #include "game/core/net_state_reader.h"
 
 namespace tarvik {
@@ -10,8 +10,24 @@ namespace {
 
 constexpr size_t WIRE_ENTRIES = 14;
 
-Dictionary gun_entry(const std::optional<WeaponNetState>& gun) {
-    return gun ? gun->to_dictionary() : Dictionary();
+// The wire's keys, in order, with their types: the one list both forms are written from. A
+// gun the tank lacks is an empty dictionary.
+template <class Entry>
+void each_entry(const TankNetState& s, Entry&& entry) {
+    entry("position", s.position);
+    entry("velocity", s.velocity);
+    entry("on_floor", s.on_floor);
+    entry("state", s.state_name);
+    entry("facing", int64_t{s.facing});
+    entry("cannon_angle", s.cannon_angle);
+    entry("aim_detent", s.aim_detent);
+    entry("coyote", s.coyote);
+    entry("jump_buffer", s.jump_buffer);
+    entry("drop", s.drop);
+    entry("jump_cut_done", s.jump_cut_done);
+    entry("collision_mask", static_cast<int64_t>(s.collision_mask));
+    entry("cannon", s.cannon);
+    entry("lob", s.lob);
 }
 
 std::optional<WeaponNetState> read_gun(NetStateReader& reader, const char* key) {
@@ -31,58 +47,13 @@ std::optional<WeaponNetState> read_gun(NetStateReader& reader, const char* key) 
 Dictionary TankNetState::to_dictionary() const {
     Dictionary state;
     state.reserve(WIRE_ENTRIES);
-    state.set("position", position);
-    state.set("velocity", velocity);
-    state.set("on_floor", on_floor);
-    state.set("state", state_name);
-    state.set("facing", int64_t{facing});
-    state.set("cannon_angle", cannon_angle);
-    state.set("aim_detent", aim_detent);
-    state.set("coyote", coyote);
-    state.set("jump_buffer", jump_buffer);
-    state.set("drop", drop);
-    state.set("jump_cut_done", jump_cut_done);
-    state.set("collision_mask", static_cast<int64_t>(collision_mask));
-    state.set("cannon", gun_entry(cannon));
-    state.set("lob", gun_entry(lob));
+    each_entry(*this, net_state::ToDictionary{state});
     return state;
 }
 
-// The same keys, types and order as to_dictionary(): the acknowledgements carry either.
 void TankNetState::write_wire(ValueWriter& out, size_t extra) const {
     out.dictionary(WIRE_ENTRIES + extra);
-    out.key("position");
-    out.vector2(position);
-    out.key("velocity");
-    out.vector2(velocity);
-    out.key("on_floor");
-    out.boolean(on_floor);
-    out.key("state");
-    out.string(state_name);
-    out.key("facing");
-    out.integer(facing);
-    out.key("cannon_angle");
-    out.real(cannon_angle);
-    out.key("aim_detent");
-    out.boolean(aim_detent);
-    out.key("coyote");
-    out.real(coyote);
-    out.key("jump_buffer");
-    out.real(jump_buffer);
-    out.key("drop");
-    out.real(drop);
-    out.key("jump_cut_done");
-    out.boolean(jump_cut_done);
-    out.key("collision_mask");
-    out.integer(static_cast<int64_t>(collision_mask));
-    for (const auto& [name, gun] : {std::pair{"cannon", &cannon}, std::pair{"lob", &lob}}) {
-        out.key(name);
-        if (*gun) {
-            (*gun)->write_wire(out);
-        } else {
-            out.dictionary(0);
-        }
-    }
+    each_entry(*this, net_state::ToWire{out});
 }
 
 TankNetState TankNetState::from_dictionary(const Dictionary& state, std::string* rejected) {

@@ -1,5 +1,6 @@
 #include "game/core/weapon_net_state.h"
 
+#include "game/core/net_state_entries.h"
 #include "game/core/net_state_reader.h"
 
 namespace tarvik {
@@ -11,28 +12,11 @@ Dictionary WeaponNetState::to_dictionary() const {
 }
 
 void WeaponNetState::write_into(Dictionary& state) const {
-    state.set("weapon", weapon_path);
-    state.set("ammo", int64_t{ammo});
-    state.set("cooldown", cooldown);
-    state.set("since_shot", since_shot);
-    state.set("suppressed", suppressed);
-    state.set("shot_index", shot_index);
+    each_entry(net_state::ToDictionary{state});
 }
 
-// The same keys, types and order as write_into(): the acknowledgements carry either.
 void WeaponNetState::write_entries(ValueWriter& out) const {
-    out.key("weapon");
-    out.string(weapon_path);
-    out.key("ammo");
-    out.integer(ammo);
-    out.key("cooldown");
-    out.real(cooldown);
-    out.key("since_shot");
-    out.real(since_shot);
-    out.key("suppressed");
-    out.real(suppressed);
-    out.key("shot_index");
-    out.integer(shot_index);
+    each_entry(net_state::ToWire{out});
 }
 
 void WeaponNetState::write_wire(ValueWriter& out) const {

@@ -35,6 +35,17 @@ struct WeaponNetState {
     /// The encoding of to_dictionary().
     void write_wire(ValueWriter& out) const;
     static constexpr size_t WIRE_ENTRIES = 6;
+    /// Hands `entry` each key and value of the wire, in order: the one list both forms are
+    /// written from (net_state_entries.h).
+    template <class Entry>
+    void each_entry(Entry&& entry) const {
+        entry("weapon", weapon_path);
+        entry("ammo", int64_t{ammo});
+        entry("cooldown", cooldown);
+        entry("since_shot", since_shot);
+        entry("suppressed", suppressed);
+        entry("shot_index", shot_index);
+    }
     static WeaponNetState from_dictionary(const Dictionary& state);
     /// Reads the six entries through `reader`, which notes the unusable ones.
     static WeaponNetState read_from(NetStateReader& reader);

@@ -195,8 +195,7 @@ Dictionary Player::capture_net_state() const {
 }
 
 void Player::write_net_state(ValueWriter& out, bool inputs_guessed) const {
-    net_sync.capture().write_wire(out, inputs_guessed ? 1 : 0);
-    if (inputs_guessed) write_inputs_guessed(out);
+    write_typed_state(out, net_sync.capture(), inputs_guessed);
 }
 
 bool Player::net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,

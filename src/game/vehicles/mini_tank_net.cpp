@@ -73,8 +73,7 @@ Dictionary MiniTank::capture_net_state() const {
 }
 
 void MiniTank::write_net_state(ValueWriter& out, bool inputs_guessed) const {
-    capture_state().write_wire(out, inputs_guessed ? 1 : 0);
-    if (inputs_guessed) write_inputs_guessed(out);
+    write_typed_state(out, capture_state(), inputs_guessed);
 }
 
 bool MiniTank::net_state_matches(const Dictionary& predicted, const Dictionary& authoritative,

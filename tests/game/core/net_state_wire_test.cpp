@@ -31,8 +31,7 @@ template <class State>
 Bytes typed_bytes(const State& state, bool guessed) {
     Bytes out;
     ValueWriter writer(out);
-    state.write_wire(writer, guessed ? 1 : 0);
-    if (guessed) PredictedBody::write_inputs_guessed(writer);
+    PredictedBody::write_typed_state(writer, state, guessed);
     return out;
 }
 
