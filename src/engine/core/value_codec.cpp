@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/core/log.h"
+#include "engine/core/value_writer.h"
 
 namespace tarvik {
 
@@ -21,100 +22,52 @@ uint8_t tag_of(VariantType type) {
 
 // ---- encoding --------------------------------------------------------------------------
 
-void put_varint(Bytes& out, uint64_t v) {
-    while (v >= 0x80) {
-        out.push_back(static_cast<uint8_t>(v | 0x80));
-        v >>= 7;
-    }
-    out.push_back(static_cast<uint8_t>(v));
-}
+void put_value(ValueWriter& out, const Variant& v);
 
-// Fixed-width values go in with one append each: a push per byte costs a capacity check per
-// byte, and event lists and acknowledgements are mostly numbers and vectors.
-void put_u64(Bytes& out, uint64_t v) {
-    uint8_t bytes[8];
-    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(v >> (8 * i));
-    out.insert(out.end(), bytes, bytes + 8);
-}
-
-template <class... Floats>
-void put_floats(Bytes& out, Floats... parts) {
-    uint8_t bytes[4 * sizeof...(parts)];
-    size_t n = 0;
-    for (const float p : {parts...}) {
-        const uint32_t v = std::bit_cast<uint32_t>(p);
-        for (int i = 0; i < 4; ++i) bytes[n++] = static_cast<uint8_t>(v >> (8 * i));
-    }
-    out.insert(out.end(), bytes, bytes + n);
-}
-
-void put_value(Bytes& out, const Variant& v);
-
-void put_array(Bytes& out, const Array& a) {
-    out.push_back(tag_of(VariantType::ARRAY));
-    put_varint(out, a.size());
+void put_array(ValueWriter& out, const Array& a) {
+    out.array(a.size());
     for (const Variant& e : a) put_value(out, e);
 }
 
-void put_value(Bytes& out, const Variant& v) {
+void put_value(ValueWriter& out, const Variant& v) {
     switch (v.type()) {
         case VariantType::NIL:
         case VariantType::OBJECT:
-            out.push_back(tag_of(VariantType::NIL));
+            out.nil();
             return;
         case VariantType::BOOL:
-            out.push_back(tag_of(VariantType::BOOL));
-            out.push_back(v.to_bool() ? 1 : 0);
+            out.boolean(v.to_bool());
             return;
-        case VariantType::INT: {
-            const auto n = static_cast<uint64_t>(v.to_int());
-            out.push_back(tag_of(VariantType::INT));
-            // Zigzag: small negative numbers stay short too.
-            put_varint(out, (n << 1) ^ (0 - (n >> 63)));
+        case VariantType::INT:
+            out.integer(v.to_int());
             return;
-        }
         case VariantType::FLOAT:
-            out.push_back(tag_of(VariantType::FLOAT));
-            put_u64(out, std::bit_cast<uint64_t>(v.to_float()));
+            out.real(v.to_float());
             return;
         case VariantType::STRING:
-            out.push_back(tag_of(VariantType::STRING));
-            put_varint(out, v.as_string().size());
-            out.insert(out.end(), v.as_string().begin(), v.as_string().end());
+            out.string(v.as_string());
             return;
-        case VariantType::VECTOR2: {
-            const Vector2 p = v.to_vector2();
-            out.push_back(tag_of(VariantType::VECTOR2));
-            put_floats(out, p.x, p.y);
+        case VariantType::VECTOR2:
+            out.vector2(v.to_vector2());
             return;
-        }
-        case VariantType::RECT2: {
-            const Rect2 r = v.to_rect2();
-            out.push_back(tag_of(VariantType::RECT2));
-            put_floats(out, r.position.x, r.position.y, r.size.x, r.size.y);
+        case VariantType::RECT2:
+            out.rect2(v.to_rect2());
             return;
-        }
-        case VariantType::COLOR: {
-            const Color c = v.to_color();
-            out.push_back(tag_of(VariantType::COLOR));
-            put_floats(out, c.r, c.g, c.b, c.a);
+        case VariantType::COLOR:
+            out.color(v.to_color());
             return;
-        }
         case VariantType::ARRAY:
             put_array(out, v.as_array());
             return;
         case VariantType::DICTIONARY:
-            out.push_back(tag_of(VariantType::DICTIONARY));
-            put_varint(out, v.as_dictionary().size());
+            out.dictionary(v.as_dictionary().size());
             for (const auto& [key, value] : v.as_dictionary()) {
                 put_value(out, key);
                 put_value(out, value);
             }
             return;
         case VariantType::BYTES:
-            out.push_back(tag_of(VariantType::BYTES));
-            put_varint(out, v.as_bytes().size());
-            out.insert(out.end(), v.as_bytes().begin(), v.as_bytes().end());
+            out.bytes(v.as_bytes());
             return;
     }
 }
@@ -366,22 +319,24 @@ bool run_decode(const uint8_t* data, size_t size, Variant& out, size_t& consumed
 
 Bytes ValueCodec::encode(const Variant& value) {
     Bytes out;
-    put_value(out, value);
+    encode_into(value, out);
     return out;
 }
 
 void ValueCodec::encode_into(const Variant& value, Bytes& out) {
-    put_value(out, value);
+    ValueWriter writer(out);
+    put_value(writer, value);
 }
 
 Bytes ValueCodec::encode(const Array& value) {
     Bytes out;
-    put_array(out, value);
+    encode_into(value, out);
     return out;
 }
 
 void ValueCodec::encode_into(const Array& value, Bytes& out) {
-    put_array(out, value);
+    ValueWriter writer(out);
+    put_array(writer, value);
 }
 
 bool ValueCodec::decode(const uint8_t* data, size_t size, Variant& out, std::string* error,

@@ -40,7 +40,7 @@ void PredictedBody::write_inputs_guessed(ValueWriter& out) {
 void PredictedBody::write_net_state(ValueWriter& out, bool guessed) const {
     Dictionary state = capture_net_state();
     if (guessed) mark_inputs_guessed(state);
-    ValueCodec::encode_into(Variant(std::move(state)), out.bytes());
+    ValueCodec::encode_into(Variant(std::move(state)), out.buffer());
 }
 
 }  // namespace tarvik
