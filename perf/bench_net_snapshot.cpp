@@ -222,12 +222,6 @@ void BM_SnapshotDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotDecode)->ArgName("keyframe")->Arg(1)->Arg(0);
 
-}  // namespace
-}  // namespace tarvik
-
-namespace tarvik {
-namespace {
-
 // One slot's ack bodies as the room server encodes them, its player running and firing: built
 // as a dictionary and serialised (0), or written typed into a kept buffer (1). The bytes are
 // the same; the bodies' capture from the scene is not counted in either.

@@ -213,7 +213,7 @@ void NetServer::_write_ack_bodies(NetSlot& slot, Bytes& out) {
     std::vector<std::pair<int64_t, const PredictedBody*>>& bodies = _acked_bodies;
     bodies.clear();
     bodies.emplace_back(NetProtocol::PLAYER_ID_BASE + slot.index, player);
-    for (Node* node : graph->nodes_in_group("vehicle")) {
+    for (Node* node : graph->group_members(MiniTank::GROUP)) {
         auto* tank = cached_cast<MiniTank>(node);
         const int id = registry().id_of(node);
         if (tank == nullptr || id == 0 || tank->driver() != player) continue;
