@@ -2,8 +2,10 @@
 // once per sighting; the grenade band and its lob; approach and ledges; the optional states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "enemy_rig.h"
@@ -51,6 +53,16 @@ struct SoldierRig : EnemyRig {
             });
         }
         return e;
+    }
+    /// Steps `steps` times; the lowest and highest x that `e` reached on the way.
+    std::pair<float, float> walked_span(const Enemy& e, int steps) {
+        float lo = 0, hi = 0;
+        for (int i = 0; i < steps; ++i) {
+            graph.step_physics(1);
+            lo = std::min(lo, e.position().x);
+            hi = std::max(hi, e.position().x);
+        }
+        return {lo, hi};
     }
     int grenades() const {
         int n = 0;
@@ -116,12 +128,7 @@ TEST(SoldierBehaviour, PatrolsAroundItsSpawnAndApproachesOrNot) {
         if (c.player) rig.add_player({190, 0});
         Enemy* s = rig.soldier(d, {0, 0}, 1);
         ASSERT_NE(s, nullptr);
-        float lo = 0, hi = 0;
-        for (int i = 0; i < 240; ++i) {
-            rig.graph.step_physics(1);
-            lo = std::min(lo, s->position().x);
-            hi = std::max(hi, s->position().x);
-        }
+        const auto [lo, hi] = rig.walked_span(*s, 240);
         EXPECT_EQ(s->machine->is_in("Patrol"), !(c.approach && c.player)) << c.name;
         EXPECT_GE(lo, c.min_x - 1.0f) << c.name;
         EXPECT_LE(hi, c.max_x + 1.0f) << c.name;
@@ -162,12 +169,7 @@ TEST(SoldierBehaviour, APatrolTurnsAtLedgesWithTheRayItHasNow) {
     rig.add_wall({-40, 20}, {200, 40});  // ground from x -140 to 60
     Enemy* s = rig.soldier(d, {0, 0}, 1);
     ASSERT_NE(s, nullptr);
-    float lo = 0, hi = 0;
-    for (int i = 0; i < 600; ++i) {
-        rig.graph.step_physics(1);
-        lo = std::min(lo, s->position().x);
-        hi = std::max(hi, s->position().x);
-    }
+    const auto [lo, hi] = rig.walked_span(*s, 600);
     ASSERT_TRUE(s->is_on_floor());
     EXPECT_LT(hi, 62.0f);
     EXPECT_GT(lo, -142.0f);
