@@ -6,12 +6,14 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench_socket_client.h"
 #include "engine/core/clock.h"
 #include "engine/input/default_input_map.h"
 #include "engine/input/input.h"
@@ -38,22 +40,37 @@ namespace tarvik {
 namespace {
 
 struct BenchPeer {
+    // Read through the game's own sockets in the room's thread, or by a client of its own on
+    // another thread.
     std::shared_ptr<WebSocketConnection> ws;
+    std::unique_ptr<BenchSocketClient> threaded;
     bool accepted = false;
     bool started = false;
     uint64_t bytes = 0;
 
+    bool send(const Bytes& message) {
+        return threaded ? threaded->send(message) : ws->send(message);
+    }
+
     void drain() {
+        if (threaded) {
+            for (const Bytes& message : threaded->take_kept()) read(message);
+            return;
+        }
         Bytes message;
         while (ws && ws->receive(message)) {
             bytes += message.size();
-            if (message.empty()) continue;
-            const auto endpoint = static_cast<NetSession::Endpoint>(message[0]);
-            if (endpoint == NetSession::Endpoint::LOGIN) accepted = true;
-            if (endpoint == NetSession::Endpoint::S_CONTROL) {
-                const Array control = NetControl::decode(message.data() + 1, message.size() - 1);
-                if (NetControl::opcode(control) == NetProtocol::Ctrl::START) started = true;
-            }
+            read(message);
+        }
+    }
+
+    void read(const Bytes& message) {
+        if (message.empty()) return;
+        const auto endpoint = static_cast<NetSession::Endpoint>(message[0]);
+        if (endpoint == NetSession::Endpoint::LOGIN) accepted = true;
+        if (endpoint == NetSession::Endpoint::S_CONTROL) {
+            const Array control = NetControl::decode(message.data() + 1, message.size() - 1);
+            if (NetControl::opcode(control) == NetProtocol::Ctrl::START) started = true;
         }
     }
 };
@@ -70,6 +87,8 @@ struct BenchRoom {
     // as this release's do; without, they are older clients, whose payloads are deflated each on
     // its own.
     bool dictionary = true;
+    // The clients read on threads of their own, not in the room's polls.
+    bool threaded_clients = false;
 
     // The reason it could not start, or empty.
     std::string open() {
@@ -85,13 +104,32 @@ struct BenchRoom {
         server = net->server();
         const std::string url = "ws://127.0.0.1:" + std::to_string(server->port()) + "/ws";
         for (BenchPeer& p : peers) {
-            p.ws = WebSocketClient::connect(url, 5.0);
-            pump(2000, [&] { return p.ws->is_open(); });
+            if (threaded_clients) {
+                p.threaded = std::make_unique<BenchSocketClient>();
+                // The upgrade is answered by the room's polls, so they run meanwhile.
+                std::string why;
+                bool opened = false;
+                std::atomic<bool> finished{false};
+                std::thread opener([&] {
+                    opened =
+                        p.threaded->open(static_cast<uint16_t>(server->port()), "/ws",
+                                         {static_cast<uint8_t>(NetSession::Endpoint::LOGIN),
+                                          static_cast<uint8_t>(NetSession::Endpoint::S_CONTROL)},
+                                         5.0, &why);
+                    finished = true;
+                });
+                pump(6000, [&] { return finished.load(); });
+                opener.join();
+                if (!opened) return "a client could not connect: " + why;
+            } else {
+                p.ws = WebSocketClient::connect(url, 5.0);
+                pump(2000, [&] { return p.ws->is_open(); });
+            }
             NetLogin::Request request;
             request.room = "BENCH";
             request.width = 480.0;
             request.reads_dictionary_packing = dictionary;
-            p.ws->send(
+            p.send(
                 NetSession::frame(NetSession::Endpoint::LOGIN, NetLogin::write_request(request)));
             if (!pump(2000, [&] { return p.accepted; })) return "a login was not accepted";
         }
@@ -99,8 +137,8 @@ struct BenchRoom {
         if (!pump(20000, [&] { return server->level() != nullptr; }))
             return "the third level did not load";
         for (BenchPeer& p : peers) {
-            p.ws->send(NetSession::frame(NetSession::Endpoint::C_CONTROL,
-                                         NetControl::encode(NetControl::level_ready())));
+            p.send(NetSession::frame(NetSession::Endpoint::C_CONTROL,
+                                     NetControl::encode(NetControl::level_ready())));
         }
         if (!pump(2000, [&] { return peers[0].started && peers[1].started; }))
             return "the run did not start";
@@ -196,11 +234,13 @@ double thread_cpu_usec() {
 
 // The same room as a room server runs it: one tick every 1/60 s of wall time, idle between
 // ticks, so each tick starts with whatever the rest of the machine left in the caches. The
-// counters are the thread's CPU time per tick (the simulation and the server's socket work);
-// the clients' reading is left out, and the ticks that carry snapshots are also counted apart.
+// counters are the thread's CPU time per tick (the simulation and the server's socket work,
+// with the kernel's loopback delivery to the clients); the clients read on threads of their
+// own, as remote players would, and the ticks that carry snapshots are also counted apart.
 // Five seconds of play.
 void BM_RoomTickPaced(benchmark::State& state) {
     BenchRoom room;
+    room.threaded_clients = true;
     if (const std::string error = room.open(); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
