@@ -1,7 +1,7 @@
 // How many threads the game asks of Mesa's software rasteriser (llvmpipe), the GL driver of
 // machines without a working GPU driver. It reads LP_NUM_THREADS when the GL library starts and
 // otherwise starts one thread per CPU. Waking them all for each of a frame's scenes costs far
-// more CPU than they save on the game's small picture: on fifteen CPUs a level frame costs about
+// more CPU than they save on the game's small picture: on fifteen CPUs a level frame costs nearly
 // twice the CPU with the driver's count as with one thread, and one thread still draws it in a
 // fraction of a frame. The picture is the same at any count. What does grow with the screen is
 // the whole-factor scale-up into the window, so a large screen keeps a thread per screenful.
