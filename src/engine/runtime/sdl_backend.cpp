@@ -2,9 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/rasteriser_threads.h"
 #include "engine/render/image.h"
 #include "engine/runtime/sdl_library.h"
 
@@ -38,6 +45,23 @@ void set_gl_attributes() {
     sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
+// Before the GL library loads, since the software rasteriser reads its thread count when it
+// starts. Only that driver reads the variable; every other one ignores it. The player's own
+// setting is never overwritten.
+void choose_rasteriser_threads() {
+    long long largest_screen = 0;
+    const int displays = sdl().GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_DisplayMode mode;
+        if (sdl().GetDesktopDisplayMode(i, &mode) != 0) continue;
+        largest_screen = std::max(largest_screen, static_cast<long long>(mode.w) * mode.h);
+    }
+    const std::optional<int> threads =
+        RasteriserThreads::choose(static_cast<int>(std::thread::hardware_concurrency()),
+                                  largest_screen, std::getenv(RasteriserThreads::VARIABLE));
+    if (threads) ::setenv(RasteriserThreads::VARIABLE, std::to_string(*threads).c_str(), 0);
+}
+
 // SDL's video and the GL driver are started once for the process and stay until it ends:
 // reopening a display does not load the driver again, and the driver's lasting allocations
 // stay reachable instead of being orphaned by an unload (which leak checkers report).
@@ -46,6 +70,7 @@ bool keep_video_loaded() {
     if (loaded) return true;
     if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     set_gl_attributes();
+    choose_rasteriser_threads();
     if (sdl().GL_LoadLibrary(nullptr) != 0) {
         Log::error("SdlBackend: cannot load the GL library (%s)", sdl().GetError());
         sdl().QuitSubSystem(SDL_INIT_VIDEO);

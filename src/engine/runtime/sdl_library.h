@@ -21,9 +21,11 @@ namespace tarvik {
     X(GameControllerOpen)        \
     X(GameControllerRumble)      \
     X(GetCurrentVideoDriver)     \
+    X(GetDesktopDisplayMode)     \
     X(GetError)                  \
     X(GetMouseState)             \
     X(GetNumTouchDevices)        \
+    X(GetNumVideoDisplays)       \
     X(GetPreferredLocales)       \
     X(GetTouchDevice)            \
     X(GetTouchDeviceType)        \
