@@ -234,7 +234,7 @@ void BeastWebSocketSession::_watch_next() {
 }
 
 size_t BeastWebSocketSession::backlog_bytes() const {
-    size_t bytes = _queued_out;
+    size_t bytes = _queued_out + _ws.next_layer().unsent_bytes();
 #if defined(SIOCOUTQNSD)
     // Bytes the peer has not let the kernel send: on a peer that stops reading they pile up
     // here long before our own queue grows.
@@ -309,8 +309,9 @@ bool BeastWebSocketSession::receive(Bytes& message) {
 
 void BeastWebSocketSession::hold_sends() {
     if (_holding || _state != WebSocketState::OPEN) return;
-    _holding = BeastSocket::hold_packets(beast::get_lowest_layer(_ws).socket(), true);
+    _holding = true;
     _release_due = false;
+    _ws.next_layer().gather();
 }
 
 void BeastWebSocketSession::release_sends() {
@@ -320,13 +321,17 @@ void BeastWebSocketSession::release_sends() {
 }
 
 void BeastWebSocketSession::_release_when_written() {
-    // The last message held goes to the system only when the one before it has been written,
-    // in a later poll: released before, it would leave in a packet of its own.
+    // Beast takes the next message only once the one before it is written, in a later poll:
+    // released before, the rest would leave in writes of their own.
     if (!_release_due || _writing || !_outbox.empty()) return;
+    _end_hold();
+}
+
+void BeastWebSocketSession::_end_hold() {
+    if (!_holding) return;
     _holding = false;
     _release_due = false;
-    auto& socket = beast::get_lowest_layer(_ws).socket();
-    if (socket.is_open()) BeastSocket::hold_packets(socket, false);
+    _ws.next_layer().send_gathered();
 }
 
 void BeastWebSocketSession::_write_next() {
@@ -371,6 +376,9 @@ void BeastWebSocketSession::close(const std::string& reason) {
 }
 
 void BeastWebSocketSession::_start_close() {
+    // What was held was promised to the peer: it goes before the close frame, and nothing
+    // releases it once the connection is closing.
+    _end_hold();
     _close_sent = true;
     websocket::close_reason frame(websocket::close_code::normal);
     if (_close_reason == "output queue full") frame.code = websocket::close_code::policy_error;
@@ -410,6 +418,8 @@ void BeastWebSocketSession::_closed(beast::error_code ec) {
     }
     _set_reason("closed");
     _state = WebSocketState::CLOSED;
+    _holding = false;
+    _release_due = false;
     _outbox.clear();
     _queued_out = 0;
     ++_expiry_generation;
