@@ -3,7 +3,14 @@
 // connection does meanwhile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/net/websocket.h"
@@ -56,42 +63,106 @@ std::vector<Bytes> receive_all(WebSocketConnection& connection, size_t count,
 TEST(WebSocketHeldSends, ATicksMessagesLeaveInOneWriteAndArriveInOrder) {
     struct Case {
         const char* name;
-        size_t messages;
-        bool release_while_queued;
+        std::vector<size_t> sizes;
+        /// A message too large for one frame is still being written when the hold begins.
+        bool behind_a_large_message;
     };
     const Case cases[] = {
-        {"events and a snapshot, released after the last is queued", 2, false},
-        {"events and a snapshot, released with the snapshot still queued", 2, true},
-        {"three messages", 3, true},
+        {"events and a snapshot", {40, 370}, false},
+        {"three messages", {40, 370, 700}, false},
+        {"behind a large message still being written", {40, 370}, true},
     };
     Link link;
     ASSERT_TRUE(link.peer);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Bytes> sent;
-        for (size_t i = 0; i < c.messages; ++i) {
-            sent.push_back(message_of(40 + 330 * i, static_cast<uint8_t>(i + 1)));
+        if (c.behind_a_large_message) {
+            sent.push_back(message_of(50000, 90));
+            ASSERT_TRUE(link.peer->send(sent.back()));
         }
         const uint64_t writes_before = link.peer->system_writes();
         link.peer->hold_sends();
-        for (const Bytes& message : sent) ASSERT_TRUE(link.peer->send(message));
-        if (c.release_while_queued) link.peer->release_sends();
-        ASSERT_TRUE(pump_until([&] { return link.peer->queued_out_bytes() == 0; }));
-        if (!c.release_while_queued) {
-            EXPECT_GE(link.peer->backlog_bytes(), 40u + 370u) << "all of it waits for the release";
-            link.peer->release_sends();
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            sent.push_back(message_of(c.sizes[i], static_cast<uint8_t>(i + 1)));
+            ASSERT_TRUE(link.peer->send(sent.back()));
         }
-        EXPECT_EQ(link.peer->backlog_bytes(), 0u) << "the release lets all of it go at once";
+        link.peer->release_sends();
+        if (c.behind_a_large_message) {
+            ASSERT_TRUE(pump_until([&] {
+                return link.peer->queued_out_bytes() == 0 && link.peer->backlog_bytes() == 0;
+            }));
+        } else {
+            // Nothing waits for a later poll: the tick's messages are on their way at once.
+            EXPECT_EQ(link.peer->queued_out_bytes(), 0u);
+            EXPECT_EQ(link.peer->backlog_bytes(), 0u);
+        }
         EXPECT_EQ(link.peer->system_writes() - writes_before, 1u);
         EXPECT_EQ(receive_all(*link.client, sent.size()), sent);
     }
     // Unheld, each message is a write of its own, as soon as it is sent.
     const uint64_t writes_before = link.peer->system_writes();
     ASSERT_TRUE(link.peer->send(message_of(30, 7)));
-    ASSERT_TRUE(pump_until([&] { return link.peer->queued_out_bytes() == 0; }));
     ASSERT_TRUE(link.peer->send(message_of(31, 8)));
     EXPECT_EQ(link.peer->system_writes() - writes_before, 2u);
     EXPECT_EQ(receive_all(*link.client, 2).size(), 2u);
+}
+
+// The frames are the protocol's own, whichever path wrote them: what a peer that is not ours
+// reads off the socket is each message as one final binary frame.
+TEST(WebSocketHeldSends, EachMessageIsOneFinalBinaryFrame) {
+    WebSocketLimits quiet = WebSocketLimits::server();
+    quiet.ping_interval_seconds = 60.0;  // no ping frame among the bytes read
+    auto server = WebSocketServer::create(quiet);
+    std::string error;
+    ASSERT_TRUE(server->listen("127.0.0.1", 0, &error)) << error;
+    // Up to Beast's write buffer: a larger message is Beast's to cut into fragments.
+    const std::vector<size_t> sizes = {0, 1, 125, 126, 300, 4096};
+    Bytes expected;
+    std::vector<Bytes> messages;
+    for (size_t size : sizes) {
+        messages.push_back(message_of(size, static_cast<uint8_t>(size)));
+        expected.push_back(0x82);
+        if (size < 126) {
+            expected.push_back(static_cast<uint8_t>(size));
+        } else {
+            expected.insert(expected.end(), {126, static_cast<uint8_t>(size >> 8),
+                                             static_cast<uint8_t>(size & 0xff)});
+        }
+        expected.insert(expected.end(), messages.back().begin(), messages.back().end());
+    }
+    const int port = server->port();
+    Bytes read(expected.size());
+    std::atomic<bool> done{false};
+    boost::beast::error_code read_ec;
+    std::thread stranger([&] {
+        namespace asio = boost::asio;
+        asio::io_context io;
+        boost::beast::websocket::stream<asio::ip::tcp::socket> ws(io);
+        ws.next_layer().connect(
+            {asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)}, read_ec);
+        if (!read_ec) ws.handshake("127.0.0.1", "/", read_ec);
+        if (!read_ec) asio::read(ws.next_layer(), asio::buffer(read), read_ec);
+        done = true;
+    });
+    std::shared_ptr<WebSocketConnection> peer;
+    ASSERT_TRUE(pump_until([&] { return (peer = server->accept()) != nullptr || done; }));
+    if (peer) {
+        // Half of them held, half sent as they come; the frames must not tell them apart.
+        for (size_t i = 0; i < messages.size(); ++i) {
+            if (i == messages.size() / 2) peer->hold_sends();
+            ASSERT_TRUE(peer->send(messages[i]));
+        }
+        peer->release_sends();
+    }
+    pump_until([&] { return done.load(); });
+    if (peer) peer->close("test over");
+    pump_until([&] { return peer == nullptr || peer->is_closed(); }, 200);
+    stranger.join();
+    ASSERT_FALSE(read_ec) << read_ec.message();
+    const auto [mismatch, _] = std::mismatch(read.begin(), read.end(), expected.begin());
+    EXPECT_EQ(mismatch - read.begin(), static_cast<long>(read.size()))
+        << "the first byte that differs";
 }
 
 // A peer that stops reading leaves a held batch half written: what is sent meanwhile, and the

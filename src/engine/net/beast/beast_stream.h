@@ -65,11 +65,16 @@ public:
     void async_write_some(const Buffers& buffers, Handler&& handler) {
         _writes->write_some(buffers, std::forward<Handler>(handler));
     }
+    /// Whole frames of the caller's among the stream's writes; false where they cannot go now.
+    bool write_whole(const uint8_t* head, size_t head_size, const uint8_t* body, size_t body_size) {
+        return _writes->write_whole(head, head_size, body, body_size);
+    }
     /// What is written from gather() to send_gathered() goes to the system as one write.
     void gather() { _writes->gather(); }
     void send_gathered() { _writes->send_gathered(); }
     /// Bytes written to the stream that the system has not taken yet.
     size_t unsent_bytes() const { return _writes->unsent_bytes(); }
+    bool write_in_flight() const { return _writes->write_in_flight(); }
     /// Writes handed to the system so far.
     uint64_t system_writes() const { return _writes->system_writes(); }
 

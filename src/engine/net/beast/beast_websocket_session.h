@@ -80,6 +80,9 @@ private:
     void _read_next();
     void _on_read(boost::beast::error_code ec, size_t size);
     void _write_next();
+    /// Writes `message` as the one frame Beast would make of it, without Beast's write round,
+    /// when nothing of Beast's can come before it or between its bytes; false otherwise.
+    bool _write_framed(const Bytes& message);
     /// Lets the held messages go once nothing waits to be written.
     void _release_when_written();
     /// What was gathered since hold_sends() goes to the system as one write.
@@ -97,6 +100,8 @@ private:
     Stream _ws;
     WebSocketLimits _limits;
     uint32_t _peer_id;
+    /// The server's end: its frames go unmasked, so they can be written without Beast.
+    bool _server;
     std::shared_ptr<WebSocketTotals> _totals;
     WebSocketState _state = WebSocketState::CONNECTING;
     std::string _close_reason;

@@ -9,6 +9,15 @@ namespace tarvik {
 BeastWriteGather::BeastWriteGather(Tcp* plain, Tls* tls)
     : _plain(plain), _tls(tls), _executor(tls ? tls->get_executor() : plain->get_executor()) {}
 
+bool BeastWriteGather::write_whole(const uint8_t* head, size_t head_size, const uint8_t* body,
+                                   size_t body_size) {
+    if (_busy || _failure || _detached || _tls) return false;
+    _kept.insert(_kept.end(), head, head + head_size);
+    _kept.insert(_kept.end(), body, body + body_size);
+    if (!_gathering) _flush();
+    return true;
+}
+
 void BeastWriteGather::gather() {
     _gathering = true;
 }

@@ -33,12 +33,19 @@ public:
     template <class Buffers, class Handler>
     void write_some(const Buffers& buffers, Handler&& handler);
 
+    /// Writes whole frames of the caller's, `head` then `body`, in their place among the
+    /// stream's writes: kept while gathering, else made at once. False, with nothing written,
+    /// where they cannot go now: a write in flight, or TLS (whose records only the TLS stream
+    /// can make).
+    bool write_whole(const uint8_t* head, size_t head_size, const uint8_t* body, size_t body_size);
     /// From here on, writes are kept instead of made.
     void gather();
     /// Ends the gathering: what was kept goes out as one write (after the one in flight).
     void send_gathered();
     /// Bytes reported written that the system has not taken yet.
     size_t unsent_bytes() const { return _kept.size() + (_sending.size() - _offset); }
+    /// A write is with the system and has not ended.
+    bool write_in_flight() const { return _busy; }
     /// Writes handed to the system so far.
     uint64_t system_writes() const { return _system_writes; }
     /// The stream is going: a write still in flight ends without touching it.
