@@ -2,11 +2,12 @@
 // one write to the system and arrives as the messages it was, in order, whatever the peer or the
 // connection does meanwhile.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/read.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <string>
@@ -133,6 +134,7 @@ TEST(WebSocketHeldSends, EachMessageIsOneFinalBinaryFrame) {
     }
     const int port = server->port();
     Bytes read(expected.size());
+    std::atomic<bool> upgraded{false};
     std::atomic<bool> done{false};
     boost::beast::error_code read_ec;
     std::thread stranger([&] {
@@ -141,12 +143,28 @@ TEST(WebSocketHeldSends, EachMessageIsOneFinalBinaryFrame) {
         boost::beast::websocket::stream<asio::ip::tcp::socket> ws(io);
         ws.next_layer().connect(
             {asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)}, read_ec);
-        if (!read_ec) ws.handshake("127.0.0.1", "/", read_ec);
-        if (!read_ec) asio::read(ws.next_layer(), asio::buffer(read), read_ec);
+        // Bytes that never come end the read instead of hanging the test.
+        const timeval limit{5, 0};
+        if (!read_ec) {
+            ::setsockopt(ws.next_layer().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit,
+                         sizeof limit);
+            ws.handshake("127.0.0.1", "/", read_ec);
+        }
+        upgraded = true;
+        for (size_t got = 0; !read_ec && got < read.size();) {
+            const ssize_t n =
+                ::recv(ws.next_layer().native_handle(), read.data() + got, read.size() - got, 0);
+            if (n <= 0) read_ec = asio::error::timed_out;
+            got += n > 0 ? static_cast<size_t>(n) : 0;
+        }
         done = true;
     });
     std::shared_ptr<WebSocketConnection> peer;
-    ASSERT_TRUE(pump_until([&] { return (peer = server->accept()) != nullptr || done; }));
+    // Sent only once the upgrade's answer has been read, so no frame is read with it.
+    ASSERT_TRUE(pump_until([&] {
+        if (!peer) peer = server->accept();
+        return (peer && upgraded) || done;
+    }));
     if (peer) {
         // Half of them held, half sent as they come; the frames must not tell them apart.
         for (size_t i = 0; i < messages.size(); ++i) {
