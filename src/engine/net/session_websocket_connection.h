@@ -44,6 +44,13 @@ public:
     size_t backlog_bytes() const override { return _session->backlog_bytes(); }
     uint64_t bytes_sent() const override { return _session->bytes_sent(); }
     uint64_t bytes_received() const override { return _session->bytes_received(); }
+    uint64_t system_writes() const override {
+        if constexpr (requires(const Session& s) { s.system_writes(); }) {
+            return _session->system_writes();
+        } else {
+            return 0;
+        }
+    }
     const std::string& remote_address() const override { return _session->remote_address(); }
     const std::string& request_target() const override { return _session->request_target(); }
 

@@ -69,9 +69,10 @@ public:
     virtual bool send_owned(Bytes&& message) { return send(message.data(), message.size()); }
     /// Takes the oldest message received; false when there is none.
     virtual bool receive(Bytes& message) = 0;
-    /// What is sent from hold_sends() to release_sends() leaves together, in as few packets as
-    /// the transport can make of it, once the last of it has been handed to the system; each
-    /// message is still one message to the peer. Does nothing where the transport cannot hold.
+    /// What is sent from hold_sends() to release_sends() leaves together, in one write to the
+    /// system where the transport can make it so, once the last of it has been queued; each
+    /// message is still one message to the peer. Closing ends the hold: what it held goes
+    /// first. Does nothing where the transport cannot hold.
     virtual void hold_sends() {}
     virtual void release_sends() {}
 
@@ -95,6 +96,9 @@ public:
     /// Payload bytes of the messages sent and received so far.
     virtual uint64_t bytes_sent() const = 0;
     virtual uint64_t bytes_received() const = 0;
+    /// Writes handed to the system so far: what sending costs apart from its bytes. 0 where
+    /// the transport cannot see them.
+    virtual uint64_t system_writes() const { return 0; }
     /// The peer's IP address as text ("" before it is known).
     virtual const std::string& remote_address() const = 0;
     /// The path and query of the upgrade request (server side; the client's own on a client).

@@ -1,9 +1,5 @@
 #include "engine/net/beast/beast_socket.h"
 
-#if defined(__linux__)
-#include <netinet/tcp.h>
-#endif
-
 namespace tarvik {
 
 namespace asio = boost::asio;
@@ -37,18 +33,6 @@ void BeastSocket::send_at_once(tcp::socket& socket) {
     // A socket that cannot take the option still works, only a little later per message.
     boost::system::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
-}
-
-bool BeastSocket::hold_packets(tcp::socket& socket, bool held) {
-#if defined(TCP_CORK)
-    boost::system::error_code ec;
-    socket.set_option(asio::detail::socket_option::boolean<IPPROTO_TCP, TCP_CORK>(held), ec);
-    return !ec;
-#else
-    (void)socket;
-    (void)held;
-    return false;
-#endif
 }
 
 std::chrono::steady_clock::duration BeastSocket::duration_of(double seconds) {

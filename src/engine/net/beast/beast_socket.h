@@ -22,10 +22,6 @@ public:
                        int port, std::string* error);
     /// Sends each write as it comes instead of waiting to coalesce small ones (Nagle).
     static void send_at_once(boost::asio::ip::tcp::socket& socket);
-    /// Holds the socket's partial packets while `held`, so several writes leave as one
-    /// packet; the system sends them anyway after a fifth of a second. False where the
-    /// system cannot hold them.
-    static bool hold_packets(boost::asio::ip::tcp::socket& socket, bool held);
     /// A deadline of `seconds` for timers and streams; a negative one is due at once.
     static std::chrono::steady_clock::duration duration_of(double seconds);
 };

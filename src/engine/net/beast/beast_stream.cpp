@@ -17,6 +17,7 @@ BeastStream::BeastStream(asio::ip::tcp::socket socket, asio::ssl::context* tls) 
     } else {
         _plain = std::make_unique<Tcp>(std::move(socket));
     }
+    _writes = std::make_shared<BeastWriteGather>(_plain.get(), _tls.get());
 }
 
 BeastStream::BeastStream(asio::io_context& io, asio::ssl::context* tls) {
@@ -25,6 +26,12 @@ BeastStream::BeastStream(asio::io_context& io, asio::ssl::context* tls) {
     } else {
         _plain = std::make_unique<Tcp>(io);
     }
+    _writes = std::make_shared<BeastWriteGather>(_plain.get(), _tls.get());
+}
+
+BeastStream::~BeastStream() {
+    // A moved-from stream owns nothing.
+    if (_writes) _writes->detach();
 }
 
 bool BeastStream::expect_host(const std::string& host, beast::error_code& ec) {

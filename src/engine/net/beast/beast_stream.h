@@ -15,6 +15,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/net/beast/beast_write_gather.h"
+
 namespace tarvik {
 
 class BeastStream {
@@ -29,7 +31,9 @@ public:
     /// A connection still to be made; TLS when `tls` (a client context) is given.
     BeastStream(boost::asio::io_context& io, boost::asio::ssl::context* tls);
     BeastStream(BeastStream&&) = default;
-    BeastStream& operator=(BeastStream&&) = default;
+    // Assigned over, the writes of the stream it was would outlive their socket.
+    BeastStream& operator=(BeastStream&&) = delete;
+    ~BeastStream();
 
     bool is_tls() const { return _tls != nullptr; }
     Tls* tls() { return _tls.get(); }
@@ -59,13 +63,26 @@ public:
     }
     template <class Buffers, class Handler>
     void async_write_some(const Buffers& buffers, Handler&& handler) {
-        if (_tls) return _tls->async_write_some(buffers, std::forward<Handler>(handler));
-        _plain->async_write_some(buffers, std::forward<Handler>(handler));
+        _writes->write_some(buffers, std::forward<Handler>(handler));
     }
+    /// Whole frames of the caller's among the stream's writes; false where they cannot go now.
+    bool write_whole(const uint8_t* head, size_t head_size, const uint8_t* body, size_t body_size) {
+        return _writes->write_whole(head, head_size, body, body_size);
+    }
+    /// What is written from gather() to send_gathered() goes to the system as one write.
+    void gather() { _writes->gather(); }
+    void send_gathered() { _writes->send_gathered(); }
+    /// Bytes written to the stream that the system has not taken yet.
+    size_t unsent_bytes() const { return _writes->unsent_bytes(); }
+    bool write_in_flight() const { return _writes->write_in_flight(); }
+    /// Writes handed to the system so far.
+    uint64_t system_writes() const { return _writes->system_writes(); }
 
 private:
     std::unique_ptr<Tcp> _plain;
     std::unique_ptr<Tls> _tls;
+    /// Shared with the writes in flight, which may end after the stream.
+    std::shared_ptr<BeastWriteGather> _writes;
 };
 
 // How a WebSocket over the stream ends its connection: as its TLS or TCP layer does.

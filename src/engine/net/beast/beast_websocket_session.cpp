@@ -30,6 +30,8 @@ namespace {
 constexpr size_t MAX_CLOSE_REASON = 123;
 /// Why a peer that sent a text frame was dropped.
 constexpr const char* TEXT_REFUSED = "text frames are not accepted";
+/// The first byte of a frame that is a whole binary message.
+constexpr uint8_t FINAL_BINARY_FRAME = 0x82;
 // Characters of a refused upgrade's answer kept in the close reason.
 constexpr size_t MAX_REFUSAL = 200;
 
@@ -61,6 +63,7 @@ BeastWebSocketSession::BeastWebSocketSession(tcp::socket socket, const WebSocket
     : _ws(std::move(socket), nullptr),
       _limits(limits),
       _peer_id(peer_id),
+      _server(true),
       _totals(std::move(totals)),
       _expiry(NetReactor::context()),
       _watch_timer(NetReactor::context()),
@@ -70,6 +73,7 @@ BeastWebSocketSession::BeastWebSocketSession(const WebSocketLimits& limits, bool
     : _ws(NetReactor::context(), tls ? &BeastTls::client_context() : nullptr),
       _limits(limits),
       _peer_id(1),
+      _server(false),
       _totals(std::make_shared<WebSocketTotals>()),
       _expiry(NetReactor::context()),
       _watch_timer(NetReactor::context()),
@@ -234,7 +238,7 @@ void BeastWebSocketSession::_watch_next() {
 }
 
 size_t BeastWebSocketSession::backlog_bytes() const {
-    size_t bytes = _queued_out;
+    size_t bytes = _queued_out + _ws.next_layer().unsent_bytes();
 #if defined(SIOCOUTQNSD)
     // Bytes the peer has not let the kernel send: on a peer that stops reading they pile up
     // here long before our own queue grows.
@@ -292,9 +296,42 @@ bool BeastWebSocketSession::send_owned(Bytes&& message) {
         _drop("output queue full");
         return false;
     }
+    if (_write_framed(message)) return true;
     _outbox.push_back(std::move(message));
     _queued_out += size;
     _write_next();
+    return true;
+}
+
+bool BeastWebSocketSession::_write_framed(const Bytes& message) {
+    // Beast's own path whenever one of our messages is still with Beast (it could be halfway
+    // through its fragments), Beast is closing, or Beast would fragment this one: the frame
+    // written here must be the one Beast would have written, byte for byte. A client's frames
+    // are masked with Beast's key, and this connection never enables compression.
+    const size_t size = message.size();
+    if (!_server || _writing || !_outbox.empty() || !_ws.is_open() ||
+        (_ws.auto_fragment() && size > _ws.write_buffer_bytes())) {
+        return false;
+    }
+    // A final binary frame; its length in 7 bits, or 126 and 16 bits, or 127 and 64 bits.
+    uint8_t head[10] = {FINAL_BINARY_FRAME};
+    size_t head_size = 2;
+    if (size < 126) {
+        head[1] = static_cast<uint8_t>(size);
+    } else if (size <= 0xffff) {
+        head[1] = 126;
+        head[2] = static_cast<uint8_t>(size >> 8);
+        head[3] = static_cast<uint8_t>(size);
+        head_size = 4;
+    } else {
+        head[1] = 127;
+        for (int i = 0; i < 8; ++i)
+            head[2 + i] = static_cast<uint8_t>(uint64_t{size} >> (56 - 8 * i));
+        head_size = 10;
+    }
+    if (!_ws.next_layer().write_whole(head, head_size, message.data(), size)) return false;
+    _sent += size;
+    _totals->sent += size;
     return true;
 }
 
@@ -309,8 +346,9 @@ bool BeastWebSocketSession::receive(Bytes& message) {
 
 void BeastWebSocketSession::hold_sends() {
     if (_holding || _state != WebSocketState::OPEN) return;
-    _holding = BeastSocket::hold_packets(beast::get_lowest_layer(_ws).socket(), true);
+    _holding = true;
     _release_due = false;
+    _ws.next_layer().gather();
 }
 
 void BeastWebSocketSession::release_sends() {
@@ -320,13 +358,17 @@ void BeastWebSocketSession::release_sends() {
 }
 
 void BeastWebSocketSession::_release_when_written() {
-    // The last message held goes to the system only when the one before it has been written,
-    // in a later poll: released before, it would leave in a packet of its own.
+    // Beast takes the next message only once the one before it is written, in a later poll:
+    // released before, the rest would leave in writes of their own.
     if (!_release_due || _writing || !_outbox.empty()) return;
+    _end_hold();
+}
+
+void BeastWebSocketSession::_end_hold() {
+    if (!_holding) return;
     _holding = false;
     _release_due = false;
-    auto& socket = beast::get_lowest_layer(_ws).socket();
-    if (socket.is_open()) BeastSocket::hold_packets(socket, false);
+    _ws.next_layer().send_gathered();
 }
 
 void BeastWebSocketSession::_write_next() {
@@ -371,6 +413,9 @@ void BeastWebSocketSession::close(const std::string& reason) {
 }
 
 void BeastWebSocketSession::_start_close() {
+    // What was held was promised to the peer: it goes before the close frame, and nothing
+    // releases it once the connection is closing.
+    _end_hold();
     _close_sent = true;
     websocket::close_reason frame(websocket::close_code::normal);
     if (_close_reason == "output queue full") frame.code = websocket::close_code::policy_error;
@@ -385,7 +430,7 @@ void BeastWebSocketSession::_drop(const std::string& reason) {
     _outbox.clear();
     _queued_out = 0;
     cancel_expiry();
-    if (_writing) {
+    if (_writing || _ws.next_layer().write_in_flight()) {
         // A write that cannot finish means the peer is not reading: not even a close frame
         // would reach it.
         _closed(asio::error::operation_aborted);
@@ -410,6 +455,8 @@ void BeastWebSocketSession::_closed(beast::error_code ec) {
     }
     _set_reason("closed");
     _state = WebSocketState::CLOSED;
+    _holding = false;
+    _release_due = false;
     _outbox.clear();
     _queued_out = 0;
     ++_expiry_generation;

@@ -66,6 +66,7 @@ public:
     size_t backlog_bytes() const;
     uint64_t bytes_sent() const { return _sent; }
     uint64_t bytes_received() const { return _received; }
+    uint64_t system_writes() const { return _ws.next_layer().system_writes(); }
     const std::string& remote_address() const { return _remote_address; }
     const std::string& request_target() const { return _target; }
 
@@ -79,8 +80,13 @@ private:
     void _read_next();
     void _on_read(boost::beast::error_code ec, size_t size);
     void _write_next();
-    /// Lets the held packets go once nothing waits to be written.
+    /// Writes `message` as the one frame Beast would make of it, without Beast's write round,
+    /// when nothing of Beast's can come before it or between its bytes; false otherwise.
+    bool _write_framed(const Bytes& message);
+    /// Lets the held messages go once nothing waits to be written.
     void _release_when_written();
+    /// What was gathered since hold_sends() goes to the system as one write.
+    void _end_hold();
     /// Pings the peer every LinkWatch period and drops it once it has gone silent.
     void _watch_next();
     void _start_close();
@@ -94,6 +100,8 @@ private:
     Stream _ws;
     WebSocketLimits _limits;
     uint32_t _peer_id;
+    /// The server's end: its frames go unmasked, so they can be written without Beast.
+    bool _server;
     std::shared_ptr<WebSocketTotals> _totals;
     WebSocketState _state = WebSocketState::CONNECTING;
     std::string _close_reason;
