@@ -6,6 +6,7 @@
 
 #include "game/net/net_event_list.h"
 #include "game/net/net_world_capture.h"
+#include "game/wire/net_codec.h"
 #include "game/wire/net_protocol.h"
 
 namespace tarvik {
@@ -75,7 +76,7 @@ bool NetSnapshotStream::skip_for_backlog(size_t queued_out_bytes) {
 Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCapture& capture,
                                         NetProtocol::Packing packing,
                                         std::span<const uint8_t> encoded_acks) {
-    if (_keyframe) _cache.clear();
+    if (_keyframe) _forget_all();
     header.keyframe = _keyframe;
     const std::vector<std::string>& names = capture.names();
     for (size_t i = _names_sent; i < names.size(); ++i) header.names.push_back(names[i]);
@@ -84,12 +85,16 @@ Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCaptur
     NetSnapshot::Writer writer =
         encoded_acks.empty() ? NetSnapshot::Writer(header, std::move(_unpacked))
                              : NetSnapshot::Writer(header, encoded_acks, std::move(_unpacked));
-    for (const auto& [id, tracks] : capture.world().tracks) {
-        std::vector<Bytes>& cached = _cache[id];
-        const uint32_t mask = NetSnapshot::changed_mask(cached, tracks);
+    const NetWorldCapture::World& world = capture.world();
+    for (const NetWorldCapture::World::Entity& entity : world.entities) {
+        const std::span<const uint8_t> tracks = world.tracks(entity);
+        Sent& sent = _cache[entity.id];
+        const std::span<const uint8_t> cached(_cache_bytes.data() + sent.offset, sent.size);
+        const uint32_t mask =
+            NetSnapshot::changed_mask(cached, sent.track_count, tracks, entity.track_count);
         if (mask == 0) continue;
-        cached = tracks;
-        writer.add_entity(static_cast<uint16_t>(id), tracks, mask);
+        writer.add_entity(static_cast<uint16_t>(entity.id), entity.track_count, tracks, mask);
+        _remember(sent, tracks, entity.track_count);
     }
     const bool standalone = _keyframe || ++_since_standalone >= STANDALONE_EVERY;
     if (standalone) _since_standalone = 0;
@@ -107,15 +112,55 @@ Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCaptur
     return packed;
 }
 
+void NetSnapshotStream::_remember(Sent& sent, std::span<const uint8_t> tracks, size_t track_count) {
+    const auto size = static_cast<uint32_t>(tracks.size());
+    if (size > sent.capacity) {
+        // Moved to the end, with room for its tracks at their longest, so an entity whose
+        // tracks grow moves once. What entries leave behind is dropped once it outweighs them.
+        if (_cache_bytes.size() - _cache_owned > _cache_owned + 4096) {
+            Bytes kept;
+            kept.reserve(_cache_owned + size);
+            for (auto& [id, other] : _cache) {
+                if (&other == &sent || other.capacity == 0) continue;
+                const auto at = static_cast<uint32_t>(kept.size());
+                kept.insert(kept.end(), _cache_bytes.begin() + other.offset,
+                            _cache_bytes.begin() + other.offset + other.capacity);
+                other.offset = at;
+            }
+            _cache_bytes = std::move(kept);
+        }
+        const uint32_t capacity =
+            sent.capacity == 0
+                ? size
+                : std::max(size, static_cast<uint32_t>(track_count * NetCodec::MAX_TRACK_BYTES));
+        _cache_owned += capacity - sent.capacity;
+        sent.offset = static_cast<uint32_t>(_cache_bytes.size());
+        sent.capacity = capacity;
+        _cache_bytes.resize(_cache_bytes.size() + capacity);
+    }
+    std::copy(tracks.begin(), tracks.end(), _cache_bytes.begin() + sent.offset);
+    sent.size = size;
+    sent.track_count = static_cast<uint32_t>(track_count);
+}
+
+void NetSnapshotStream::_forget_all() {
+    _cache.clear();
+    _cache_bytes.clear();
+    _cache_owned = 0;
+}
+
 void NetSnapshotStream::forget(int id) {
-    _cache.erase(id);
+    const auto it = _cache.find(id);
+    if (it == _cache.end()) return;
+    _cache_owned -= it->second.capacity;
+    _cache.erase(it);
 }
 
 void NetSnapshotStream::restart() {
     _outbox.clear();
     _started = false;
     _names_sent = 0;
-    _cache.clear();
+    _forget_all();
     _keyframe = true;
     _backed_up = false;
     _reference.clear();
@@ -125,7 +170,7 @@ void NetSnapshotStream::new_level(bool told) {
     _started = false;
     _outbox.clear();
     if (!told) return;
-    _cache.clear();
+    _forget_all();
     _keyframe = true;
     _backed_up = false;
 }

@@ -109,8 +109,23 @@ private:
     bool _started = false;
     bool _keyframe = true;
     bool _backed_up = false;
-    /// What this client was last sent of each entity: net id to encoded tracks.
-    std::unordered_map<int, std::vector<Bytes>> _cache;
+    /// What this client was last sent of one entity: its encoded tracks, one after another, at
+    /// `offset` in _cache_bytes, where `capacity` bytes are its own.
+    struct Sent {
+        uint32_t offset = 0;
+        uint32_t size = 0;
+        uint32_t capacity = 0;
+        uint32_t track_count = 0;
+    };
+    /// Keeps `tracks` as what was sent of `sent`, in place when they fit.
+    void _remember(Sent& sent, std::span<const uint8_t> tracks, size_t track_count);
+    void _forget_all();
+    /// What this client was last sent of each entity, by net id. The tracks of all of them
+    /// share one buffer, so a snapshot compares and copies them with no heap block per track.
+    std::unordered_map<int, Sent> _cache;
+    Bytes _cache_bytes;
+    /// Bytes of _cache_bytes that entries own; the rest is left by entries that moved or went.
+    size_t _cache_owned = 0;
     /// Entries of the capture's name table this client has.
     size_t _names_sent = 0;
     /// The last snapshot written, which the next is deflated against with DICTIONARY packing.

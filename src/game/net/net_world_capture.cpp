@@ -34,7 +34,8 @@ const NetWorldCapture::World& NetWorldCapture::capture(const CameraFrame* frame,
         world.origin_x = std::floor(rect.position.x / 256.0f) * 256.0f;
     }
     const NetCodec::Intern intern = [this](std::string_view name) { return this->intern(name); };
-    size_t used = 0;
+    world.entities.clear();
+    world.bytes.clear();
     registry.for_each([&](const NetRegistry::Entry& entry) {
         const Node* node = entry.node.get();
         if (!entry.is_entity() || node == nullptr) return;
@@ -47,21 +48,20 @@ const NetWorldCapture::World& NetWorldCapture::capture(const CameraFrame* frame,
                 return;
             }
         }
-        if (used == world.tracks.size()) world.tracks.emplace_back();
-        auto& [id, tracks] = world.tracks[used++];
-        id = entry.id;
-        tracks.resize(entry.tracks.size());
+        World::Entity captured;
+        captured.id = entry.id;
+        captured.offset = static_cast<uint32_t>(world.bytes.size());
+        captured.track_count = static_cast<uint32_t>(entry.tracks.size());
         for (size_t i = 0; i < entry.tracks.size(); ++i) {
-            Bytes& out = tracks[i];
-            out.clear();
             if (Drawable* item = entry.tracks[i].get()) {
-                NetCodec::encode_track(*item, i == 0, world.origin_x, intern, out);
+                NetCodec::encode_track(*item, i == 0, world.origin_x, intern, world.bytes);
             } else {
-                out.assign(NetCodec::MIN_TRACK_BYTES, 0);
+                world.bytes.insert(world.bytes.end(), NetCodec::MIN_TRACK_BYTES, 0);
             }
         }
+        captured.size = static_cast<uint32_t>(world.bytes.size()) - captured.offset;
+        world.entities.push_back(captured);
     });
-    world.tracks.resize(used);
     return world;
 }
 

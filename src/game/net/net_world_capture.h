@@ -5,7 +5,9 @@
 // only grows for as long as the room lives.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,8 +29,23 @@ public:
         const CameraFrame* frame = nullptr;
         /// Track 0 positions are relative to this: the frame's left edge rounded down to 256.
         float origin_x = 0.0f;
-        /// (net id, encoded tracks) in registry order.
-        std::vector<std::pair<int, std::vector<Bytes>>> tracks;
+        /// One captured entity: its tracks lie one after another in `bytes`, each as long as
+        /// its flag byte says (NetCodec::track_size).
+        struct Entity {
+            int id = 0;
+            uint32_t offset = 0;
+            uint32_t size = 0;
+            uint32_t track_count = 0;
+        };
+        /// In registry order.
+        std::vector<Entity> entities;
+        /// The encoded tracks of every entity, in one buffer: a capture of a hundred entities
+        /// is one block to write and to read, not a block per track.
+        Bytes bytes;
+
+        std::span<const uint8_t> tracks(const Entity& entity) const {
+            return {bytes.data() + entity.offset, entity.size};
+        }
     };
 
     /// Captures the entities of `registry` as `frame` shows them; reuses the buffers of the last

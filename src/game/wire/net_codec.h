@@ -73,6 +73,20 @@ public:
                              Bytes& out) {
         write(capture(item, is_root, origin_x, intern), out);
     }
+    /// The bytes of a track whose flag byte is `flags`, that byte included: a run of encoded
+    /// tracks is read apart without decoding them.
+    static constexpr size_t track_size(uint8_t flags) {
+        size_t size = MIN_TRACK_BYTES;
+        if (flags & ROTATION) size += 2;
+        if (flags & SCALE) size += 4;
+        if (flags & MODULATE) size += 4;
+        if (flags & ANIM) {
+            size += 3;
+        } else if (flags & FRAME) {
+            size += 2;
+        }
+        return size;
+    }
     /// Reads one track from the reader's position and leaves it behind the track; false when
     /// the bytes run out first.
     static bool decode_track(ByteReader& reader, TrackState& out);
