@@ -21,6 +21,23 @@ int NetWorldCapture::intern(std::string_view name) {
     return index;
 }
 
+void NetWorldCapture::_watch(const NetRegistry& registry) {
+    _watched.clear();
+    _items.clear();
+    registry.for_each([&](const NetRegistry::Entry& entry) {
+        if (!entry.is_entity()) return;
+        Watched watched;
+        watched.id = entry.id;
+        watched.anywhere = entry.always_relevant || entry.id < NetProtocol::STATIC_ID_BASE;
+        watched.first = static_cast<uint32_t>(_items.size());
+        watched.count = static_cast<uint32_t>(entry.tracks.size());
+        watched.node = entry.node;
+        _items.insert(_items.end(), entry.tracks.begin(), entry.tracks.end());
+        _watched.push_back(std::move(watched));
+    });
+    _watched_version = registry.version();
+}
+
 const NetWorldCapture::World& NetWorldCapture::capture(const CameraFrame* frame,
                                                        const NetRegistry& registry) {
     World& world = _world;
@@ -36,24 +53,25 @@ const NetWorldCapture::World& NetWorldCapture::capture(const CameraFrame* frame,
     const NetCodec::Intern intern = [this](std::string_view name) { return this->intern(name); };
     world.entities.clear();
     world.bytes.clear();
-    registry.for_each([&](const NetRegistry::Entry& entry) {
-        const Node* node = entry.node.get();
-        if (!entry.is_entity() || node == nullptr) return;
-        if (!entry.always_relevant && entry.id >= NetProtocol::STATIC_ID_BASE) {
+    if (_watched_version != registry.version()) _watch(registry);
+    for (const Watched& watched : _watched) {
+        const Node* node = watched.node.get();
+        if (node == nullptr) continue;
+        if (!watched.anywhere) {
             const auto* body = cached_cast<const Transformable>(node);
             const Vector2 at = body != nullptr ? body->global_position() : Vector2();
             const Vector2 end = interest.end();
             if (at.x < interest.position.x || at.y < interest.position.y || at.x >= end.x ||
                 at.y >= end.y) {
-                return;
+                continue;
             }
         }
         World::Entity captured;
-        captured.id = entry.id;
+        captured.id = watched.id;
         captured.offset = static_cast<uint32_t>(world.bytes.size());
-        captured.track_count = static_cast<uint32_t>(entry.tracks.size());
-        for (size_t i = 0; i < entry.tracks.size(); ++i) {
-            if (Drawable* item = entry.tracks[i].get()) {
+        captured.track_count = watched.count;
+        for (uint32_t i = 0; i < watched.count; ++i) {
+            if (Drawable* item = _items[watched.first + i].get()) {
                 NetCodec::encode_track(*item, i == 0, world.origin_x, intern, world.bytes);
             } else {
                 world.bytes.insert(world.bytes.end(), NetCodec::MIN_TRACK_BYTES, 0);
@@ -61,7 +79,7 @@ const NetWorldCapture::World& NetWorldCapture::capture(const CameraFrame* frame,
         }
         captured.size = static_cast<uint32_t>(world.bytes.size()) - captured.offset;
         world.entities.push_back(captured);
-    });
+    }
     return world;
 }
 

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "engine/core/variant.h"
+#include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
+#include "engine/scene/scene_fwd.h"
 
 namespace tarvik {
 
@@ -49,7 +52,8 @@ public:
     };
 
     /// Captures the entities of `registry` as `frame` shows them; reuses the buffers of the last
-    /// capture.
+    /// capture. The entries' ids, nodes, tracks and relevance are read again only when the
+    /// registry's version changes.
     const World& capture(const CameraFrame* frame, const NetRegistry& registry);
     const World& world() const { return _world; }
 
@@ -58,6 +62,24 @@ public:
     const std::vector<std::string>& names() const { return _names; }
 
 private:
+    /// An entity of the registry as the capture walks it: its tracks are `count` items of
+    /// _items from `first`.
+    struct Watched {
+        int id = 0;
+        /// Captured wherever it is: a player or an always-relevant entity.
+        bool anywhere = false;
+        uint32_t first = 0;
+        uint32_t count = 0;
+        Ref<Node> node;
+    };
+    /// The registry's entities in its order, with their tracks side by side: rebuilt when the
+    /// registry changes, so a snapshot tick walks one array instead of the registry's entries.
+    void _watch(const NetRegistry& registry);
+
+    std::vector<Watched> _watched;
+    std::vector<Ref<Drawable>> _items;
+    uint64_t _watched_version = 0;
+
     World _world;
     std::vector<std::string> _names;
     /// Looked up by the view a track gives, with no string made for it.

@@ -143,6 +143,49 @@ TEST(NetWorldCapture, ADisplayItemThatIsGoneIsAnInvisibleItemAtTheOrigin) {
     EXPECT_EQ(split(world, world.entities[0]).back(), Bytes(NetCodec::MIN_TRACK_BYTES, 0));
 }
 
+// The capture keeps its own list of the registry's entities between snapshot ticks: every
+// change of the registry, or another registry, must reach the next capture.
+TEST(NetWorldCapture, EveryChangeOfTheRegistryReachesTheNextCapture) {
+    World w;
+    Transformable* crate = w.entity("Crate", {1100.0f, 100.0f});
+    w.entity("Barrel", {1200.0f, 100.0f});
+    w.registry.scan(*w.level, {}, {});
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_EQ(w.captured(), (std::vector<std::string>{"Barrel", "Crate"}));
+
+    Transformable* flare = w.entity("Flare", {1300.0f, 100.0f});
+    ASSERT_NE(w.registry.add_dynamic(*flare), nullptr);
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_EQ(w.captured(), (std::vector<std::string>{"Barrel", "Crate", "Flare"})) << "added";
+
+    w.registry.remove(w.registry.id_of(crate));
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_EQ(w.captured(), (std::vector<std::string>{"Barrel", "Flare"})) << "removed";
+
+    // Freed without leaving the registry: skipped, and no track of it read.
+    flare->parent()->remove_child(flare);
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_EQ(w.captured(), (std::vector<std::string>{"Barrel"})) << "freed";
+
+    w.registry.clear();
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_TRUE(w.capture.world().entities.empty()) << "cleared";
+
+    w.registry.scan(*w.level, {}, {});
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_EQ(w.captured(), (std::vector<std::string>{"Barrel", "Crate"})) << "scanned again";
+
+    // Another registry, made where nothing else ever stood in it, with only the crate.
+    World other;
+    other.entity("Crate", {1100.0f, 100.0f});
+    NetRegistry second;
+    second.scan(*other.level, {}, {});
+    EXPECT_NE(second.version(), w.registry.version());
+    w.capture.capture(w.frame, second);
+    ASSERT_EQ(w.capture.world().entities.size(), 1u);
+    EXPECT_EQ(second.node_of(w.capture.world().entities[0].id)->name(), "Crate");
+}
+
 TEST(NetWorldCapture, AnimationNamesJoinTheTableOnceInTheOrderMet) {
     World w;
     EXPECT_EQ(w.capture.intern("run"), 0);
