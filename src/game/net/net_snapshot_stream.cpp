@@ -88,7 +88,7 @@ Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCaptur
     const NetWorldCapture::World& world = capture.world();
     for (const NetWorldCapture::World::Entity& entity : world.entities) {
         const std::span<const uint8_t> tracks = world.tracks(entity);
-        Sent& sent = _cache[entity.id];
+        Sent& sent = _sent(entity.id);
         const std::span<const uint8_t> cached(_cache_bytes.data() + sent.offset, sent.size);
         const uint32_t mask =
             NetSnapshot::changed_mask(cached, sent.track_count, tracks, entity.track_count);
@@ -112,6 +112,15 @@ Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCaptur
     return packed;
 }
 
+NetSnapshotStream::Sent& NetSnapshotStream::_sent(int id) {
+    const auto it = std::lower_bound(_cache.begin(), _cache.end(), id,
+                                     [](const Sent& sent, int key) { return sent.id < key; });
+    if (it != _cache.end() && it->id == id) return *it;
+    Sent made;
+    made.id = id;
+    return *_cache.insert(it, made);
+}
+
 void NetSnapshotStream::_remember(Sent& sent, std::span<const uint8_t> tracks, size_t track_count) {
     const auto size = static_cast<uint32_t>(tracks.size());
     if (size > sent.capacity) {
@@ -120,7 +129,7 @@ void NetSnapshotStream::_remember(Sent& sent, std::span<const uint8_t> tracks, s
         if (_cache_bytes.size() - _cache_owned > _cache_owned + 4096) {
             Bytes kept;
             kept.reserve(_cache_owned + size);
-            for (auto& [id, other] : _cache) {
+            for (Sent& other : _cache) {
                 if (&other == &sent || other.capacity == 0) continue;
                 const auto at = static_cast<uint32_t>(kept.size());
                 kept.insert(kept.end(), _cache_bytes.begin() + other.offset,
@@ -150,9 +159,10 @@ void NetSnapshotStream::_forget_all() {
 }
 
 void NetSnapshotStream::forget(int id) {
-    const auto it = _cache.find(id);
-    if (it == _cache.end()) return;
-    _cache_owned -= it->second.capacity;
+    const auto it = std::lower_bound(_cache.begin(), _cache.end(), id,
+                                     [](const Sent& sent, int key) { return sent.id < key; });
+    if (it == _cache.end() || it->id != id) return;
+    _cache_owned -= it->capacity;
     _cache.erase(it);
 }
 

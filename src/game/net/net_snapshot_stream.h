@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/variant.h"
@@ -112,17 +111,22 @@ private:
     /// What this client was last sent of one entity: its encoded tracks, one after another, at
     /// `offset` in _cache_bytes, where `capacity` bytes are its own.
     struct Sent {
+        int id = 0;
         uint32_t offset = 0;
         uint32_t size = 0;
         uint32_t capacity = 0;
         uint32_t track_count = 0;
     };
+    /// What was sent of `id`, a new empty record when nothing was.
+    Sent& _sent(int id);
     /// Keeps `tracks` as what was sent of `sent`, in place when they fit.
     void _remember(Sent& sent, std::span<const uint8_t> tracks, size_t track_count);
     void _forget_all();
-    /// What this client was last sent of each entity, by net id. The tracks of all of them
-    /// share one buffer, so a snapshot compares and copies them with no heap block per track.
-    std::unordered_map<int, Sent> _cache;
+    /// What this client was last sent of each entity, in order of net id: one small array that
+    /// a snapshot searches, where a hash map would scatter its records over the heap. The tracks
+    /// of all of them share one buffer, so a snapshot compares and copies them with no heap
+    /// block per track.
+    std::vector<Sent> _cache;
     Bytes _cache_bytes;
     /// Bytes of _cache_bytes that entries own; the rest is left by entries that moved or went.
     size_t _cache_owned = 0;
