@@ -4,6 +4,9 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/log.h"
+#include "engine/core/value_codec.h"
+#include "engine/core/value_writer.h"
 #include "game/net/net_event_list.h"
 #include "game/net/net_world_capture.h"
 #include "game/wire/net_codec.h"
@@ -12,37 +15,84 @@
 namespace tarvik {
 
 void NetSnapshotStream::queue(const Variant& message, const ResyncList& resync) {
-    _outbox.push_back(message);
-    if (_outbox.size() <= OUTBOX_MAX) return;
+    Bytes encoded;
+    ValueCodec::encode_into(message, encoded);
+    queue_encoded(encoded, NetEventList::kind(message), resync);
+}
+
+void NetSnapshotStream::queue_encoded(std::span<const uint8_t> encoded, std::string_view kind,
+                                      const ResyncList& resync) {
+    _outbox.insert(_outbox.end(), encoded.begin(), encoded.end());
+    _queued.push_back({static_cast<uint32_t>(_outbox.size()),
+                       kind == NetEventList::SPAWN || kind == NetEventList::DESPAWN});
+    if (_queued.size() <= OUTBOX_MAX) return;
     // Brought up to date from the world as it stands rather than by what it missed.
     ++_outbox_overflows;
-    _outbox.clear();
+    _clear_outbox();
     if (!_started) return;
-    _outbox = resync();
+    for (const Variant& message : resync()) _append(message);
     _keyframe = true;
+}
+
+void NetSnapshotStream::_append(const Variant& message) {
+    ValueCodec::encode_into(message, _outbox);
+    const std::string_view kind = NetEventList::kind(message);
+    _queued.push_back({static_cast<uint32_t>(_outbox.size()),
+                       kind == NetEventList::SPAWN || kind == NetEventList::DESPAWN});
+}
+
+void NetSnapshotStream::_clear_outbox() {
+    _outbox.clear();
+    _queued.clear();
 }
 
 void NetSnapshotStream::start(Array resync) {
     // Entities that came or went while the client waited are in its resync list already.
-    for (const Variant& message : _outbox) {
-        const std::string_view kind = NetEventList::kind(message);
-        if (kind != NetEventList::SPAWN && kind != NetEventList::DESPAWN) {
-            resync.push_back(message);
+    const Bytes waiting = std::move(_outbox);
+    const std::vector<Queued> queued = std::move(_queued);
+    _clear_outbox();
+    for (const Variant& message : resync) _append(message);
+    uint32_t begin = 0;
+    for (const Queued& message : queued) {
+        if (!message.lists_entity) {
+            _outbox.insert(_outbox.end(), waiting.begin() + begin, waiting.begin() + message.end);
+            _queued.push_back({static_cast<uint32_t>(_outbox.size()), false});
         }
+        begin = message.end;
     }
-    _outbox = std::move(resync);
     _started = true;
     _keyframe = true;
 }
 
+Array NetSnapshotStream::outbox() const {
+    Bytes list;
+    ValueWriter(list).array(_queued.size());
+    list.insert(list.end(), _outbox.begin(), _outbox.end());
+    Variant value;
+    std::string error;
+    if (!ValueCodec::decode(list, value, &error) || !value.is(VariantType::ARRAY)) {
+        Log::error("NetSnapshotStream: the outbox does not decode: %s", error.c_str());
+        return {};
+    }
+    return std::move(value.as_array());
+}
+
+void NetSnapshotStream::_serialize_outbox() {
+    // The bytes ValueCodec gives the list as an array of its messages.
+    _scratch.clear();
+    ValueWriter(_scratch).array(_queued.size());
+    _scratch.insert(_scratch.end(), _outbox.begin(), _outbox.end());
+}
+
 Bytes NetSnapshotStream::take_events(NetProtocol::Packing packing) {
-    if (!_started || _outbox.empty()) return {};
-    return _took(NetEventList::write(_outbox, _scratch, packing));
+    if (!_started || _queued.empty()) return {};
+    _serialize_outbox();
+    return _took(NetProtocol::pack(_scratch, packing));
 }
 
 Bytes NetSnapshotStream::take_events(NetProtocol::Packing packing, SharedEvents& shared) {
-    if (!_started || _outbox.empty()) return {};
-    NetEventList::serialize(_outbox, _scratch);
+    if (!_started || _queued.empty()) return {};
+    _serialize_outbox();
     // Compared as bytes, not as values: equal values may still serialise apart (0 and -0).
     if (shared.packed.empty() || shared.packing != packing || shared.plain != _scratch) {
         shared.plain = _scratch;
@@ -53,7 +103,7 @@ Bytes NetSnapshotStream::take_events(NetProtocol::Packing packing, SharedEvents&
 }
 
 Bytes NetSnapshotStream::_took(Bytes packed) {
-    _outbox.clear();
+    _clear_outbox();
     _bytes_sent += static_cast<int64_t>(packed.size());
     _period_bytes += packed.size();
     return packed;
@@ -167,7 +217,7 @@ void NetSnapshotStream::forget(int id) {
 }
 
 void NetSnapshotStream::restart() {
-    _outbox.clear();
+    _clear_outbox();
     _started = false;
     _names_sent = 0;
     _forget_all();
@@ -178,7 +228,7 @@ void NetSnapshotStream::restart() {
 
 void NetSnapshotStream::new_level(bool told) {
     _started = false;
-    _outbox.clear();
+    _clear_outbox();
     if (!told) return;
     _forget_all();
     _keyframe = true;
@@ -187,7 +237,7 @@ void NetSnapshotStream::new_level(bool told) {
 
 void NetSnapshotStream::stop() {
     _started = false;
-    _outbox.clear();
+    _clear_outbox();
 }
 
 }  // namespace tarvik

@@ -1,22 +1,27 @@
-// NetSnapshotStream's snapshots, byte for byte, against the stream as first written: each
-// entity's tracks encoded apart into a block of their own, and each client's record of what it
-// was sent kept as those blocks. Web builds and older clients read these bytes, so keyframes,
-// deltas, the standalone rhythm, tracks that grow and shrink, entities that leave the interest
-// area and come back, forgotten ones and keyframes after a skip must all come out the same.
+// NetSnapshotStream's snapshots and event lists, byte for byte, against the stream as first
+// written: each entity's tracks encoded apart into a block of their own, each client's record
+// of what it was sent kept as those blocks, and the outbox kept as messages serialised when the
+// list leaves. Web builds and older clients read these bytes, so keyframes, deltas, the
+// standalone rhythm, tracks that grow and shrink, entities that leave the interest area and
+// come back, forgotten ones, keyframes after a skip, and every kind of message, queued before
+// and after the run's start and past the outbox's cap, must all come out the same.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/core/value_codec.h"
 #include "engine/render/animated_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/render/transformable.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/camera_frame.h"
+#include "game/net/net_event_list.h"
 #include "game/net/net_registry.h"
 #include "game/net/net_snapshot_stream.h"
 #include "game/net/net_world_capture.h"
@@ -270,6 +275,105 @@ TEST(NetSnapshotStreamBytes, ManyEntitiesComingGoingAndGrowingStayTheSameBytes) 
         const Bytes expected =
             first.write(header, l.capture.names(), l.tracks_apart(), Packing::DEFLATE);
         ASSERT_EQ(stream.write_snapshot(header, l.capture, Packing::DEFLATE), expected);
+    }
+}
+
+// Messages of every kind, with values whose bytes differ where their values compare equal.
+Array messages() {
+    NetEventList::Shot shot;
+    shot.tick = 1234;
+    shot.weapon = "resources/weapons/pistol";
+    shot.origin = {100.25f, -3.5f};
+    shot.direction = {0.6f, -0.8f};
+    shot.team = 1;
+    shot.owner_slot = 1;
+    shot.shot_index = int64_t{1} << 40;
+    shot.pass_x = std::nan("");
+    NetEventList::Spawn spawn{40000,
+                              "scenes/pickups/medal",
+                              "Items",
+                              {512.0f, 96.0f},
+                              Dictionary{{"value", 50}, {"kind", "gold"}}};
+    return Array{
+        NetEventList::shot(shot),
+        NetEventList::audio(0, "play_sfx", Array{"shot", -0.0}),
+        NetEventList::spawn(spawn),
+        NetEventList::event("boss_hit", Array{0.0, Vector2(1, 2), Array{Color(1, 0, 0, 1)}}),
+        NetEventList::despawn(40000),
+        NetEventList::custom("say", Array{std::string("h\xc3\xa9 \xe2\x9c\x93"), true, Variant()}),
+        NetEventList::despawn(77),
+        Array{},
+        Array{Variant(int64_t{-1})},
+    };
+}
+
+// The lists the first stream sent: its outbox as values, serialised when it left.
+struct FirstOutbox {
+    Array outbox;
+    bool started = false;
+    Bytes take(Packing packing) {
+        if (!started || outbox.empty()) return {};
+        Bytes packed = NetEventList::write(outbox, packing);
+        outbox.clear();
+        return packed;
+    }
+};
+
+TEST(NetSnapshotStreamBytes, EventListsAreTheBytesOfTheFirstStream) {
+    const Array all = messages();
+    const Array resync{NetEventList::despawn(30), all[2]};
+    for (const Packing packing : {Packing::DEFLATE, Packing::DICTIONARY}) {
+        SCOPED_TRACE(packing == Packing::DEFLATE ? "deflate" : "dictionary");
+        NetSnapshotStream stream;
+        FirstOutbox first;
+        const NetSnapshotStream::ResyncList list = [&] { return resync; };
+        // Before the start: nothing leaves, and the spawns and removals waiting are dropped.
+        for (const Variant& m : all) {
+            stream.queue(m, list);
+            first.outbox.push_back(m);
+        }
+        EXPECT_TRUE(stream.take_events(packing).empty());
+        EXPECT_EQ(stream.outbox(), first.outbox);
+        stream.start(resync);
+        Array started = resync;
+        for (const Variant& m : first.outbox) {
+            const std::string_view kind = NetEventList::kind(m);
+            if (kind != NetEventList::SPAWN && kind != NetEventList::DESPAWN) started.push_back(m);
+        }
+        first.outbox = started;
+        first.started = true;
+        EXPECT_EQ(stream.outbox(), first.outbox);
+        EXPECT_EQ(stream.take_events(packing), first.take(packing)) << "the list at the start";
+
+        // One message a tick, each kind alone, given as values and as bytes.
+        for (size_t i = 0; i < all.size(); ++i) {
+            SCOPED_TRACE(i);
+            if (i % 2 == 0) {
+                stream.queue(all[i], list);
+            } else {
+                stream.queue_encoded(ValueCodec::encode(all[i]), NetEventList::kind(all[i]), list);
+            }
+            first.outbox.push_back(all[i]);
+            EXPECT_EQ(stream.take_events(packing), first.take(packing));
+        }
+        // A tick of all of them, shared with a second client as a room does.
+        NetSnapshotStream other;
+        other.start({});
+        for (const Variant& m : all) {
+            stream.queue(m, list);
+            other.queue(m, list);
+            first.outbox.push_back(m);
+        }
+        NetSnapshotStream::SharedEvents shared;
+        const Bytes expected = first.take(packing);
+        EXPECT_EQ(stream.take_events(packing, shared), expected);
+        EXPECT_EQ(other.take_events(packing, shared), expected);
+
+        // Past the cap the outbox is the resync list.
+        for (size_t i = 0; i <= NetSnapshotStream::OUTBOX_MAX; ++i) stream.queue(all[i % 5], list);
+        first.outbox = resync;
+        EXPECT_EQ(stream.take_events(packing), first.take(packing)) << "after the cap";
+        EXPECT_TRUE(stream.take_events(packing).empty());
     }
 }
 
