@@ -5,6 +5,7 @@
 // only grows for as long as the room lives.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -62,22 +63,36 @@ public:
     const std::vector<std::string>& names() const { return _names; }
 
 private:
+    /// Where a class lies within an object, as a cast found it when the list was made: an
+    /// object that is still alive is the same object, so the answer holds, and no snapshot
+    /// reads the object's class again. NONE for a class it is not.
+    static constexpr int32_t NONE = INT32_MIN;
     /// An entity of the registry as the capture walks it: its tracks are `count` items of
     /// _items from `first`.
     struct Watched {
         int id = 0;
         /// Captured wherever it is: a player or an always-relevant entity.
         bool anywhere = false;
+        /// The node's Transformable, whose position decides whether it is near the screen.
+        int32_t body_at = NONE;
         uint32_t first = 0;
         uint32_t count = 0;
         Ref<Node> node;
+    };
+    /// A track and where the classes of its NetCodec::ItemView lie within it.
+    struct Item {
+        Ref<Drawable> ref;
+        int32_t node_at = NONE;
+        int32_t control_at = NONE;
+        int32_t animated_at = NONE;
+        int32_t sprite_at = NONE;
     };
     /// The registry's entities in its order, with their tracks side by side: rebuilt when the
     /// registry changes, so a snapshot tick walks one array instead of the registry's entries.
     void _watch(const NetRegistry& registry);
 
     std::vector<Watched> _watched;
-    std::vector<Ref<Drawable>> _items;
+    std::vector<Item> _items;
     uint64_t _watched_version = 0;
 
     World _world;

@@ -16,8 +16,11 @@
 #include "engine/core/math_types.h"
 #include "engine/core/variant.h"
 #include "engine/render/render_fwd.h"
+#include "engine/ui/ui_fwd.h"
 
 namespace tarvik {
+
+class Sprite;
 
 class NetCodec {
 public:
@@ -64,9 +67,22 @@ public:
     /// Maps an animation name to its index in the name table, adding it when it is new.
     using Intern = std::function<int(std::string_view)>;
 
+    /// The classes of an item that capture() reads it as; null for those it is not.
+    struct ItemView {
+        Transformable* node = nullptr;
+        Control* control = nullptr;
+        AnimatedSprite* animated = nullptr;
+        Sprite* sprite = nullptr;
+    };
+    static ItemView view_of(Drawable& item);
+
     /// The state of `item` as it travels: for the root (track 0) its world position minus
     /// (origin_x, 0), for any other track its position relative to its parent.
     static TrackState capture(Drawable& item, bool is_root, float origin_x, const Intern& intern);
+    /// The same with the item's view worked out already (an object's class never changes,
+    /// so a caller that meets the same items each time may keep it).
+    static TrackState capture(Drawable& item, const ItemView& view, bool is_root, float origin_x,
+                              const Intern& intern);
     /// Appends the bytes of `state` (quantised and clamped to the wire's ranges).
     static void write(const TrackState& state, Bytes& out);
     static void encode_track(Drawable& item, bool is_root, float origin_x, const Intern& intern,
