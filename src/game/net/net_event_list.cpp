@@ -101,8 +101,12 @@ Array NetEventList::custom(const std::string& kind, const Array& args) {
 }
 
 std::string_view NetEventList::kind(const Variant& message) {
-    if (!message.is(VariantType::ARRAY) || message.as_array().empty()) return {};
-    const Variant& first = message.as_array()[0];
+    return message.is(VariantType::ARRAY) ? kind(message.as_array()) : std::string_view();
+}
+
+std::string_view NetEventList::kind(const Array& message) {
+    if (message.empty()) return {};
+    const Variant& first = message[0];
     return first.is(VariantType::STRING) ? std::string_view(first.as_string()) : std::string_view();
 }
 

@@ -85,6 +85,7 @@ public:
 
     /// The kind letter of a message (a non-empty array with a text first); "" otherwise.
     static std::string_view kind(const Variant& message);
+    static std::string_view kind(const Array& message);
     static std::optional<Event> read_event(const Variant& message);
     static std::optional<Event> read_custom(const Variant& message);
     /// Only an allowed audio method with the arguments it takes.

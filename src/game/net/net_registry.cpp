@@ -1,6 +1,7 @@
 #include "game/net/net_registry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -36,7 +37,15 @@ void walk_visual(Node& node, std::vector<Ref<Drawable>>& tracks) {
 
 }  // namespace
 
-NetRegistry::NetRegistry() : _next_dynamic(NetProtocol::DYNAMIC_ID_BASE) {}
+NetRegistry::NetRegistry() : _next_dynamic(NetProtocol::DYNAMIC_ID_BASE) {
+    _changed();
+}
+
+void NetRegistry::_changed() {
+    // One count for the process, so a registry made where another was freed starts anew.
+    static std::atomic<uint64_t> versions{0};
+    _version = ++versions;
+}
 
 // --- what an entity is ------------------------------------------------------------------------
 
@@ -184,6 +193,7 @@ NetRegistry::Entry* NetRegistry::_register(int id, Node& node, bool dynamic) {
     _id_of_node[node.instance_id()] = id;
     _order.emplace_back(id, stored.sequence);
     _compact_order();
+    _changed();
     return &stored;
 }
 
@@ -197,6 +207,7 @@ void NetRegistry::remove(int id) {
     if (NetProtocol::is_static_id(id) && !it->second.dynamic) _gone_static.push_back(id);
     _by_id.erase(it);
     _compact_order();
+    _changed();
 }
 
 void NetRegistry::clear() {
@@ -206,6 +217,7 @@ void NetRegistry::clear() {
     _gone_static.clear();
     _next_dynamic = NetProtocol::DYNAMIC_ID_BASE;
     _level = nullptr;
+    _changed();
 }
 
 void NetRegistry::_compact_order() {

@@ -90,6 +90,10 @@ public:
         }
     }
     size_t size() const { return _by_id.size(); }
+    /// Changes whenever an entry is added, replaced or removed, and differs between any two
+    /// registries of the process: what is kept from the entries as they were at one version
+    /// holds for as long as the registry reports it.
+    uint64_t version() const { return _version; }
     /// True when an ancestor below the level root is a registered entity.
     bool is_inside_entity(const Node* node) const;
 
@@ -107,6 +111,8 @@ private:
     /// skipped on reading and dropped when they outnumber the live ones.
     std::vector<std::pair<int, uint64_t>> _order;
     uint64_t _sequence = 0;
+    void _changed();
+    uint64_t _version = 0;
     std::unordered_map<uint64_t, int> _id_of_node;  ///< by instance id
     int _next_dynamic;
     std::vector<int> _gone_static;

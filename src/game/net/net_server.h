@@ -162,6 +162,8 @@ private:
     NetWorldCapture _capture;
     /// One slot's ack bodies, encoded: the buffer is kept from snapshot to snapshot.
     Bytes _ack_scratch;
+    /// The message being queued, encoded: the buffer is kept from one message to the next.
+    Bytes _message_scratch;
     std::vector<std::pair<int64_t, const PredictedBody*>> _acked_bodies;
     NetTickStats _stats;
 };

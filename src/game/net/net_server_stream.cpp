@@ -8,6 +8,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/value_codec.h"
 #include "engine/core/value_writer.h"
 #include "engine/net/websocket.h"
 #include "engine/object/cached_cast.h"
@@ -44,7 +45,7 @@ void NetServer::tick_begin(int64_t tick) {
     // packet, not its size, is what each send costs on both ends.
     const auto held = [&](const NetSlot& slot) -> WebSocketConnection* {
         if (!snapshot_tick || session == nullptr || !slot.connected || !slot.stream.started() ||
-            slot.stream.outbox().empty()) {
+            slot.stream.outbox_size() == 0) {
             return nullptr;
         }
         return session->peer(slot.peer);
@@ -70,8 +71,12 @@ void NetServer::tick_begin(int64_t tick) {
 void NetServer::queue_message(const Array& message) {
     if (_phase == Phase::LOBBY) return;
     const NetSnapshotStream::ResyncList resync = [this] { return _tracker.resync_list(); };
+    // Encoded once for every client; most ticks' messages go to all of them.
+    _message_scratch.clear();
+    ValueCodec::encode_into(message, _message_scratch);
+    const std::string_view kind = NetEventList::kind(message);
     for (NetSlot& slot : slots) {
-        if (slot.connected) slot.stream.queue(message, resync);
+        if (slot.connected) slot.stream.queue_encoded(_message_scratch, kind, resync);
     }
 }
 
@@ -125,7 +130,7 @@ void NetServer::_start_client(NetSlot& slot) {
 }
 
 void NetServer::_flush_outbox(NetSlot& slot, NetSnapshotStream::SharedEvents* shared) {
-    if (!slot.connected || !slot.stream.started() || slot.stream.outbox().empty() ||
+    if (!slot.connected || !slot.stream.started() || slot.stream.outbox_size() == 0 ||
         !_is_open(slot)) {
         return;
     }

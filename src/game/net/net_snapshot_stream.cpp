@@ -4,44 +4,95 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/log.h"
+#include "engine/core/value_codec.h"
+#include "engine/core/value_writer.h"
 #include "game/net/net_event_list.h"
 #include "game/net/net_world_capture.h"
+#include "game/wire/net_codec.h"
 #include "game/wire/net_protocol.h"
 
 namespace tarvik {
 
 void NetSnapshotStream::queue(const Variant& message, const ResyncList& resync) {
-    _outbox.push_back(message);
-    if (_outbox.size() <= OUTBOX_MAX) return;
+    Bytes encoded;
+    ValueCodec::encode_into(message, encoded);
+    queue_encoded(encoded, NetEventList::kind(message), resync);
+}
+
+void NetSnapshotStream::queue_encoded(std::span<const uint8_t> encoded, std::string_view kind,
+                                      const ResyncList& resync) {
+    _outbox.insert(_outbox.end(), encoded.begin(), encoded.end());
+    _queued.push_back({static_cast<uint32_t>(_outbox.size()),
+                       kind == NetEventList::SPAWN || kind == NetEventList::DESPAWN});
+    if (_queued.size() <= OUTBOX_MAX) return;
     // Brought up to date from the world as it stands rather than by what it missed.
     ++_outbox_overflows;
-    _outbox.clear();
+    _clear_outbox();
     if (!_started) return;
-    _outbox = resync();
+    for (const Variant& message : resync()) _append(message);
     _keyframe = true;
+}
+
+void NetSnapshotStream::_append(const Variant& message) {
+    ValueCodec::encode_into(message, _outbox);
+    const std::string_view kind = NetEventList::kind(message);
+    _queued.push_back({static_cast<uint32_t>(_outbox.size()),
+                       kind == NetEventList::SPAWN || kind == NetEventList::DESPAWN});
+}
+
+void NetSnapshotStream::_clear_outbox() {
+    _outbox.clear();
+    _queued.clear();
 }
 
 void NetSnapshotStream::start(Array resync) {
     // Entities that came or went while the client waited are in its resync list already.
-    for (const Variant& message : _outbox) {
-        const std::string_view kind = NetEventList::kind(message);
-        if (kind != NetEventList::SPAWN && kind != NetEventList::DESPAWN) {
-            resync.push_back(message);
+    const Bytes waiting = std::move(_outbox);
+    const std::vector<Queued> queued = std::move(_queued);
+    _clear_outbox();
+    for (const Variant& message : resync) _append(message);
+    uint32_t begin = 0;
+    for (const Queued& message : queued) {
+        if (!message.lists_entity) {
+            _outbox.insert(_outbox.end(), waiting.begin() + begin, waiting.begin() + message.end);
+            _queued.push_back({static_cast<uint32_t>(_outbox.size()), false});
         }
+        begin = message.end;
     }
-    _outbox = std::move(resync);
     _started = true;
     _keyframe = true;
 }
 
+Array NetSnapshotStream::outbox() const {
+    Bytes list;
+    ValueWriter(list).array(_queued.size());
+    list.insert(list.end(), _outbox.begin(), _outbox.end());
+    Variant value;
+    std::string error;
+    if (!ValueCodec::decode(list, value, &error) || !value.is(VariantType::ARRAY)) {
+        Log::error("NetSnapshotStream: the outbox does not decode: %s", error.c_str());
+        return {};
+    }
+    return std::move(value.as_array());
+}
+
+void NetSnapshotStream::_serialize_outbox() {
+    // The bytes ValueCodec gives the list as an array of its messages.
+    _scratch.clear();
+    ValueWriter(_scratch).array(_queued.size());
+    _scratch.insert(_scratch.end(), _outbox.begin(), _outbox.end());
+}
+
 Bytes NetSnapshotStream::take_events(NetProtocol::Packing packing) {
-    if (!_started || _outbox.empty()) return {};
-    return _took(NetEventList::write(_outbox, _scratch, packing));
+    if (!_started || _queued.empty()) return {};
+    _serialize_outbox();
+    return _took(NetProtocol::pack(_scratch, packing));
 }
 
 Bytes NetSnapshotStream::take_events(NetProtocol::Packing packing, SharedEvents& shared) {
-    if (!_started || _outbox.empty()) return {};
-    NetEventList::serialize(_outbox, _scratch);
+    if (!_started || _queued.empty()) return {};
+    _serialize_outbox();
     // Compared as bytes, not as values: equal values may still serialise apart (0 and -0).
     if (shared.packed.empty() || shared.packing != packing || shared.plain != _scratch) {
         shared.plain = _scratch;
@@ -52,7 +103,7 @@ Bytes NetSnapshotStream::take_events(NetProtocol::Packing packing, SharedEvents&
 }
 
 Bytes NetSnapshotStream::_took(Bytes packed) {
-    _outbox.clear();
+    _clear_outbox();
     _bytes_sent += static_cast<int64_t>(packed.size());
     _period_bytes += packed.size();
     return packed;
@@ -75,7 +126,7 @@ bool NetSnapshotStream::skip_for_backlog(size_t queued_out_bytes) {
 Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCapture& capture,
                                         NetProtocol::Packing packing,
                                         std::span<const uint8_t> encoded_acks) {
-    if (_keyframe) _cache.clear();
+    if (_keyframe) _forget_all();
     header.keyframe = _keyframe;
     const std::vector<std::string>& names = capture.names();
     for (size_t i = _names_sent; i < names.size(); ++i) header.names.push_back(names[i]);
@@ -84,12 +135,16 @@ Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCaptur
     NetSnapshot::Writer writer =
         encoded_acks.empty() ? NetSnapshot::Writer(header, std::move(_unpacked))
                              : NetSnapshot::Writer(header, encoded_acks, std::move(_unpacked));
-    for (const auto& [id, tracks] : capture.world().tracks) {
-        std::vector<Bytes>& cached = _cache[id];
-        const uint32_t mask = NetSnapshot::changed_mask(cached, tracks);
+    const NetWorldCapture::World& world = capture.world();
+    for (const NetWorldCapture::World::Entity& entity : world.entities) {
+        const std::span<const uint8_t> tracks = world.tracks(entity);
+        Sent& sent = _sent(entity.id);
+        const std::span<const uint8_t> cached(_cache_bytes.data() + sent.offset, sent.size);
+        const uint32_t mask =
+            NetSnapshot::changed_mask(cached, sent.track_count, tracks, entity.track_count);
         if (mask == 0) continue;
-        cached = tracks;
-        writer.add_entity(static_cast<uint16_t>(id), tracks, mask);
+        writer.add_entity(static_cast<uint16_t>(entity.id), entity.track_count, tracks, mask);
+        _remember(sent, tracks, entity.track_count);
     }
     const bool standalone = _keyframe || ++_since_standalone >= STANDALONE_EVERY;
     if (standalone) _since_standalone = 0;
@@ -107,15 +162,65 @@ Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCaptur
     return packed;
 }
 
+NetSnapshotStream::Sent& NetSnapshotStream::_sent(int id) {
+    const auto it = std::lower_bound(_cache.begin(), _cache.end(), id,
+                                     [](const Sent& sent, int key) { return sent.id < key; });
+    if (it != _cache.end() && it->id == id) return *it;
+    Sent made;
+    made.id = id;
+    return *_cache.insert(it, made);
+}
+
+void NetSnapshotStream::_remember(Sent& sent, std::span<const uint8_t> tracks, size_t track_count) {
+    const auto size = static_cast<uint32_t>(tracks.size());
+    if (size > sent.capacity) {
+        // Moved to the end, with room for its tracks at their longest, so an entity whose
+        // tracks grow moves once. What entries leave behind is dropped once it outweighs them.
+        if (_cache_bytes.size() - _cache_owned > _cache_owned + 4096) {
+            Bytes kept;
+            kept.reserve(_cache_owned + size);
+            for (Sent& other : _cache) {
+                if (&other == &sent || other.capacity == 0) continue;
+                const auto at = static_cast<uint32_t>(kept.size());
+                kept.insert(kept.end(), _cache_bytes.begin() + other.offset,
+                            _cache_bytes.begin() + other.offset + other.capacity);
+                other.offset = at;
+            }
+            _cache_bytes = std::move(kept);
+        }
+        const uint32_t capacity =
+            sent.capacity == 0
+                ? size
+                : std::max(size, static_cast<uint32_t>(track_count * NetCodec::MAX_TRACK_BYTES));
+        _cache_owned += capacity - sent.capacity;
+        sent.offset = static_cast<uint32_t>(_cache_bytes.size());
+        sent.capacity = capacity;
+        _cache_bytes.resize(_cache_bytes.size() + capacity);
+    }
+    std::copy(tracks.begin(), tracks.end(), _cache_bytes.begin() + sent.offset);
+    sent.size = size;
+    sent.track_count = static_cast<uint32_t>(track_count);
+}
+
+void NetSnapshotStream::_forget_all() {
+    _cache.clear();
+    _cache_bytes.clear();
+    _cache_owned = 0;
+}
+
 void NetSnapshotStream::forget(int id) {
-    _cache.erase(id);
+    const auto it = std::lower_bound(_cache.begin(), _cache.end(), id,
+                                     [](const Sent& sent, int key) { return sent.id < key; });
+    if (it == _cache.end() || it->id != id) return;
+    _cache_owned -= it->capacity;
+    _cache.erase(it);
 }
 
 void NetSnapshotStream::restart() {
-    _outbox.clear();
+    _clear_outbox();
     _started = false;
     _names_sent = 0;
-    _cache.clear();
+    _forget_all();
     _keyframe = true;
     _backed_up = false;
     _reference.clear();
@@ -123,16 +228,16 @@ void NetSnapshotStream::restart() {
 
 void NetSnapshotStream::new_level(bool told) {
     _started = false;
-    _outbox.clear();
+    _clear_outbox();
     if (!told) return;
-    _cache.clear();
+    _forget_all();
     _keyframe = true;
     _backed_up = false;
 }
 
 void NetSnapshotStream::stop() {
     _started = false;
-    _outbox.clear();
+    _clear_outbox();
 }
 
 }  // namespace tarvik

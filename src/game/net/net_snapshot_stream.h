@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/variant.h"
@@ -34,6 +34,10 @@ public:
     /// run has started gets `resync()` instead and a keyframe next; one that waits for its start
     /// gets the resync list then anyway.
     void queue(const Variant& message, const ResyncList& resync);
+    /// The same for a message already encoded (ValueCodec) whose kind letter is `kind`: a
+    /// message for every client of a room is encoded once, not once per client.
+    void queue_encoded(std::span<const uint8_t> encoded, std::string_view kind,
+                       const ResyncList& resync);
     /// The client's run starts: `resync` goes before what waits in the outbox, less the spawns
     /// and removals that it already holds, and the next snapshot is a keyframe.
     void start(Array resync);
@@ -89,7 +93,11 @@ public:
     bool started() const { return _started; }
     /// The next snapshot starts from an empty cache.
     bool keyframe() const { return _keyframe; }
-    const Array& outbox() const { return _outbox; }
+    /// Messages waiting in the outbox.
+    size_t outbox_size() const { return _queued.size(); }
+    /// The messages waiting, decoded again from their bytes (for tests and tools: a tick asks
+    /// outbox_size()).
+    Array outbox() const;
     /// Bytes of event lists and snapshots sent, after packing.
     int64_t bytes_sent() const { return _bytes_sent; }
     int64_t snapshots_sent() const { return _snapshots_sent; }
@@ -100,7 +108,21 @@ private:
     /// The outbox left as `packed`: emptied, and the bytes counted.
     Bytes _took(Bytes packed);
 
-    Array _outbox;
+    void _clear_outbox();
+    /// Appends one message, encoded here.
+    void _append(const Variant& message);
+    /// The outbox as one serialised list, in _scratch.
+    void _serialize_outbox();
+
+    /// The outbox: each message's encoding, one after another, so the list leaves without
+    /// being serialised again; and where each message ends, and whether it is a spawn or a
+    /// removal, which the resync list at a run's start already holds.
+    Bytes _outbox;
+    struct Queued {
+        uint32_t end = 0;
+        bool lists_entity = false;
+    };
+    std::vector<Queued> _queued;
     /// The outbox serialised, before packing: kept so its buffer is not grown anew each tick.
     Bytes _scratch;
     /// The snapshot before the reference, before packing: the buffer the next one is written
@@ -109,8 +131,28 @@ private:
     bool _started = false;
     bool _keyframe = true;
     bool _backed_up = false;
-    /// What this client was last sent of each entity: net id to encoded tracks.
-    std::unordered_map<int, std::vector<Bytes>> _cache;
+    /// What this client was last sent of one entity: its encoded tracks, one after another, at
+    /// `offset` in _cache_bytes, where `capacity` bytes are its own.
+    struct Sent {
+        int id = 0;
+        uint32_t offset = 0;
+        uint32_t size = 0;
+        uint32_t capacity = 0;
+        uint32_t track_count = 0;
+    };
+    /// What was sent of `id`, a new empty record when nothing was.
+    Sent& _sent(int id);
+    /// Keeps `tracks` as what was sent of `sent`, in place when they fit.
+    void _remember(Sent& sent, std::span<const uint8_t> tracks, size_t track_count);
+    void _forget_all();
+    /// What this client was last sent of each entity, in order of net id: one small array that
+    /// a snapshot searches, where a hash map would scatter its records over the heap. The tracks
+    /// of all of them share one buffer, so a snapshot compares and copies them with no heap
+    /// block per track.
+    std::vector<Sent> _cache;
+    Bytes _cache_bytes;
+    /// Bytes of _cache_bytes that entries own; the rest is left by entries that moved or went.
+    size_t _cache_owned = 0;
     /// Entries of the capture's name table this client has.
     size_t _names_sent = 0;
     /// The last snapshot written, which the next is deflated against with DICTIONARY packing.

@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "engine/object/cached_cast.h"
+#include "engine/render/animated_sprite.h"
 #include "engine/render/drawable.h"
+#include "engine/render/sprite.h"
 #include "engine/render/transformable.h"
+#include "engine/ui/control.h"
 #include "game/core/camera_frame.h"
 #include "game/net/net_registry.h"
 #include "game/wire/net_codec.h"
@@ -21,6 +24,54 @@ int NetWorldCapture::intern(std::string_view name) {
     return index;
 }
 
+namespace {
+
+template <class To, class From>
+int32_t offset_in(From* from, To* to) {
+    if (from == nullptr || to == nullptr) return INT32_MIN;
+    return static_cast<int32_t>(reinterpret_cast<const char*>(to) -
+                                reinterpret_cast<const char*>(from));
+}
+
+template <class To, class From>
+To* at_offset(From* from, int32_t offset) {
+    if (offset == INT32_MIN) return nullptr;
+    return reinterpret_cast<To*>(reinterpret_cast<char*>(from) + offset);
+}
+
+}  // namespace
+
+void NetWorldCapture::_watch(const NetRegistry& registry) {
+    static_assert(NONE == INT32_MIN);
+    _watched.clear();
+    _items.clear();
+    registry.for_each([&](const NetRegistry::Entry& entry) {
+        if (!entry.is_entity()) return;
+        Watched watched;
+        watched.id = entry.id;
+        watched.anywhere = entry.always_relevant || entry.id < NetProtocol::STATIC_ID_BASE;
+        Node* node = entry.node.get();
+        watched.body_at = offset_in(node, cached_cast<const Transformable>(node));
+        watched.first = static_cast<uint32_t>(_items.size());
+        watched.count = static_cast<uint32_t>(entry.tracks.size());
+        watched.node = entry.node;
+        for (const Ref<Drawable>& track : entry.tracks) {
+            Item item;
+            item.ref = track;
+            if (Drawable* drawable = track.get()) {
+                const NetCodec::ItemView view = NetCodec::view_of(*drawable);
+                item.node_at = offset_in(drawable, view.node);
+                item.control_at = offset_in(drawable, view.control);
+                item.animated_at = offset_in(drawable, view.animated);
+                item.sprite_at = offset_in(drawable, view.sprite);
+            }
+            _items.push_back(std::move(item));
+        }
+        _watched.push_back(std::move(watched));
+    });
+    _watched_version = registry.version();
+}
+
 const NetWorldCapture::World& NetWorldCapture::capture(const CameraFrame* frame,
                                                        const NetRegistry& registry) {
     World& world = _world;
@@ -34,34 +85,42 @@ const NetWorldCapture::World& NetWorldCapture::capture(const CameraFrame* frame,
         world.origin_x = std::floor(rect.position.x / 256.0f) * 256.0f;
     }
     const NetCodec::Intern intern = [this](std::string_view name) { return this->intern(name); };
-    size_t used = 0;
-    registry.for_each([&](const NetRegistry::Entry& entry) {
-        const Node* node = entry.node.get();
-        if (!entry.is_entity() || node == nullptr) return;
-        if (!entry.always_relevant && entry.id >= NetProtocol::STATIC_ID_BASE) {
-            const auto* body = cached_cast<const Transformable>(node);
+    world.entities.clear();
+    world.bytes.clear();
+    if (_watched_version != registry.version()) _watch(registry);
+    for (const Watched& watched : _watched) {
+        Node* node = watched.node.get();
+        if (node == nullptr) continue;
+        if (!watched.anywhere) {
+            const auto* body = at_offset<const Transformable>(node, watched.body_at);
             const Vector2 at = body != nullptr ? body->global_position() : Vector2();
             const Vector2 end = interest.end();
             if (at.x < interest.position.x || at.y < interest.position.y || at.x >= end.x ||
                 at.y >= end.y) {
-                return;
+                continue;
             }
         }
-        if (used == world.tracks.size()) world.tracks.emplace_back();
-        auto& [id, tracks] = world.tracks[used++];
-        id = entry.id;
-        tracks.resize(entry.tracks.size());
-        for (size_t i = 0; i < entry.tracks.size(); ++i) {
-            Bytes& out = tracks[i];
-            out.clear();
-            if (Drawable* item = entry.tracks[i].get()) {
-                NetCodec::encode_track(*item, i == 0, world.origin_x, intern, out);
+        World::Entity captured;
+        captured.id = watched.id;
+        captured.offset = static_cast<uint32_t>(world.bytes.size());
+        captured.track_count = watched.count;
+        for (uint32_t i = 0; i < watched.count; ++i) {
+            const Item& item = _items[watched.first + i];
+            if (Drawable* drawable = item.ref.get()) {
+                NetCodec::ItemView view;
+                view.node = at_offset<Transformable>(drawable, item.node_at);
+                view.control = at_offset<Control>(drawable, item.control_at);
+                view.animated = at_offset<AnimatedSprite>(drawable, item.animated_at);
+                view.sprite = at_offset<Sprite>(drawable, item.sprite_at);
+                NetCodec::write(NetCodec::capture(*drawable, view, i == 0, world.origin_x, intern),
+                                world.bytes);
             } else {
-                out.assign(NetCodec::MIN_TRACK_BYTES, 0);
+                world.bytes.insert(world.bytes.end(), NetCodec::MIN_TRACK_BYTES, 0);
             }
         }
-    });
-    world.tracks.resize(used);
+        captured.size = static_cast<uint32_t>(world.bytes.size()) - captured.offset;
+        world.entities.push_back(captured);
+    }
     return world;
 }
 

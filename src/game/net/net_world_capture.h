@@ -5,7 +5,10 @@
 // only grows for as long as the room lives.
 #pragma once
 
+#include <climits>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +16,9 @@
 #include <vector>
 
 #include "engine/core/variant.h"
+#include "engine/object/object.h"
+#include "engine/render/render_fwd.h"
+#include "engine/scene/scene_fwd.h"
 
 namespace tarvik {
 
@@ -27,12 +33,28 @@ public:
         const CameraFrame* frame = nullptr;
         /// Track 0 positions are relative to this: the frame's left edge rounded down to 256.
         float origin_x = 0.0f;
-        /// (net id, encoded tracks) in registry order.
-        std::vector<std::pair<int, std::vector<Bytes>>> tracks;
+        /// One captured entity: its tracks lie one after another in `bytes`, each as long as
+        /// its flag byte says (NetCodec::track_size).
+        struct Entity {
+            int id = 0;
+            uint32_t offset = 0;
+            uint32_t size = 0;
+            uint32_t track_count = 0;
+        };
+        /// In registry order.
+        std::vector<Entity> entities;
+        /// The encoded tracks of every entity, in one buffer: a capture of a hundred entities
+        /// is one block to write and to read, not a block per track.
+        Bytes bytes;
+
+        std::span<const uint8_t> tracks(const Entity& entity) const {
+            return {bytes.data() + entity.offset, entity.size};
+        }
     };
 
     /// Captures the entities of `registry` as `frame` shows them; reuses the buffers of the last
-    /// capture.
+    /// capture. The entries' ids, nodes, tracks and relevance are read again only when the
+    /// registry's version changes.
     const World& capture(const CameraFrame* frame, const NetRegistry& registry);
     const World& world() const { return _world; }
 
@@ -41,6 +63,38 @@ public:
     const std::vector<std::string>& names() const { return _names; }
 
 private:
+    /// Where a class lies within an object, as a cast found it when the list was made: an
+    /// object that is still alive is the same object, so the answer holds, and no snapshot
+    /// reads the object's class again. NONE for a class it is not.
+    static constexpr int32_t NONE = INT32_MIN;
+    /// An entity of the registry as the capture walks it: its tracks are `count` items of
+    /// _items from `first`.
+    struct Watched {
+        int id = 0;
+        /// Captured wherever it is: a player or an always-relevant entity.
+        bool anywhere = false;
+        /// The node's Transformable, whose position decides whether it is near the screen.
+        int32_t body_at = NONE;
+        uint32_t first = 0;
+        uint32_t count = 0;
+        Ref<Node> node;
+    };
+    /// A track and where the classes of its NetCodec::ItemView lie within it.
+    struct Item {
+        Ref<Drawable> ref;
+        int32_t node_at = NONE;
+        int32_t control_at = NONE;
+        int32_t animated_at = NONE;
+        int32_t sprite_at = NONE;
+    };
+    /// The registry's entities in its order, with their tracks side by side: rebuilt when the
+    /// registry changes, so a snapshot tick walks one array instead of the registry's entries.
+    void _watch(const NetRegistry& registry);
+
+    std::vector<Watched> _watched;
+    std::vector<Item> _items;
+    uint64_t _watched_version = 0;
+
     World _world;
     std::vector<std::string> _names;
     /// Looked up by the view a track gives, with no string made for it.

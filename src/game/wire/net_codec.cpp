@@ -54,26 +54,40 @@ bool has_scale(Vector2 s) {
 
 }  // namespace
 
+NetCodec::ItemView NetCodec::view_of(Drawable& item) {
+    ItemView view;
+    view.node = cached_cast<Transformable>(&item);
+    if (view.node == nullptr) view.control = cached_cast<Control>(&item);
+    view.animated = cached_cast<AnimatedSprite>(&item);
+    if (view.animated == nullptr) view.sprite = cached_cast<Sprite>(&item);
+    return view;
+}
+
 NetCodec::TrackState NetCodec::capture(Drawable& item, bool is_root, float origin_x,
                                        const Intern& intern) {
+    return capture(item, view_of(item), is_root, origin_x, intern);
+}
+
+NetCodec::TrackState NetCodec::capture(Drawable& item, const ItemView& view, bool is_root,
+                                       float origin_x, const Intern& intern) {
     TrackState s;
     s.visible = item.is_visible();
     s.modulate = item.modulate();
-    if (auto* node = cached_cast<Transformable>(&item)) {
+    if (Transformable* node = view.node) {
         s.position = is_root ? node->global_position() - Vector2(origin_x, 0.0f) : node->position();
         s.rotation = node->rotation();
         s.scale = node->scale();
-    } else if (auto* control = cached_cast<Control>(&item)) {
+    } else if (Control* control = view.control) {
         s.position = control->position();
         s.rotation = control->rotation();
         s.scale = control->scale();
     }
-    if (auto* animated = cached_cast<AnimatedSprite>(&item)) {
+    if (AnimatedSprite* animated = view.animated) {
         s.flip_h = animated->is_flipped_h();
         s.playing = animated->is_playing();
         s.animation = intern ? intern(animated->animation()) : 0;
         s.frame = animated->frame();
-    } else if (auto* sprite = cached_cast<Sprite>(&item)) {
+    } else if (Sprite* sprite = view.sprite) {
         s.flip_h = sprite->flip_h;
         if (sprite->frame_count() > 1) s.frame = sprite->frame();
     }

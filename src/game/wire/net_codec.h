@@ -16,8 +16,11 @@
 #include "engine/core/math_types.h"
 #include "engine/core/variant.h"
 #include "engine/render/render_fwd.h"
+#include "engine/ui/ui_fwd.h"
 
 namespace tarvik {
+
+class Sprite;
 
 class NetCodec {
 public:
@@ -64,14 +67,41 @@ public:
     /// Maps an animation name to its index in the name table, adding it when it is new.
     using Intern = std::function<int(std::string_view)>;
 
+    /// The classes of an item that capture() reads it as; null for those it is not.
+    struct ItemView {
+        Transformable* node = nullptr;
+        Control* control = nullptr;
+        AnimatedSprite* animated = nullptr;
+        Sprite* sprite = nullptr;
+    };
+    static ItemView view_of(Drawable& item);
+
     /// The state of `item` as it travels: for the root (track 0) its world position minus
     /// (origin_x, 0), for any other track its position relative to its parent.
     static TrackState capture(Drawable& item, bool is_root, float origin_x, const Intern& intern);
+    /// The same with the item's view worked out already (an object's class never changes,
+    /// so a caller that meets the same items each time may keep it).
+    static TrackState capture(Drawable& item, const ItemView& view, bool is_root, float origin_x,
+                              const Intern& intern);
     /// Appends the bytes of `state` (quantised and clamped to the wire's ranges).
     static void write(const TrackState& state, Bytes& out);
     static void encode_track(Drawable& item, bool is_root, float origin_x, const Intern& intern,
                              Bytes& out) {
         write(capture(item, is_root, origin_x, intern), out);
+    }
+    /// The bytes of a track whose flag byte is `flags`, that byte included: a run of encoded
+    /// tracks is read apart without decoding them.
+    static constexpr size_t track_size(uint8_t flags) {
+        size_t size = MIN_TRACK_BYTES;
+        if (flags & ROTATION) size += 2;
+        if (flags & SCALE) size += 4;
+        if (flags & MODULATE) size += 4;
+        if (flags & ANIM) {
+            size += 3;
+        } else if (flags & FRAME) {
+            size += 2;
+        }
+        return size;
     }
     /// Reads one track from the reader's position and leaves it behind the track; false when
     /// the bytes run out first.

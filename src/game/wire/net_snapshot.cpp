@@ -1,5 +1,6 @@
 #include "game/wire/net_snapshot.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <utility>
@@ -27,6 +28,13 @@ T clamp_to(int64_t v, int64_t lo, int64_t hi) {
 
 bool finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+/// The length of the encoded track at `at` in `run`, or 0 when the run ends before it does.
+size_t track_at(std::span<const uint8_t> run, size_t at) {
+    if (at >= run.size()) return 0;
+    const size_t size = NetCodec::track_size(run[at]);
+    return size <= run.size() - at ? size : 0;
 }
 
 bool fail(NetSnapshot& out, std::string* error, std::string message) {
@@ -119,6 +127,25 @@ void NetSnapshot::Writer::add_entity(uint16_t id, std::span<const Bytes> tracks,
     ++_count;
 }
 
+void NetSnapshot::Writer::add_entity(uint16_t id, size_t track_count,
+                                     std::span<const uint8_t> tracks, uint32_t mask) {
+    const size_t count = std::min<size_t>(track_count, NetProtocol::MAX_TRACKS);
+    if (count < 32) mask &= (uint32_t{1} << count) - 1;
+    if (mask == 0 || _count == 65535) return;
+    ByteWriter w(_out);
+    w.u16(id);
+    w.u8(static_cast<uint8_t>(count));
+    w.u32(mask);
+    size_t at = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t size = track_at(tracks, at);
+        if (size == 0) break;
+        if (mask & (uint32_t{1} << i)) w.raw(tracks.data() + at, size);
+        at += size;
+    }
+    ++_count;
+}
+
 Bytes NetSnapshot::Writer::finish() {
     ByteWriter(_out).patch_u16(_count_at, _count);
     return std::move(_out);
@@ -129,6 +156,26 @@ uint32_t NetSnapshot::changed_mask(std::span<const Bytes> cached, std::span<cons
     const size_t count = std::min<size_t>(captured.size(), NetProtocol::MAX_TRACKS);
     for (size_t i = 0; i < count; ++i) {
         if (i >= cached.size() || cached[i] != captured[i]) mask |= uint32_t{1} << i;
+    }
+    return mask;
+}
+
+uint32_t NetSnapshot::changed_mask(std::span<const uint8_t> cached, size_t cached_count,
+                                   std::span<const uint8_t> captured, size_t captured_count) {
+    uint32_t mask = 0;
+    const size_t count = std::min<size_t>(captured_count, NetProtocol::MAX_TRACKS);
+    size_t old_at = 0;
+    size_t new_at = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t size = track_at(captured, new_at);
+        const size_t old_size = i < cached_count ? track_at(cached, old_at) : 0;
+        if (old_size != size ||
+            !std::equal(captured.begin() + new_at, captured.begin() + new_at + size,
+                        cached.begin() + old_at)) {
+            mask |= uint32_t{1} << i;
+        }
+        new_at += size;
+        old_at += old_size;
     }
     return mask;
 }

@@ -84,6 +84,10 @@ public:
         /// the record's track count, at most MAX_TRACKS); those whose bit in `mask` is set are
         /// written. An empty mask writes nothing.
         void add_entity(uint16_t id, std::span<const Bytes> tracks, uint32_t mask);
+        /// The same from `track_count` tracks encoded one after another in `tracks`, each as
+        /// long as its flag byte says; a run that ends early writes the tracks it holds.
+        void add_entity(uint16_t id, size_t track_count, std::span<const uint8_t> tracks,
+                        uint32_t mask);
         /// The unpacked snapshot.
         Bytes finish();
 
@@ -95,6 +99,10 @@ public:
 
     /// The bits of the tracks in `captured` that `cached` lacks or holds other bytes for.
     static uint32_t changed_mask(std::span<const Bytes> cached, std::span<const Bytes> captured);
+    /// The same for runs of encoded tracks, one after another (NetCodec::track_size), of
+    /// `cached_count` and `captured_count` tracks.
+    static uint32_t changed_mask(std::span<const uint8_t> cached, size_t cached_count,
+                                 std::span<const uint8_t> captured, size_t captured_count);
     /// The unpacked bytes of a whole snapshot, its entities encoded from their states.
     static Bytes write(const NetSnapshot& snapshot);
     /// Reads unpacked snapshot bytes; false (out reset, `error` saying why) when malformed.

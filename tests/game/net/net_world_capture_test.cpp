@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,8 @@ struct World {
     }
     std::vector<std::string> captured() const {
         std::vector<std::string> names;
-        for (const auto& [id, tracks] : capture.world().tracks) {
-            names.push_back(registry.node_of(id)->name());
+        for (const NetWorldCapture::World::Entity& e : capture.world().entities) {
+            names.push_back(registry.node_of(e.id)->name());
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -60,6 +61,23 @@ struct World {
     NetRegistry registry;
     NetWorldCapture capture;
 };
+
+// An entity's tracks apart, each as long as its flag byte says.
+std::vector<Bytes> split(const NetWorldCapture::World& world,
+                         const NetWorldCapture::World::Entity& entity) {
+    const std::span<const uint8_t> run = world.tracks(entity);
+    std::vector<Bytes> tracks;
+    size_t at = 0;
+    for (uint32_t i = 0; i < entity.track_count; ++i) {
+        const size_t size = at < run.size() ? NetCodec::track_size(run[at]) : 0;
+        EXPECT_LE(at + size, run.size()) << "track " << i << " runs past the entity";
+        if (size == 0 || at + size > run.size()) break;
+        tracks.emplace_back(run.begin() + at, run.begin() + at + size);
+        at += size;
+    }
+    EXPECT_EQ(at, run.size()) << "bytes after the entity's last track";
+    return tracks;
+}
 
 NetCodec::TrackState decode(const Bytes& bytes) {
     ByteReader reader(bytes);
@@ -93,10 +111,10 @@ TEST(NetWorldCapture, HoldsWhatLiesNearTheFrameAndPlayersAndAlwaysRelevantOnesAn
 
     // Without a frame the level is captured whole; the buffers of the last capture are reused.
     w.capture.capture(nullptr, w.registry);
-    EXPECT_EQ(w.capture.world().tracks.size(), 8u);
+    EXPECT_EQ(w.capture.world().entities.size(), 8u);
     EXPECT_EQ(w.capture.world().origin_x, 0.0f);
     w.capture.capture(w.frame, w.registry);
-    EXPECT_EQ(w.capture.world().tracks.size(), 5u);
+    EXPECT_EQ(w.capture.world().entities.size(), 5u);
 }
 
 TEST(NetWorldCapture, TrackZeroIsRelativeToTheFramesLeftEdgeRoundedDownTo256) {
@@ -106,9 +124,9 @@ TEST(NetWorldCapture, TrackZeroIsRelativeToTheFramesLeftEdgeRoundedDownTo256) {
     w.registry.scan(*w.level, {}, {});
     const NetWorldCapture::World& world = w.capture.capture(w.frame, w.registry);
     EXPECT_EQ(world.origin_x, 768.0f);
-    ASSERT_EQ(world.tracks.size(), 1u);
-    EXPECT_EQ(world.tracks[0].first, w.registry.id_of(crate));
-    const std::vector<Bytes>& tracks = world.tracks[0].second;
+    ASSERT_EQ(world.entities.size(), 1u);
+    EXPECT_EQ(world.entities[0].id, w.registry.id_of(crate));
+    const std::vector<Bytes> tracks = split(world, world.entities[0]);
     ASSERT_EQ(tracks.size(), 3u);
     EXPECT_EQ(decode(tracks[0]).position, Vector2(332.0f, 100.0f));
     EXPECT_EQ(decode(tracks[1]).position, Vector2(3.0f, 4.0f)) << "below the root: its own";
@@ -121,8 +139,51 @@ TEST(NetWorldCapture, ADisplayItemThatIsGoneIsAnInvisibleItemAtTheOrigin) {
     Node* sprite = crate->get_node("Visual/Sprite");
     sprite->parent()->remove_child(sprite);
     const NetWorldCapture::World& world = w.capture.capture(w.frame, w.registry);
-    ASSERT_EQ(world.tracks.size(), 1u);
-    EXPECT_EQ(world.tracks[0].second.back(), Bytes(NetCodec::MIN_TRACK_BYTES, 0));
+    ASSERT_EQ(world.entities.size(), 1u);
+    EXPECT_EQ(split(world, world.entities[0]).back(), Bytes(NetCodec::MIN_TRACK_BYTES, 0));
+}
+
+// The capture keeps its own list of the registry's entities between snapshot ticks: every
+// change of the registry, or another registry, must reach the next capture.
+TEST(NetWorldCapture, EveryChangeOfTheRegistryReachesTheNextCapture) {
+    World w;
+    Transformable* crate = w.entity("Crate", {1100.0f, 100.0f});
+    w.entity("Barrel", {1200.0f, 100.0f});
+    w.registry.scan(*w.level, {}, {});
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_EQ(w.captured(), (std::vector<std::string>{"Barrel", "Crate"}));
+
+    Transformable* flare = w.entity("Flare", {1300.0f, 100.0f});
+    ASSERT_NE(w.registry.add_dynamic(*flare), nullptr);
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_EQ(w.captured(), (std::vector<std::string>{"Barrel", "Crate", "Flare"})) << "added";
+
+    w.registry.remove(w.registry.id_of(crate));
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_EQ(w.captured(), (std::vector<std::string>{"Barrel", "Flare"})) << "removed";
+
+    // Freed without leaving the registry: skipped, and no track of it read.
+    flare->parent()->remove_child(flare);
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_EQ(w.captured(), (std::vector<std::string>{"Barrel"})) << "freed";
+
+    w.registry.clear();
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_TRUE(w.capture.world().entities.empty()) << "cleared";
+
+    w.registry.scan(*w.level, {}, {});
+    w.capture.capture(w.frame, w.registry);
+    EXPECT_EQ(w.captured(), (std::vector<std::string>{"Barrel", "Crate"})) << "scanned again";
+
+    // Another registry, made where nothing else ever stood in it, with only the crate.
+    World other;
+    other.entity("Crate", {1100.0f, 100.0f});
+    NetRegistry second;
+    second.scan(*other.level, {}, {});
+    EXPECT_NE(second.version(), w.registry.version());
+    w.capture.capture(w.frame, second);
+    ASSERT_EQ(w.capture.world().entities.size(), 1u);
+    EXPECT_EQ(second.node_of(w.capture.world().entities[0].id)->name(), "Crate");
 }
 
 TEST(NetWorldCapture, AnimationNamesJoinTheTableOnceInTheOrderMet) {
@@ -145,7 +206,9 @@ TEST(NetWorldCapture, AnimationNamesJoinTheTableOnceInTheOrderMet) {
     body->play("jump");
     w.capture.capture(w.frame, w.registry);
     EXPECT_EQ(w.capture.names(), (std::vector<std::string>{"run", "jump", "walk"}));
-    EXPECT_EQ(decode(w.capture.world().tracks[0].second.back()).animation, 1);
+    const NetWorldCapture::World& world = w.capture.world();
+    ASSERT_EQ(world.entities.size(), 1u);
+    EXPECT_EQ(decode(split(world, world.entities[0]).back()).animation, 1);
 }
 
 }  // namespace
