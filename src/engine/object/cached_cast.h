@@ -20,23 +20,35 @@ To* cached_cast(From* from) {
     if (from == nullptr) return nullptr;
     struct Entry {
         const std::type_info* type = nullptr;
-        std::ptrdiff_t offset = 0;
+        int32_t offset = 0;
         bool is = false;
     };
-    // Direct-mapped: a program has a few dozen classes; an evicted one is worked out again.
-    constexpr size_t SLOTS = 64;
-    thread_local std::array<Entry, SLOTS> entries{};
+    // Two ways per set, in one cache line: type_info objects lie 16 bytes apart in classes'
+    // order, so classes a multiple of the table apart share a set, and two of them taking turns
+    // on one path (two kinds of sprite, say) would otherwise be worked out again on every call.
+    constexpr size_t SETS = 64;
+    struct alignas(2 * sizeof(Entry)) Set {
+        std::array<Entry, 2> ways{};
+    };
+    thread_local std::array<Set, SETS> sets{};
     using Byte = std::conditional_t<std::is_const_v<From>, const char, char>;
     const std::type_info* type = &typeid(*from);
-    Entry& e = entries[(reinterpret_cast<uintptr_t>(type) >> 4) % SLOTS];
-    if (e.type != type) {
+    Set& set = sets[(reinterpret_cast<uintptr_t>(type) >> 4) % SETS];
+    const Entry* found = set.ways[0].type == type   ? &set.ways[0]
+                         : set.ways[1].type == type ? &set.ways[1]
+                                                    : nullptr;
+    if (found == nullptr) {
         To* cast = dynamic_cast<To*>(from);
-        e.type = type;
-        e.is = cast != nullptr;
-        e.offset = cast != nullptr
-                       ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(from)
-                       : 0;
+        set.ways[1] = set.ways[0];
+        Entry& fresh = set.ways[0];
+        fresh.type = type;
+        fresh.is = cast != nullptr;
+        fresh.offset = cast != nullptr ? static_cast<int32_t>(reinterpret_cast<const char*>(cast) -
+                                                              reinterpret_cast<const char*>(from))
+                                       : 0;
+        found = &fresh;
     }
+    const Entry& e = *found;
     if (!e.is) return nullptr;
     return reinterpret_cast<To*>(reinterpret_cast<Byte*>(from) + e.offset);
 }

@@ -1,5 +1,6 @@
 #include "engine/physics/ray_cast.h"
 
+#include "engine/object/cached_cast.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_object.h"
 #include "engine/physics/physics_world.h"
@@ -38,7 +39,8 @@ void RayCast::force_update() {
 }
 
 void RayCast::_cast(PhysicsWorld& world) {
-    RayQuery q;
+    RayQuery& q = _query;
+    q.exclude.clear();
     const Transform2D& xform = global_transform();
     q.from = xform.origin;
     q.to = xform.xform(_target);
@@ -46,7 +48,7 @@ void RayCast::_cast(PhysicsWorld& world) {
     q.collide_with_bodies = _bodies;
     q.collide_with_areas = _areas;
     if (_exclude_parent) {
-        if (auto* p = dynamic_cast<PhysicsObject*>(parent())) q.exclude.push_back(p->instance_id());
+        if (auto* p = cached_cast<PhysicsObject>(parent())) q.exclude.push_back(p->instance_id());
     }
     _result = world.intersect_ray(q);
 }

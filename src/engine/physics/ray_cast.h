@@ -55,6 +55,8 @@ private:
 
     PhysicsWorld* _world = nullptr;
     RayResult _result;
+    /// Kept from cast to cast so the list of excluded ids is not allocated again each time.
+    RayQuery _query;
     Vector2 _target{0.0f, 50.0f};
     uint32_t _mask = 1;
     bool _enabled = true;

@@ -246,14 +246,18 @@ void Node::remove_meta(std::string_view key) {
 void Node::set_process(bool enabled) {
     if (_process_enabled == enabled) return;
     _process_enabled = enabled;
-    // Switching off needs no change of the lists: the step skips nodes whose switch is off.
-    if (enabled && _graph && _process_slot < 0) _graph->_order.add(this);
+    // Switching off needs no change of the lists: the step skips nodes whose gate is closed.
+    if (!_graph) return;
+    _graph->_order.refresh(this);
+    if (enabled && _process_slot < 0) _graph->_order.add(this);
 }
 
 void Node::set_physics_process(bool enabled) {
     if (_physics_enabled == enabled) return;
     _physics_enabled = enabled;
-    if (enabled && _graph && _physics_slot < 0) _graph->_order.add(this);
+    if (!_graph) return;
+    _graph->_order.refresh(this);
+    if (enabled && _physics_slot < 0) _graph->_order.add(this);
 }
 
 void Node::set_process_priority(int priority) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/variant.h"
+#include "engine/object/cached_cast.h"
 #include "engine/object/object.h"
 #include "engine/scene/node_allocator.h"
 #include "engine/scene/scene_fwd.h"
@@ -92,7 +93,7 @@ public:
     Node* get_node(std::string_view path) const;
     template <class T>
     T* get_node_as(std::string_view path) const {
-        return dynamic_cast<T*>(get_node(path));
+        return cached_cast<T>(get_node(path));
     }
     bool has_node(std::string_view path) const { return get_node(path) != nullptr; }
     /// First descendant (depth first, in child order) whose name matches `pattern` ("*" and "?"

@@ -107,6 +107,7 @@ void Node::_refresh_effective_mode(std::vector<ModeChange>* changes) {
     if (now == _effective_mode) return;  // descendants depend only on this node's result
     if (changes && _graph) changes->push_back({Ref<Node>(this), _effective_mode, now});
     _effective_mode = now;
+    if (_graph) _graph->_order.refresh(this);
     for (const std::unique_ptr<Node>& c : _children) {
         if (c->_process_mode == ProcessMode::INHERIT) c->_refresh_effective_mode(changes);
     }

@@ -23,7 +23,42 @@ bool physics_before(const Node* a, const Node* b) {
     return GroupRegistry::tree_order_less(a, b);
 }
 
+template <class Gate>
+void compact(std::vector<Node*>& list, std::vector<uint8_t>& gates, Gate set_slot) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == nullptr) continue;
+        list[kept] = list[i];
+        gates[kept] = gates[i];
+        set_slot(list[kept], static_cast<int32_t>(kept));
+        ++kept;
+    }
+    list.resize(kept);
+    gates.resize(kept);
+}
+
 }  // namespace
+
+uint8_t ProcessOrder::_process_gate(const Node* node) {
+    return node->_process_enabled
+               ? static_cast<uint8_t>(OPEN_BASE + static_cast<uint8_t>(node->_effective_mode))
+               : CLOSED;
+}
+
+uint8_t ProcessOrder::_physics_gate(const Node* node) {
+    return node->_physics_enabled
+               ? static_cast<uint8_t>(OPEN_BASE + static_cast<uint8_t>(node->_effective_mode))
+               : CLOSED;
+}
+
+void ProcessOrder::refresh(const Node* node) {
+    const auto slot_p = static_cast<size_t>(node->_process_slot);
+    if (node->_process_slot >= 0 && slot_p < _process.size() && _process[slot_p] == node)
+        _process_gates[slot_p] = _process_gate(node);
+    const auto slot_f = static_cast<size_t>(node->_physics_slot);
+    if (node->_physics_slot >= 0 && slot_f < _physics.size() && _physics[slot_f] == node)
+        _physics_gates[slot_f] = _physics_gate(node);
+}
 
 void ProcessOrder::add(Node* node) {
     if (!_dirty) _arrivals.emplace_back(node);
@@ -33,11 +68,13 @@ void ProcessOrder::remove(Node* node) {
     const auto slot_p = static_cast<size_t>(node->_process_slot);
     if (node->_process_slot >= 0 && slot_p < _process.size() && _process[slot_p] == node) {
         _process[slot_p] = nullptr;
+        _process_gates[slot_p] = CLOSED;
         ++_holes;
     }
     const auto slot_f = static_cast<size_t>(node->_physics_slot);
     if (node->_physics_slot >= 0 && slot_f < _physics.size() && _physics[slot_f] == node) {
         _physics[slot_f] = nullptr;
+        _physics_gates[slot_f] = CLOSED;
         ++_holes;
     }
     node->_process_slot = -1;
@@ -90,19 +127,21 @@ void ProcessOrder::_rebuild(Node* root) {
     std::stable_sort(_physics.begin(), _physics.end(), [](const Node* a, const Node* b) {
         return a->_physics_priority < b->_physics_priority;
     });
-    for (size_t i = 0; i < _process.size(); ++i)
+    _process_gates.resize(_process.size());
+    _physics_gates.resize(_physics.size());
+    for (size_t i = 0; i < _process.size(); ++i) {
         _process[i]->_process_slot = static_cast<int32_t>(i);
-    for (size_t i = 0; i < _physics.size(); ++i)
+        _process_gates[i] = _process_gate(_process[i]);
+    }
+    for (size_t i = 0; i < _physics.size(); ++i) {
         _physics[i]->_physics_slot = static_cast<int32_t>(i);
+        _physics_gates[i] = _physics_gate(_physics[i]);
+    }
 }
 
 void ProcessOrder::_compact() {
-    std::erase(_process, nullptr);
-    std::erase(_physics, nullptr);
-    for (size_t i = 0; i < _process.size(); ++i)
-        _process[i]->_process_slot = static_cast<int32_t>(i);
-    for (size_t i = 0; i < _physics.size(); ++i)
-        _physics[i]->_physics_slot = static_cast<int32_t>(i);
+    compact(_process, _process_gates, [](Node* n, int32_t slot) { n->_process_slot = slot; });
+    compact(_physics, _physics_gates, [](Node* n, int32_t slot) { n->_physics_slot = slot; });
     _holes = 0;
 }
 
@@ -110,6 +149,8 @@ void ProcessOrder::_insert(Node* node) {
     if (node->_process_enabled && node->_process_slot < 0) {
         auto at = std::upper_bound(_process.begin(), _process.end(), node, process_before);
         at = _process.insert(at, node);
+        _process_gates.insert(_process_gates.begin() + (at - _process.begin()),
+                              _process_gate(node));
         for (auto it = at; it != _process.end(); ++it) {
             (*it)->_process_slot = static_cast<int32_t>(it - _process.begin());
         }
@@ -117,6 +158,8 @@ void ProcessOrder::_insert(Node* node) {
     if (node->_physics_enabled && node->_physics_slot < 0) {
         auto at = std::upper_bound(_physics.begin(), _physics.end(), node, physics_before);
         at = _physics.insert(at, node);
+        _physics_gates.insert(_physics_gates.begin() + (at - _physics.begin()),
+                              _physics_gate(node));
         for (auto it = at; it != _physics.end(); ++it) {
             (*it)->_physics_slot = static_cast<int32_t>(it - _physics.begin());
         }

@@ -125,8 +125,16 @@ namespace {
 // ahead lets those waits overlap.
 constexpr size_t PREFETCH_AHEAD = 8;
 
-inline void prefetch_ahead(const std::vector<Node*>& list, size_t i) {
-    if (i + PREFETCH_AHEAD < list.size()) __builtin_prefetch(list[i + PREFETCH_AHEAD]);
+// Only nodes whose gate is open are read, so only those are asked for.
+inline void prefetch_ahead(const std::vector<Node*>& list, const std::vector<uint8_t>& gates,
+                           size_t i) {
+    if (i + PREFETCH_AHEAD < list.size() && gates[i + PREFETCH_AHEAD] != ProcessOrder::CLOSED)
+        __builtin_prefetch(list[i + PREFETCH_AHEAD]);
+}
+
+// The mode of an open gate.
+inline ProcessMode gate_mode(uint8_t gate) {
+    return static_cast<ProcessMode>(gate - ProcessOrder::OPEN_BASE);
 }
 
 }  // namespace
@@ -138,12 +146,12 @@ void SceneGraph::_physics_step() {
     const double delta = physics_delta();
     _order.ensure(_root.get());
     const std::vector<Node*>& list = _order.physics_list();
+    const std::vector<uint8_t>& gates = _order.physics_gates();
     for (size_t i = 0; i < list.size(); ++i) {
-        prefetch_ahead(list, i);
-        Node* n = list[i];
-        if (n && n->_physics_enabled && Node::_runs(n->_effective_mode, _paused)) {
-            n->_physics_process(delta);
-        }
+        prefetch_ahead(list, gates, i);
+        const uint8_t gate = gates[i];
+        if (gate != ProcessOrder::CLOSED && Node::_runs(gate_mode(gate), _paused))
+            list[i]->_physics_process(delta);
     }
     _advance_timers(PHYSICS_DELTA, delta, true);
     _advance_tweens(PHYSICS_DELTA, delta, true);
@@ -158,11 +166,12 @@ void SceneGraph::_process_frame(double real_delta) {
     const double delta = real_delta * _time_scale;
     _order.ensure(_root.get());
     const std::vector<Node*>& list = _order.process_list();
+    const std::vector<uint8_t>& gates = _order.process_gates();
     for (size_t i = 0; i < list.size(); ++i) {
-        prefetch_ahead(list, i);
-        Node* n = list[i];
-        if (n && n->_process_enabled && Node::_runs(n->_effective_mode, _paused))
-            n->_process(delta);
+        prefetch_ahead(list, gates, i);
+        const uint8_t gate = gates[i];
+        if (gate != ProcessOrder::CLOSED && Node::_runs(gate_mode(gate), _paused))
+            list[i]->_process(delta);
     }
     _advance_timers(real_delta, delta, false);
     _advance_tweens(real_delta, delta, false);

@@ -1,5 +1,6 @@
 #include "game/enemies/dog_state.h"
 
+#include "engine/object/cached_cast.h"
 #include "game/components/hitbox_component.h"
 #include "game/enemies/dog_data.h"
 #include "game/enemies/enemy.h"
@@ -8,7 +9,7 @@ namespace tarvik {
 
 DogData* DogState::dog_data() const {
     Enemy* e = enemy();
-    return e != nullptr ? dynamic_cast<DogData*>(e->data.get()) : nullptr;
+    return e != nullptr ? cached_cast<DogData>(e->data.get()) : nullptr;
 }
 
 void DogState::set_bite(bool value) const {

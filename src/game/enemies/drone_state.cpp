@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/object/cached_cast.h"
 #include "engine/render/transformable.h"
 #include "game/enemies/drone_data.h"
 #include "game/enemies/enemy.h"
@@ -12,7 +13,7 @@ namespace tarvik {
 
 DroneData* DroneState::drone_data() const {
     Enemy* e = enemy();
-    return e != nullptr ? dynamic_cast<DroneData*>(e->data.get()) : nullptr;
+    return e != nullptr ? cached_cast<DroneData>(e->data.get()) : nullptr;
 }
 
 void DroneState::hover_toward(Vector2 target, double delta) {

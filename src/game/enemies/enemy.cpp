@@ -134,16 +134,19 @@ Vector2 Enemy::to_player() {
     return player != nullptr ? player->global_position() - global_position() : NO_TARGET;
 }
 
+// The target is asked for once: each ask checks it again and reads the tick.
 bool Enemy::can_see_player() {
-    if (!data || get_player() == nullptr) return false;
-    const Vector2 d = to_player();
+    const Transformable* player = data ? get_player() : nullptr;
+    if (player == nullptr) return false;
+    const Vector2 d = player->global_position() - global_position();
     return std::abs(d.x) <= std::max(data->detection_range, awareness_range) &&
            std::abs(d.y) <= data->detection_height;
 }
 
 bool Enemy::player_in_attack_range() {
-    if (!data || get_player() == nullptr) return false;
-    const Vector2 d = to_player();
+    const Transformable* player = data ? get_player() : nullptr;
+    if (player == nullptr) return false;
+    const Vector2 d = player->global_position() - global_position();
     return std::abs(d.x) <= data->attack_range && std::abs(d.y) <= data->detection_height;
 }
 

@@ -45,11 +45,11 @@ void EnemySpriteAnimator::_ready() {
         this);
 }
 
-std::string EnemySpriteAnimator::_pick(const Enemy& e) const {
+const std::string& EnemySpriteAnimator::_pick(const Enemy& e) const {
     if (e.machine != nullptr) {
-        const Variant mapped = state_animations.get(e.machine->current_name());
-        if (mapped.is(VariantType::STRING) && !mapped.as_string().empty()) {
-            return mapped.as_string();
+        const Variant* mapped = state_animations.find(e.machine->current_name());
+        if (mapped != nullptr && mapped->is(VariantType::STRING) && !mapped->as_string().empty()) {
+            return mapped->as_string();
         }
     }
     return std::abs(e.velocity().x) > move_threshold ? move_animation : idle_animation;
@@ -67,7 +67,7 @@ void EnemySpriteAnimator::_physics_process(double /*delta*/) {
         if (sprite->animation() == fire_animation && sprite->is_playing()) return;
         _firing = false;
     }
-    const std::string next = _pick(*e);
+    const std::string& next = _pick(*e);
     if (next == sprite->animation() || !sprite->has_animation(next)) return;
     sprite->play(next);
 }

@@ -34,7 +34,7 @@ protected:
     void _physics_process(double delta) override;
 
 private:
-    std::string _pick(const Enemy& e) const;
+    const std::string& _pick(const Enemy& e) const;
 
     Ref<Enemy> _enemy;
     Ref<AnimatedSprite> _sprite;

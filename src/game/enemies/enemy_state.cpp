@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/math.h"
+#include "engine/object/cached_cast.h"
 #include "engine/physics/ray_cast.h"
 #include "engine/render/transformable.h"
 #include "game/enemies/enemy.h"
@@ -10,7 +11,7 @@
 namespace tarvik {
 
 Enemy* EnemyState::enemy() const {
-    return dynamic_cast<Enemy*>(actor());
+    return cached_cast<Enemy>(actor());
 }
 
 bool EnemyState::_enemy_at_ledge() const {

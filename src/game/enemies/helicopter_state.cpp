@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/math.h"
+#include "engine/object/cached_cast.h"
 #include "engine/render/transformable.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/helicopter_data.h"
@@ -12,7 +13,7 @@ namespace tarvik {
 
 HelicopterData* HelicopterState::heli_data() const {
     Enemy* e = enemy();
-    return e != nullptr ? dynamic_cast<HelicopterData*>(e->data.get()) : nullptr;
+    return e != nullptr ? cached_cast<HelicopterData>(e->data.get()) : nullptr;
 }
 
 int HelicopterState::_side_of(const Dictionary& msg, int fallback) {

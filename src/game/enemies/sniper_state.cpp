@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/math.h"
+#include "engine/object/cached_cast.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/line.h"
@@ -16,7 +17,7 @@ namespace tarvik {
 
 SniperData* SniperState::sniper_data() const {
     Enemy* e = enemy();
-    return e != nullptr ? dynamic_cast<SniperData*>(e->data.get()) : nullptr;
+    return e != nullptr ? cached_cast<SniperData>(e->data.get()) : nullptr;
 }
 
 Line* SniperState::laser() const {

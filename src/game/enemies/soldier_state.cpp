@@ -1,5 +1,6 @@
 #include "game/enemies/soldier_state.h"
 
+#include "engine/object/cached_cast.h"
 #include "engine/render/transformable.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/soldier_data.h"
@@ -9,7 +10,7 @@ namespace tarvik {
 
 SoldierData* SoldierState::soldier_data() const {
     Enemy* e = enemy();
-    return e != nullptr ? dynamic_cast<SoldierData*>(e->data.get()) : nullptr;
+    return e != nullptr ? cached_cast<SoldierData>(e->data.get()) : nullptr;
 }
 
 bool SoldierState::_has_state(const char* name) const {
@@ -20,8 +21,7 @@ bool SoldierState::try_panic() const {
     const SoldierData* d = soldier_data();
     Enemy* e = enemy();
     if (d == nullptr || e == nullptr || d->flee_chance <= 0.0) return false;
-    auto* flee =
-        machine() != nullptr ? dynamic_cast<SoldierFlee*>(machine()->state(FLEE)) : nullptr;
+    auto* flee = machine() != nullptr ? cached_cast<SoldierFlee>(machine()->state(FLEE)) : nullptr;
     if (flee == nullptr || flee->panic_rolled) return false;
     if (e->get_player() == nullptr) return false;
     if (e->to_player().length() > static_cast<float>(d->panic_distance)) return false;
@@ -31,7 +31,7 @@ bool SoldierState::try_panic() const {
 
 void SoldierState::reset_panic() const {
     if (machine() == nullptr) return;
-    if (auto* flee = dynamic_cast<SoldierFlee*>(machine()->state(FLEE))) flee->panic_rolled = false;
+    if (auto* flee = cached_cast<SoldierFlee>(machine()->state(FLEE))) flee->panic_rolled = false;
 }
 
 void SoldierState::_stand(double delta) const {

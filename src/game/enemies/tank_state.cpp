@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math.h"
+#include "engine/object/cached_cast.h"
 #include "engine/render/transformable.h"
 #include "game/data/weapon_data.h"
 #include "game/enemies/enemy.h"
@@ -13,12 +14,12 @@ namespace tarvik {
 
 TankData* TankState::tank_data() const {
     Enemy* e = enemy();
-    return e != nullptr ? dynamic_cast<TankData*>(e->data.get()) : nullptr;
+    return e != nullptr ? cached_cast<TankData>(e->data.get()) : nullptr;
 }
 
 Transformable* TankState::barrel() const {
     Enemy* e = enemy();
-    return e != nullptr ? e->get_node_as<Transformable>(BARREL_PATH) : nullptr;
+    return e != nullptr ? _barrel.get(*e, BARREL_PATH) : nullptr;
 }
 
 double TankState::elevation() const {

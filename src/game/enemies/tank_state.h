@@ -5,6 +5,7 @@
 
 #include "engine/core/math_types.h"
 #include "engine/render/render_fwd.h"
+#include "game/core/kept_node.h"
 #include "game/enemies/enemy_state.h"
 
 namespace tarvik {
@@ -36,6 +37,10 @@ public:
 
     /// The elevation of a direction of fire, in degrees.
     static double elevation_of(Vector2 direction);
+
+private:
+    /// Asked for several times a step by the aim and the advance.
+    KeptNode<Transformable> _barrel;
 };
 
 }  // namespace tarvik

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math.h"
+#include "engine/object/cached_cast.h"
 #include "engine/render/transformable.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/turret_data.h"
@@ -11,12 +12,12 @@ namespace tarvik {
 
 TurretData* TurretState::turret_data() const {
     Enemy* e = enemy();
-    return e != nullptr ? dynamic_cast<TurretData*>(e->data.get()) : nullptr;
+    return e != nullptr ? cached_cast<TurretData>(e->data.get()) : nullptr;
 }
 
 Transformable* TurretState::barrel() const {
     Enemy* e = enemy();
-    return e != nullptr ? e->get_node_as<Transformable>(BARREL_PATH) : nullptr;
+    return e != nullptr ? _barrel.get(*e, BARREL_PATH) : nullptr;
 }
 
 double TurretState::barrel_degrees() const {

@@ -5,6 +5,7 @@
 
 #include "engine/core/math_types.h"
 #include "engine/render/render_fwd.h"
+#include "game/core/kept_node.h"
 #include "game/enemies/enemy_state.h"
 
 namespace tarvik {
@@ -36,6 +37,10 @@ public:
     bool turn_barrel(double degrees, double speed, double delta) const;
     /// From the barrel to the muzzle; (facing, 0) without a barrel or when they coincide.
     Vector2 barrel_direction() const;
+
+private:
+    /// Asked for several times a step while the turret aims and sweeps.
+    KeptNode<Transformable> _barrel;
 };
 
 }  // namespace tarvik

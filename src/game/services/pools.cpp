@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/object/cached_cast.h"
 #include "engine/render/drawable.h"
 #include "engine/render/transformable.h"
 #include "engine/resource/resource_loader.h"
@@ -115,7 +116,7 @@ Node* Pools::spawn(const std::shared_ptr<SceneAsset>& scene, Vector2 position) {
         }
     }
     node->set_meta(ACTIVE_META, true);
-    if (auto* body = dynamic_cast<Transformable*>(node)) body->set_position(position);
+    if (auto* body = cached_cast<Transformable>(node)) body->set_position(position);
     graph->call_deferred([this, ref = Ref<Node>(node)] { _attach(ref); }, this);
     return node;
 }
@@ -152,7 +153,7 @@ void Pools::release(Node* node) {
     }
     if (!is_active(node)) return;  // given back twice
     node->set_meta(ACTIVE_META, false);
-    if (auto* hooks = dynamic_cast<Poolable*>(node)) hooks->on_pool_release();
+    if (auto* hooks = cached_cast<Poolable>(node)) hooks->on_pool_release();
     if (SceneGraph* graph = this->graph()) {
         graph->call_deferred([this, ref = Ref<Node>(node)] { _detach(ref); }, this);
     } else {
@@ -208,7 +209,7 @@ void Pools::_attach(const Ref<Node>& ref) {
     if (node == nullptr || !is_active(node)) return;  // given back before it ever ran
     if (node->parent() == nullptr) _adopt(node);
     _activate(*node);
-    if (auto* hooks = dynamic_cast<Poolable*>(node)) hooks->on_pool_spawn();
+    if (auto* hooks = cached_cast<Poolable>(node)) hooks->on_pool_spawn();
 }
 
 void Pools::_detach(const Ref<Node>& ref) {
@@ -221,12 +222,12 @@ void Pools::_detach(const Ref<Node>& ref) {
 
 void Pools::_activate(Node& node) {
     node.set_process_mode(ProcessMode::INHERIT);
-    if (auto* drawable = dynamic_cast<Drawable*>(&node)) drawable->show();
+    if (auto* drawable = cached_cast<Drawable>(&node)) drawable->show();
 }
 
 void Pools::_deactivate(Node& node) {
     node.set_process_mode(ProcessMode::DISABLED);
-    if (auto* drawable = dynamic_cast<Drawable*>(&node)) drawable->hide();
+    if (auto* drawable = cached_cast<Drawable>(&node)) drawable->hide();
 }
 
 bool Pools::_is_pooled(const Node& node) {

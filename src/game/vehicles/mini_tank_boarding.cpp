@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/object/cached_cast.h"
 #include "engine/physics/overlap_area.h"
 #include "engine/render/transformable.h"
 #include "engine/scene/scene_graph.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr const char* PLAYER_FALL_STATE = "Fall";
 
 Player* player_of_slot(const SceneGraph& tree, int slot) {
-    return dynamic_cast<Player*>(Players::by_slot(tree, slot));
+    return cached_cast<Player>(Players::by_slot(tree, slot));
 }
 
 }  // namespace
@@ -51,6 +52,8 @@ void MiniTank::check_boarding() {
     SceneGraph* tree = graph();
     if (!tree) return;
     const std::vector<Node*> touching = boarding_area->overlapping_bodies();
+    // Only a player inside the area can board: a parked tank nobody stands by looks no one up.
+    if (touching.empty()) return;
     const NetService* net = Services::of(this).net();
     const int slots = net ? net->slot_count() : 1;
     const float landing_line =

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/log.h"
+#include "engine/object/cached_cast.h"
 #include "engine/resource/scene_asset.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/player_input.h"
@@ -25,7 +26,7 @@ GrenadeThrower::GrenadeThrower() = default;
 GrenadeThrower::~GrenadeThrower() = default;
 
 WeaponOwner* GrenadeThrower::owner() const {
-    return dynamic_cast<WeaponOwner*>(_owner.get());
+    return cached_cast<WeaponOwner>(_owner.get());
 }
 
 void GrenadeThrower::bind(ClassBuilder<GrenadeThrower>& b) {

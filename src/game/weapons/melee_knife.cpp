@@ -92,7 +92,7 @@ void MeleeKnife::_follow_owner(const WeaponOwner& o) {
     const Vector2 offset = o.is_low() ? reach_offset_crouching : reach_offset;
     const auto facing = static_cast<float>(_facing());
     set_position(Vector2(offset.x * facing, offset.y));
-    if (auto* art = dynamic_cast<Transformable*>(get_node(SLASH_NAME))) {
+    if (Transformable* art = _slash_art.get(*this, SLASH_NAME)) {
         const Vector2 s = art->scale();
         art->set_scale(Vector2(std::fabs(s.x) * facing, s.y));
     }

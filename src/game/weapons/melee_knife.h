@@ -12,6 +12,7 @@
 #include "engine/render/render_fwd.h"
 #include "engine/scene/node.h"
 #include "game/components/hitbox_component.h"
+#include "game/core/kept_node.h"
 #include "game/core/ticks.h"
 #include "game/weapons/weapons_fwd.h"
 
@@ -62,6 +63,8 @@ private:
     int _facing() const;
 
     Ref<Node> _owner;
+    /// Turned with the owner on every step.
+    KeptNode<Transformable> _slash_art;
     tarvik::Countdown _strike_cooldown;  // not the base class's re-hit Countdown
     tarvik::Countdown _slash_time;
     bool _muted = false;

@@ -198,6 +198,42 @@ TEST(ProcessOrder, ChangesDuringAStep) {
          },
          {"A", "B"},
          {"A", "B"}},
+        {"a callback switched off and on again during a step still runs in it",
+         [](Stepper* a, Trace*, std::unique_ptr<Node>*) {
+             auto* c = static_cast<Stepper*>(a->parent()->get_node("C"));
+             c->set_physics_process(false);
+             c->set_physics_process(true);
+         },
+         {"A", "B", "C"},
+         {"A", "B", "C"}},
+        {"a node disabled during a step is not called afterwards",
+         [](Stepper* a, Trace*, std::unique_ptr<Node>*) {
+             a->parent()->get_node("B")->set_process_mode(ProcessMode::DISABLED);
+         },
+         {"A", "C"},
+         {"A", "C"}},
+        {"a node disabled and enabled again during a step still runs in it",
+         [](Stepper* a, Trace*, std::unique_ptr<Node>*) {
+             Node* b = a->parent()->get_node("B");
+             b->set_process_mode(ProcessMode::DISABLED);
+             b->set_process_mode(ProcessMode::INHERIT);
+         },
+         {"A", "B", "C"},
+         {"A", "B", "C"}},
+        {"a child switched on under a parent disabled meanwhile stays still with it",
+         [](Stepper* a, Trace*, std::unique_ptr<Node>*) {
+             Node* c = a->parent()->get_node("C");
+             static_cast<Stepper*>(c->get_node("C1"))->set_physics_process(true);
+             c->set_process_mode(ProcessMode::DISABLED);
+         },
+         {"A", "B"},
+         {"A", "B"}},
+        {"a parent disabled during a step stops the children that inherit from it",
+         [](Stepper* a, Trace*, std::unique_ptr<Node>*) {
+             a->parent()->set_process_mode(ProcessMode::DISABLED);
+         },
+         {"A"},
+         {}},
         {"a node removed and added back waits for the next step",
          [](Stepper* a, Trace*, std::unique_ptr<Node>*) {
              Node* parent = a->parent();

@@ -70,6 +70,25 @@ TEST(MiniTankBoarding, BoardsOnAFreshPressWhileTouchingOrALandingFromHighEnough)
     }
 }
 
+TEST(MiniTankBoarding, ATankParkedLongWithNobodyNearStillBoardsWhoeverComesToIt) {
+    // Both ways in: a press after walking up, and a landing on it from high enough.
+    for (const bool press : {true, false}) {
+        SCOPED_TRACE(press ? "press" : "landing");
+        TankRig rig;
+        MiniTank* tank = rig.add_tank();
+        Player* p = rig.add_player(0, {90.0f, 0.0f});
+        rig.step(60);
+        ASSERT_EQ(tank->driver(), nullptr);
+        p->set_global_position(press ? Vector2{20.0f, 0.0f} : Vector2{0.0f, -20.0f});
+        p->set_velocity(press ? Vector2{} : Vector2{0.0f, 50.0f});
+        rig.step();
+        if (press) rig.hold(p, EXIT);
+        rig.step();
+        EXPECT_EQ(tank->driver(), p);
+        EXPECT_EQ(tank->machine->current_name(), "Driving");
+    }
+}
+
 TEST(MiniTankBoarding, TheBoardingPressDoesNotAlsoLeaveAndASecondPressDoes) {
     TankRig rig;
     MiniTank* tank = rig.add_tank();
