@@ -250,11 +250,6 @@ const NetRegistry::Entry* NetRegistry::entry(int id) const {
     return it != _by_id.end() ? &it->second : nullptr;
 }
 
-NetRegistry::Entry* NetRegistry::entry(int id) {
-    const auto it = _by_id.find(id);
-    return it != _by_id.end() ? &it->second : nullptr;
-}
-
 std::vector<const NetRegistry::Entry*> NetRegistry::entries() const {
     std::vector<const Entry*> out;
     out.reserve(_by_id.size());

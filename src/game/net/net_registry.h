@@ -74,8 +74,8 @@ public:
     int id_of(const Node* node) const;
     /// Null when the id is not registered or its node is gone.
     Node* node_of(int id) const;
+    /// Read-only: the capture keeps what it read of the entries until version() changes.
     const Entry* entry(int id) const;
-    Entry* entry(int id);
     bool has(int id) const { return _by_id.count(id) != 0; }
     /// Every entry in order of insertion.
     std::vector<const Entry*> entries() const;
