@@ -113,29 +113,32 @@ NetSnapshot::Writer::Writer(const NetSnapshot& s, std::span<const uint8_t> ack_b
     w.u16(0);
 }
 
-void NetSnapshot::Writer::add_entity(uint16_t id, std::span<const Bytes> tracks, uint32_t mask) {
-    const size_t count = std::min<size_t>(tracks.size(), NetProtocol::MAX_TRACKS);
+bool NetSnapshot::Writer::_entity_head(uint16_t id, size_t& count, uint32_t& mask) {
+    count = std::min<size_t>(count, NetProtocol::MAX_TRACKS);
     if (count < 32) mask &= (uint32_t{1} << count) - 1;
-    if (mask == 0 || _count == 65535) return;
+    if (mask == 0 || _count == 65535) return false;
     ByteWriter w(_out);
     w.u16(id);
     w.u8(static_cast<uint8_t>(count));
     w.u32(mask);
+    ++_count;
+    return true;
+}
+
+void NetSnapshot::Writer::add_entity(uint16_t id, std::span<const Bytes> tracks, uint32_t mask) {
+    size_t count = tracks.size();
+    if (!_entity_head(id, count, mask)) return;
+    ByteWriter w(_out);
     for (size_t i = 0; i < count; ++i) {
         if (mask & (uint32_t{1} << i)) w.raw(tracks[i]);
     }
-    ++_count;
 }
 
 void NetSnapshot::Writer::add_entity(uint16_t id, size_t track_count,
                                      std::span<const uint8_t> tracks, uint32_t mask) {
-    const size_t count = std::min<size_t>(track_count, NetProtocol::MAX_TRACKS);
-    if (count < 32) mask &= (uint32_t{1} << count) - 1;
-    if (mask == 0 || _count == 65535) return;
+    size_t count = track_count;
+    if (!_entity_head(id, count, mask)) return;
     ByteWriter w(_out);
-    w.u16(id);
-    w.u8(static_cast<uint8_t>(count));
-    w.u32(mask);
     size_t at = 0;
     for (size_t i = 0; i < count; ++i) {
         const size_t size = track_at(tracks, at);
@@ -143,7 +146,6 @@ void NetSnapshot::Writer::add_entity(uint16_t id, size_t track_count,
         if (mask & (uint32_t{1} << i)) w.raw(tracks.data() + at, size);
         at += size;
     }
-    ++_count;
 }
 
 Bytes NetSnapshot::Writer::finish() {

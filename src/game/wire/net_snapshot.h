@@ -92,6 +92,10 @@ public:
         Bytes finish();
 
     private:
+        /// Writes an entity record's head with `count` and `mask` cut to what the record can
+        /// hold; false, writing nothing, when no track is left to write or the snapshot is full.
+        bool _entity_head(uint16_t id, size_t& count, uint32_t& mask);
+
         Bytes _out;
         size_t _count_at = 0;
         uint16_t _count = 0;

@@ -20,26 +20,8 @@
 namespace tarvik {
 namespace {
 
+using net_test::Link;
 using net_test::pump_until;
-
-struct Link {
-    std::unique_ptr<WebSocketServer> server;
-    std::shared_ptr<WebSocketConnection> client;
-    std::shared_ptr<WebSocketConnection> peer;  // the server's end
-
-    Link(const WebSocketLimits& server_limits, const WebSocketLimits& client_limits) {
-        server = WebSocketServer::create(server_limits);
-        std::string error;
-        EXPECT_TRUE(server->listen("127.0.0.1", 0, &error)) << error;
-        client = WebSocketClient::connect("ws://127.0.0.1:" + std::to_string(server->port()) + "/",
-                                          5.0, client_limits);
-        EXPECT_TRUE(pump_until([&] {
-            if (!peer) peer = server->accept();
-            return peer && client->is_open();
-        }));
-    }
-    Link() : Link(WebSocketLimits::server(), WebSocketLimits::client()) {}
-};
 
 Bytes message_of(size_t size, uint8_t seed) {
     Bytes data(size);

@@ -17,28 +17,8 @@
 namespace tarvik {
 namespace {
 
+using net_test::Link;
 using net_test::pump_until;
-
-/// A server on a port the system chose, and one client connected to it.
-struct Link {
-    std::unique_ptr<WebSocketServer> server;
-    std::shared_ptr<WebSocketConnection> client;
-    std::shared_ptr<WebSocketConnection> peer;  // the server's end
-
-    explicit Link(const WebSocketLimits& server_limits = WebSocketLimits::server(),
-                  const WebSocketLimits& client_limits = WebSocketLimits::client(),
-                  const std::string& target = "/ws?code=ABCD&v=2") {
-        server = WebSocketServer::create(server_limits);
-        std::string error;
-        EXPECT_TRUE(server->listen("127.0.0.1", 0, &error)) << error;
-        client = WebSocketClient::connect(
-            "ws://127.0.0.1:" + std::to_string(server->port()) + target, 5.0, client_limits);
-        EXPECT_TRUE(pump_until([&] {
-            if (!peer) peer = server->accept();
-            return peer && client->is_open();
-        }));
-    }
-};
 
 Bytes message_of(size_t size, uint8_t seed = 1) {
     Bytes data(size);
