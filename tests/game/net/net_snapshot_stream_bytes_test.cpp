@@ -29,6 +29,7 @@
 #include "game/wire/net_codec.h"
 #include "game/wire/net_protocol.h"
 #include "game/wire/net_snapshot.h"
+#include "net_entity_samples.h"
 
 namespace tarvik {
 namespace {
@@ -100,11 +101,7 @@ struct Level {
         registry.scan(*level, {}, {});
     }
     Transformable* entity(const std::string& name, Vector2 at) {
-        auto* root = level->add_new_child<Transformable>();
-        root->set_name(name);
-        root->set_position(at);
-        root->add_new_child<Transformable>()->set_name("Visual");
-        return root;
+        return testing::add_sample_entity(*level, name, at);
     }
     // The captured entities' tracks as the first capture had them: each encoded on its own.
     Tracks tracks_apart() {

@@ -21,6 +21,7 @@
 #include "game/net/net_world_capture.h"
 #include "game/wire/net_protocol.h"
 #include "game/wire/net_snapshot.h"
+#include "net_entity_samples.h"
 
 namespace tarvik {
 namespace {
@@ -44,11 +45,7 @@ struct World {
         capture.capture(nullptr, registry);
     }
     Transformable* entity(const std::string& name, Vector2 at) {
-        auto* root = level->add_new_child<Transformable>();
-        root->set_name(name);
-        root->set_position(at);
-        root->add_new_child<Transformable>()->set_name("Visual");
-        return root;
+        return testing::add_sample_entity(*level, name, at);
     }
     int id_of(const Node* node) const { return registry.id_of(node); }
 

@@ -24,6 +24,7 @@
 #include "game/register_game_classes.h"
 #include "game/wire/net_codec.h"
 #include "game/wire/net_protocol.h"
+#include "net_entity_samples.h"
 
 namespace tarvik {
 namespace {
@@ -38,12 +39,9 @@ struct World {
         frame->set_rect(Rect2(1000.0f, 0.0f, 480.0f, 270.0f));
     }
     Transformable* entity(const std::string& name, Vector2 at, Node* parent = nullptr) {
-        auto* root = (parent != nullptr ? parent : level)->add_new_child<Transformable>();
-        root->set_name(name);
-        root->set_position(at);
-        Node* visual = root->add_new_child<Transformable>();
-        visual->set_name("Visual");
-        visual->add_new_child<Sprite>()->set_name("Sprite");
+        Transformable* root =
+            testing::add_sample_entity(parent != nullptr ? *parent : *level, name, at);
+        root->get_node("Visual")->add_new_child<Sprite>()->set_name("Sprite");
         return root;
     }
     std::vector<std::string> captured() const {
