@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -27,7 +28,7 @@ To* cached_cast(From* from) {
     // order, so classes a multiple of the table apart share a set, and two of them taking turns
     // on one path (two kinds of sprite, say) would otherwise be worked out again on every call.
     constexpr size_t SETS = 64;
-    struct alignas(2 * sizeof(Entry)) Set {
+    struct alignas(std::bit_ceil(2 * sizeof(Entry))) Set {
         std::array<Entry, 2> ways{};
     };
     thread_local std::array<Set, SETS> sets{};
