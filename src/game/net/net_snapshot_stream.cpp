@@ -162,9 +162,13 @@ Bytes NetSnapshotStream::write_snapshot(NetSnapshot header, const NetWorldCaptur
     return packed;
 }
 
+std::vector<NetSnapshotStream::Sent>::iterator NetSnapshotStream::_place_of(int id) {
+    return std::lower_bound(_cache.begin(), _cache.end(), id,
+                            [](const Sent& sent, int key) { return sent.id < key; });
+}
+
 NetSnapshotStream::Sent& NetSnapshotStream::_sent(int id) {
-    const auto it = std::lower_bound(_cache.begin(), _cache.end(), id,
-                                     [](const Sent& sent, int key) { return sent.id < key; });
+    const auto it = _place_of(id);
     if (it != _cache.end() && it->id == id) return *it;
     Sent made;
     made.id = id;
@@ -209,8 +213,7 @@ void NetSnapshotStream::_forget_all() {
 }
 
 void NetSnapshotStream::forget(int id) {
-    const auto it = std::lower_bound(_cache.begin(), _cache.end(), id,
-                                     [](const Sent& sent, int key) { return sent.id < key; });
+    const auto it = _place_of(id);
     if (it == _cache.end() || it->id != id) return;
     _cache_owned -= it->capacity;
     _cache.erase(it);

@@ -141,6 +141,8 @@ private:
         uint32_t track_count = 0;
     };
     /// What was sent of `id`, a new empty record when nothing was.
+    /// Where the entry of `id` is or would go in `_cache` (kept in order of id).
+    std::vector<Sent>::iterator _place_of(int id);
     Sent& _sent(int id);
     /// Keeps `tracks` as what was sent of `sent`, in place when they fit.
     void _remember(Sent& sent, std::span<const uint8_t> tracks, size_t track_count);
