@@ -17,23 +17,10 @@ Enemy* EnemyState::enemy() const {
 bool EnemyState::_enemy_at_ledge() const {
     Enemy* e = enemy();
     if (e == nullptr || !e->is_on_floor()) return false;
-    RayCast* ray = _ledge_ray(*e);
+    RayCast* ray = _ledge.get(*e, LEDGE_RAY_PATH);
     if (ray == nullptr) return false;
     ray->force_update();
     return !ray->is_colliding();
-}
-
-RayCast* EnemyState::_ledge_ray(Enemy& e) const {
-    RayCast* ray = _ledge.get();
-    Node* parent = _ledge_parent.get();
-    if (ray != nullptr && parent != nullptr && ray->parent() == parent && parent->parent() == &e &&
-        ray->name() == LEDGE_RAY_NAME && parent->name() == LEDGE_RAY_PARENT) {
-        return ray;
-    }
-    ray = e.get_node_as<RayCast>(LEDGE_RAY_PATH);
-    _ledge = ray;
-    _ledge_parent = ray != nullptr ? ray->parent() : nullptr;
-    return ray;
 }
 
 void EnemyState::_show_node(const char* path, bool value) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/physics/physics_fwd.h"
+#include "game/core/kept_node.h"
 #include "game/core/state.h"
 #include "game/core/state_machine.h"  // State::machine() needs the full type
 #include "game/enemies/enemies_fwd.h"
@@ -14,7 +15,6 @@ class EnemyState : public State {
 
 public:
     static constexpr const char* LEDGE_RAY_PATH = "Visual/LedgeRay";
-    static constexpr const char* LEDGE_RAY_PARENT = "Visual";
     static constexpr const char* LEDGE_RAY_NAME = "LedgeRay";
 
     /// s: a countdown this close to 0 has run out, so that a sum of 1/60 s steps meets the
@@ -41,13 +41,9 @@ protected:
     void _move_horizontally(float speed) const;
 
 private:
-    /// The enemy's node at LEDGE_RAY_PATH. Found by name once and then kept while it is still
-    /// where the path leads (sibling names are unique, so that is the node the path names):
-    /// a patrol asks every step, and a search by name reads every child on the way.
-    RayCast* _ledge_ray(Enemy& e) const;
-
-    mutable Ref<RayCast> _ledge;
-    mutable Ref<Node> _ledge_parent;
+    /// The enemy's node at LEDGE_RAY_PATH, kept while it is still there: a patrol asks every
+    /// step, and a search by name reads every child on the way.
+    KeptNode<RayCast> _ledge;
 };
 
 }  // namespace tarvik
