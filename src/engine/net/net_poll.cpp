@@ -12,6 +12,8 @@ struct Listeners {
     std::map<uint64_t, std::function<void()>> work;
     uint64_t next_id = 1;
     bool running = false;
+    /// The ids of one run, kept from poll to poll: two polls a frame allocate nothing.
+    std::vector<uint64_t> ids;
 };
 
 Listeners& listeners() {
@@ -37,8 +39,8 @@ void NetPoll::run_listeners() {
     // A listener that polls again (a room closing flushes its sockets) runs nobody twice.
     if (all.running || all.work.empty()) return;
     all.running = true;
-    std::vector<uint64_t> ids;
-    ids.reserve(all.work.size());
+    std::vector<uint64_t>& ids = all.ids;
+    ids.clear();
     for (const auto& entry : all.work) ids.push_back(entry.first);
     for (const uint64_t id : ids) {
         // Copied: the work may remove itself, or another listener, while it runs.

@@ -220,9 +220,10 @@ void NetServer::_write_ack_bodies(NetSlot& slot, Bytes& out) {
     bodies.emplace_back(NetProtocol::PLAYER_ID_BASE + slot.index, player);
     for (Node* node : graph->group_members(MiniTank::GROUP)) {
         auto* tank = cached_cast<MiniTank>(node);
+        if (tank == nullptr || tank->driver() != player) continue;
+        // Looked up only for the player's own tanks: most tanks are not driven by this player.
         const int id = registry().id_of(node);
-        if (tank == nullptr || id == 0 || tank->driver() != player) continue;
-        bodies.emplace_back(id, tank);
+        if (id != 0) bodies.emplace_back(id, tank);
     }
     ValueWriter writer(out);
     writer.array(bodies.size());
