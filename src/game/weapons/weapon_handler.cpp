@@ -140,15 +140,18 @@ bool WeaponHandler::is_ready() const {
     return _weapon != nullptr && !_cooldown.running() && !_suppressed.running();
 }
 
-bool WeaponHandler::try_fire(Vector2 origin, Vector2 direction, bool just_pressed) {
-    const double pass_x = pass_world_until_x;
-    pass_world_until_x = NO_PASS_X;
+bool WeaponHandler::_can_fire(bool just_pressed) const {
     if (_weapon == nullptr || _weapon->projectile_scene == nullptr || _suppressed.running()) {
         return false;
     }
-    if (_cooldown.running() && !(just_pressed && _since_last_shot.reached(_weapon->tap_interval))) {
-        return false;
-    }
+    return !_cooldown.running() ||
+           (just_pressed && _since_last_shot.reached(_weapon->tap_interval));
+}
+
+bool WeaponHandler::try_fire(Vector2 origin, Vector2 direction, bool just_pressed) {
+    const double pass_x = pass_world_until_x;
+    pass_world_until_x = NO_PASS_X;
+    if (!_can_fire(just_pressed)) return false;
     _cooldown.restart_on_time(_weapon->fire_interval());
     _since_last_shot.reset();
     const int64_t index = _shot_index++;
