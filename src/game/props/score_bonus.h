@@ -40,6 +40,9 @@ public:
 
     bool is_collected() const { return _collected; }
     double age() const { return _age; }
+    /// Seconds of bobbing so far, from a random start: the bob is round(sin(clock × speed) ×
+    /// amplitude) px.
+    double bob_clock() const { return _bob_clock; }
 
 protected:
     void _ready() override;
@@ -47,9 +50,16 @@ protected:
 
 private:
     void _on_body_entered(Node* body);
+    void _bob();
 
     Transformable* _visual = nullptr;
     double _bob_clock = 0.0;
+    /// The last bob worked out: its whole pixels, the amplitude and speed it came from, and
+    /// the clock until which it cannot have reached the next half pixel.
+    float _bob_y = 0.0f;
+    double _bob_amplitude = 0.0;
+    double _bob_speed = 0.0;
+    double _bob_steady_until = -1.0;
     double _age = 0.0;
     bool _collected = false;
 };
