@@ -1,7 +1,6 @@
 #include "game/props/score_bonus.h"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "engine/core/rng.h"
@@ -67,7 +66,10 @@ void ScoreBonus::_process(double delta) {
     _bob_clock += delta;
     if (_collected || _visual == nullptr) return;
     if (!hop_on_spawn) {
-        if (bob_amplitude > 0.0) _bob();
+        if (bob_amplitude > 0.0) {
+            const float y = _bob_wave.at(_bob_clock, bob_speed, bob_amplitude);
+            _visual->set_position({_visual->position().x, y});
+        }
         return;
     }
     if (drop_lifetime <= 0.0) return;
@@ -76,27 +78,6 @@ void ScoreBonus::_process(double delta) {
         _visual->set_visible(static_cast<int64_t>(std::floor(_age * BLINK_RATE)) % 2 == 0);
     }
     if (_age >= drop_lifetime) queue_free();
-}
-
-void ScoreBonus::_bob() {
-    // The bob changes at most amplitude × speed px a second, so until the clock has run long
-    // enough to reach the nearest half pixel its rounding stays; a level full of fruit then
-    // works out a sine a few times a second each instead of every frame. The margin is far
-    // above the rounding error of the sine and its argument.
-    constexpr double MARGIN = 1e-6;
-    if (!(_bob_clock < _bob_steady_until) || bob_amplitude != _bob_amplitude ||
-        bob_speed != _bob_speed) {
-        const double v = std::sin(_bob_clock * bob_speed) * bob_amplitude;
-        const double y = std::round(v);
-        _bob_y = static_cast<float>(y);
-        _bob_amplitude = bob_amplitude;
-        _bob_speed = bob_speed;
-        const double rate = std::abs(bob_amplitude * bob_speed);
-        const double to_half = 0.5 - std::abs(v - y) - MARGIN;
-        _bob_steady_until =
-            rate > 0.0 ? _bob_clock + to_half / rate : std::numeric_limits<double>::infinity();
-    }
-    _visual->set_position({_visual->position().x, _bob_y});
 }
 
 void ScoreBonus::_on_body_entered(Node* body) {

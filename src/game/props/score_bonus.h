@@ -7,6 +7,7 @@
 
 #include "engine/physics/overlap_area.h"
 #include "engine/render/render_fwd.h"
+#include "game/core/rounded_wave.h"
 
 namespace tarvik {
 
@@ -50,16 +51,10 @@ protected:
 
 private:
     void _on_body_entered(Node* body);
-    void _bob();
 
     Transformable* _visual = nullptr;
     double _bob_clock = 0.0;
-    /// The last bob worked out: its whole pixels, the amplitude and speed it came from, and
-    /// the clock until which it cannot have reached the next half pixel.
-    float _bob_y = 0.0f;
-    double _bob_amplitude = 0.0;
-    double _bob_speed = 0.0;
-    double _bob_steady_until = -1.0;
+    RoundedWave _bob_wave;
     double _age = 0.0;
     bool _collected = false;
 };
