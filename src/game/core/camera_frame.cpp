@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/object/cached_cast.h"
 #include "engine/physics/kinematic_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/viewport.h"
@@ -20,11 +21,11 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 PlayerBody* body_of(Node* node) {
-    return dynamic_cast<PlayerBody*>(node);
+    return cached_cast<PlayerBody>(node);
 }
 
 float x_of(Node* node) {
-    auto* t = dynamic_cast<Transformable*>(node);
+    auto* t = cached_cast<Transformable>(node);
     return t ? t->global_position().x : 0.0f;
 }
 
@@ -33,7 +34,9 @@ float x_of(Node* node) {
 CameraFrame::CameraFrame()
     : _right_lock(INF),
       _server_center(static_cast<float>(NaN), static_cast<float>(NaN)),
-      _predicted_x(NaN) {
+      _predicted_x(NaN),
+      _factor_speed(NaN),
+      _factor_delta(NaN) {
     add_to_group(GROUP);
     set_physics_process_priority(STEP_PRIORITY);
     set_physics_process(true);
@@ -54,7 +57,7 @@ void CameraFrame::bind(ClassBuilder<CameraFrame>& b) {
 }
 
 CameraFrame* CameraFrame::find(const SceneGraph& tree) {
-    return dynamic_cast<CameraFrame*>(tree.first_node_in_group(GROUP));
+    return cached_cast<CameraFrame>(tree.first_node_in_group(GROUP));
 }
 
 // --- The rectangle ----------------------------------------------------------------------------
@@ -172,8 +175,7 @@ void CameraFrame::step(double delta) {
     const double target_y = t.feet_y + vertical_offset;
     double y = target_y;
     if (_initialised) {
-        const double factor = 1.0 - std::exp(-vertical_follow_speed * delta);
-        y = current.y + (target_y - current.y) * factor;
+        y = current.y + (target_y - current.y) * _follow_factor(delta);
     }
     const double top = static_cast<double>(limit_top) + half.y;
     y = std::clamp(y, top, std::max(top, static_cast<double>(limit_bottom) - half.y));
@@ -198,8 +200,17 @@ void CameraFrame::step(double delta) {
     }
 }
 
+double CameraFrame::_follow_factor(double delta) {
+    if (vertical_follow_speed != _factor_speed || delta != _factor_delta) {
+        _factor_speed = vertical_follow_speed;
+        _factor_delta = delta;
+        _factor = 1.0 - std::exp(-vertical_follow_speed * delta);
+    }
+    return _factor;
+}
+
 void CameraFrame::clamp_body(Node* body) {
-    auto* node = dynamic_cast<Transformable*>(body);
+    auto* node = cached_cast<Transformable>(body);
     if (!node) return;
     const Rect2 area = clamp_rect();
     const float left = area.position.x + static_cast<float>(edge_margin);
@@ -207,7 +218,7 @@ void CameraFrame::clamp_body(Node* body) {
     const Vector2 at = node->global_position();
     if (at.x >= left && at.x <= right) return;
     const float target = at.x < left ? left : right;
-    if (auto* kinematic = dynamic_cast<KinematicBody*>(body)) {
+    if (auto* kinematic = cached_cast<KinematicBody>(body)) {
         kinematic->move_and_collide(Vector2(target - at.x, 0.0f));
         kinematic->set_velocity(Vector2(0.0f, kinematic->velocity().y));
     } else {

@@ -137,6 +137,8 @@ private:
     /// Step 5 of the authority step: the scrolled centre x from `from` (or from nowhere).
     double _scroll_x(double from, double leader_x, double straggler_x) const;
     void _client_step();
+    /// The share of the way to its target the frame's y moves in a step of `delta`.
+    double _follow_factor(double delta);
 
     bool _pinned = false;
     mutable Rect2 _pinned_rect;  ///< also the last view read from a followed camera
@@ -146,6 +148,11 @@ private:
     double _straggler_time = 0.0;
     Vector2 _server_center;
     double _predicted_x;
+    /// The last follow factor and what it was worked out from: the step and the speed are
+    /// the same step after step, and the exponential is worth keeping.
+    double _factor_speed;
+    double _factor_delta;
+    double _factor = 0.0;
 };
 
 }  // namespace tarvik

@@ -1,6 +1,7 @@
 // Enemy: the warning sign and the shots.
 #include <cmath>
 
+#include "engine/object/cached_cast.h"
 #include "engine/render/transformable.h"
 #include "engine/resource/scene_asset.h"
 #include "engine/scene/scene_graph.h"
@@ -63,7 +64,7 @@ Node* Enemy::launch_projectile(const Node* context, const WeaponData* weapon, Ve
     }
     Node* node = pools->spawn(weapon->projectile_scene, origin);
     if (node == nullptr) return nullptr;
-    if (auto* shot = dynamic_cast<Launchable*>(node)) {
+    if (auto* shot = cached_cast<Launchable>(node)) {
         const Vector2 unit =
             direction.length_squared() > 0.0f ? direction.normalized() : Vector2(1.0f, 0.0f);
         shot->launch(origin, unit, weapon, Damage::Team::ENEMY);

@@ -29,7 +29,9 @@ public:
     Enemy* enemy() const;
 
 protected:
-    /// The enemy stands on the floor and its "Visual/LedgeRay" finds no ground ahead.
+    /// The enemy stands on the floor and its "Visual/LedgeRay" finds no ground ahead. The ray
+    /// is cast here, when asked, so the enemy scenes leave it disabled: the physics world's own
+    /// cast at the end of every step would never be read.
     bool _enemy_at_ledge() const;
     /// Shows or hides the enemy's node at `path` when it has one.
     void _show_node(const char* path, bool value) const;

@@ -49,7 +49,7 @@ void HelicopterState::fly(double target_vx, double delta) {
                                 static_cast<float>(e->facing));
     }
     e->move_and_slide();
-    if (auto* rotor = e->get_node_as<Transformable>(ROTOR_PATH)) {
+    if (Transformable* rotor = _rotor.get(*e, ROTOR_PATH)) {
         const auto squeeze =
             static_cast<float>(std::abs(std::sin(_clock * ROTOR_RATE)) * 0.8 + 0.2);
         rotor->set_scale({squeeze, rotor->scale().y});

@@ -4,6 +4,7 @@
 // from state to state in the messages.
 #pragma once
 
+#include "engine/render/render_fwd.h"
 #include "game/enemies/enemy_state.h"
 
 namespace tarvik {
@@ -47,6 +48,8 @@ protected:
 
 private:
     double _clock = 0.0;
+    /// The rotor is squeezed on every step of the flight.
+    KeptNode<Transformable> _rotor;
 };
 
 }  // namespace tarvik

@@ -19,7 +19,7 @@ void TankAdvance::enter(const Dictionary& msg) {
 
 void TankAdvance::_jiggle_tracks() {
     Enemy* e = enemy();
-    auto* tracks = e->get_node_as<Transformable>(TRACKS_PATH);
+    Transformable* tracks = _tracks.get(*e, TRACKS_PATH);
     if (tracks == nullptr) return;
     if (!_tracks_known) {
         _tracks_rest_y = tracks->position().y;

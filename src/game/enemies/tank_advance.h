@@ -28,6 +28,8 @@ private:
     Countdown _cooldown;
     float _tracks_rest_y = 0.0f;
     bool _tracks_known = false;
+    /// The tracks jiggle on every step of the advance.
+    KeptNode<Transformable> _tracks;
 };
 
 }  // namespace tarvik

@@ -128,8 +128,8 @@ void Hostage::_physics_process(double delta) {
         case Mode::TIED:
             _wiggle_clock += delta;
             if (_tied != nullptr) {
-                const double twitch = std::sin(_wiggle_clock * WIGGLE_RATE) * WIGGLE_WIDTH;
-                _tied->set_position({static_cast<float>(std::round(twitch)), _tied->position().y});
+                const float twitch = _wiggle.at(_wiggle_clock, WIGGLE_RATE, WIGGLE_WIDTH);
+                _tied->set_position({twitch, _tied->position().y});
             }
             break;
         case Mode::THANKING:

@@ -12,6 +12,7 @@
 #include "engine/render/render_fwd.h"
 #include "game/components/components_fwd.h"
 #include "game/core/hit_data.h"
+#include "game/core/rounded_wave.h"
 #include "game/player/player_fwd.h"
 
 namespace tarvik {
@@ -93,6 +94,7 @@ private:
     Mode _mode = Mode::TIED;
     double _timer = 0.0;
     double _wiggle_clock = 0.0;
+    RoundedWave _wiggle;
     int _freeing_slot = -1;
 };
 

@@ -102,8 +102,11 @@ void PlayerAim::fire() {
     if (!_body.input_enabled || !input || !input->fire() || !handler) return;
     const Vector2 along = direction();
     const Vector2 origin = muzzle ? muzzle->global_position() : _body.global_position();
-    handler->pass_world_until_x = low_cover_far_edge(along);
-    handler->try_fire(origin, along, input->fire_just());
+    const bool just = input->fire_just();
+    // The cover probes are world queries; a held trigger waits out most steps on the cooldown.
+    handler->pass_world_until_x =
+        handler->would_spawn_shot(just) ? low_cover_far_edge(along) : NO_PASS;
+    handler->try_fire(origin, along, just);
 }
 
 double PlayerAim::low_cover_far_edge(Vector2 along) {

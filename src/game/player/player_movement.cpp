@@ -1,7 +1,9 @@
 #include "game/player/player_movement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/math.h"
 #include "game/core/layers.h"
@@ -24,6 +26,12 @@ constexpr float DROP_THROUGH_NUDGE = 1.0f;
 /// Shortest drop-through, s: one step, so ONE_WAY comes back on the next step at the latest.
 constexpr double MIN_DROP_TIME = 1.0 / TICKS_PER_SECOND;
 
+/// Bit for bit, so that a -0 is never taken for the +0 it compares equal to.
+bool same_bits(Vector2 a, Vector2 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
+}
+
 }  // namespace
 
 // --- the step -------------------------------------------------------------------------------
@@ -43,7 +51,12 @@ void PlayerMovement::end_move() {
     if (!_body.is_on_floor()) return;
     _coyote_timer.start(coyote_time);
     _air_jumps_left = max_air_jumps;
-    if (is_on_safe_ground()) _body.last_safe_position = _body.global_position();
+    // Standing on the safe position itself, either answer of the probes leaves it as it is;
+    // a soldier at rest or pressed against a wall skips them.
+    const Vector2 feet = _body.global_position();
+    if (!same_bits(feet, _body.last_safe_position) && is_on_safe_ground()) {
+        _body.last_safe_position = feet;
+    }
 }
 
 void PlayerMovement::restore(double coyote, double jump_buffer, double drop, int air_jumps) {

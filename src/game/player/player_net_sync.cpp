@@ -43,11 +43,10 @@ PlayerNetState PlayerNetSync::capture() const {
     state.velocity = body.velocity();
     state.on_floor = body.is_on_floor();
     state.state_name = machine != nullptr ? machine->current_name() : std::string();
-    const PlayerJump* jump =
-        machine != nullptr ? machine->get_node_as<PlayerJump>("Jump") : nullptr;
+    const PlayerJump* jump = machine != nullptr ? _jump.get(*machine, "Jump") : nullptr;
     state.cut_done = jump != nullptr && jump->cut_done;
     const PlayerDead* dead =
-        machine != nullptr ? machine->get_node_as<PlayerDead>(PlayerNetState::DEAD) : nullptr;
+        machine != nullptr ? _dead.get(*machine, PlayerNetState::DEAD) : nullptr;
     state.death_type = dead != nullptr ? dead->damage_type : Damage::Type::BULLET;
     state.coyote = body.movement.coyote_timer();
     state.jump_buffer = body.movement.jump_buffer_timer();

@@ -7,13 +7,16 @@
 
 #include <vector>
 
+#include "game/core/kept_node.h"
 #include "game/core/player_net_state.h"
 #include "game/core/predicted_body.h"
 
 namespace tarvik {
 
 class Player;
+class PlayerDead;
 class PlayerInput;
+class PlayerJump;
 
 class PlayerNetSync {
 public:
@@ -47,6 +50,9 @@ private:
     /// The server's camera-frame push count at the last acknowledgement.
     int _acked_frame_clamps = 0;
     bool _clamped_since_ack = false;
+    /// The machine's states a capture reads, kept: every snapshot captures each player.
+    KeptNode<PlayerJump> _jump;
+    KeptNode<PlayerDead> _dead;
 };
 
 }  // namespace tarvik

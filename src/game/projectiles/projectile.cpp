@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/object/cached_cast.h"
 #include "engine/resource/scene_asset.h"
 #include "engine/scene/scene_graph.h"
 #include "game/core/camera_frame.h"
@@ -173,7 +174,7 @@ void Projectile::_home(double delta) {
     bool found = false;
     Vector2 aim;
     for (Node* node : tree->group_members(group)) {
-        const auto* target = dynamic_cast<const Transformable*>(node);
+        const auto* target = cached_cast<const Transformable>(node);
         if (target == nullptr) continue;
         const Vector2 point = target->global_position() + homing_aim_offset;
         const Vector2 to = point - here;
@@ -206,7 +207,7 @@ void Projectile::_end_range() {
     if (range_end_scene != nullptr && active) {
         if (Pools* pools = Services::of(this).pools()) {
             Node* puff = pools->spawn_visual(range_end_scene, global_position());
-            if (auto* body = dynamic_cast<Transformable*>(puff)) body->set_rotation(rotation());
+            if (auto* body = cached_cast<Transformable>(puff)) body->set_rotation(rotation());
         }
     }
     despawn(impact_on_range_end);
@@ -224,7 +225,7 @@ void Projectile::despawn(bool with_impact) {
     if (with_impact && impact_scene != nullptr && !cosmetic) {
         if (Pools* pools = Services::of(this).pools()) {
             Node* impact = pools->spawn(impact_scene, global_position());
-            if (auto* blast = dynamic_cast<BlastSetup*>(impact)) blast->setup(team, -1);
+            if (auto* blast = cached_cast<BlastSetup>(impact)) blast->setup(team, -1);
             if (impact != nullptr && impact->has_property("owner_slot")) {
                 impact->set("owner_slot", Variant(int64_t{owner_slot}));
             }

@@ -67,8 +67,8 @@ void ScoreBonus::_process(double delta) {
     if (_collected || _visual == nullptr) return;
     if (!hop_on_spawn) {
         if (bob_amplitude > 0.0) {
-            const double y = std::round(std::sin(_bob_clock * bob_speed) * bob_amplitude);
-            _visual->set_position({_visual->position().x, static_cast<float>(y)});
+            const float y = _bob_wave.at(_bob_clock, bob_speed, bob_amplitude);
+            _visual->set_position({_visual->position().x, y});
         }
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/physics/overlap_area.h"
 #include "engine/render/render_fwd.h"
+#include "game/core/rounded_wave.h"
 
 namespace tarvik {
 
@@ -40,6 +41,9 @@ public:
 
     bool is_collected() const { return _collected; }
     double age() const { return _age; }
+    /// Seconds of bobbing so far, from a random start: the bob is round(sin(clock × speed) ×
+    /// amplitude) px.
+    double bob_clock() const { return _bob_clock; }
 
 protected:
     void _ready() override;
@@ -50,6 +54,7 @@ private:
 
     Transformable* _visual = nullptr;
     double _bob_clock = 0.0;
+    RoundedWave _bob_wave;
     double _age = 0.0;
     bool _collected = false;
 };

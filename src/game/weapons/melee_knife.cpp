@@ -78,8 +78,9 @@ void MeleeKnife::step(double delta, bool replay) {
         _follow_owner(*o);
         const PlayerInput* input = o->weapon_input();
         const bool fire_held = input != nullptr && input->fire();
-        if (Role::of(this).is_authority() && o->can_attack() && has_enemy_in_reach() &&
-            (fire_held || strike_without_fire)) {
+        // The overlap list is read last: only a step that would strike needs it.
+        if ((fire_held || strike_without_fire) && Role::of(this).is_authority() &&
+            o->can_attack() && has_enemy_in_reach()) {
             // Renewed every such step, so the gun stays silent while the enemy is in reach.
             if (WeaponHandler* gun = o->gun()) gun->suppress_fire(gun_block_time);
             if (!_strike_cooldown.running()) strike();

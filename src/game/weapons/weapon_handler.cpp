@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/string_hash.h"
+#include "engine/object/cached_cast.h"
 #include "engine/render/transformable.h"
 #include "engine/resource/scene_asset.h"
 #include "engine/scene/scene_graph.h"
@@ -140,15 +141,18 @@ bool WeaponHandler::is_ready() const {
     return _weapon != nullptr && !_cooldown.running() && !_suppressed.running();
 }
 
-bool WeaponHandler::try_fire(Vector2 origin, Vector2 direction, bool just_pressed) {
-    const double pass_x = pass_world_until_x;
-    pass_world_until_x = NO_PASS_X;
+bool WeaponHandler::_can_fire(bool just_pressed) const {
     if (_weapon == nullptr || _weapon->projectile_scene == nullptr || _suppressed.running()) {
         return false;
     }
-    if (_cooldown.running() && !(just_pressed && _since_last_shot.reached(_weapon->tap_interval))) {
-        return false;
-    }
+    return !_cooldown.running() ||
+           (just_pressed && _since_last_shot.reached(_weapon->tap_interval));
+}
+
+bool WeaponHandler::try_fire(Vector2 origin, Vector2 direction, bool just_pressed) {
+    const double pass_x = pass_world_until_x;
+    pass_world_until_x = NO_PASS_X;
+    if (!_can_fire(just_pressed)) return false;
     _cooldown.restart_on_time(_weapon->fire_interval());
     _since_last_shot.reset();
     const int64_t index = _shot_index++;
@@ -229,7 +233,7 @@ void WeaponHandler::spawn_shot(const ShotDef& def) {
         }
         if (jitter > 0.0f) angle += _rng.randf_range(-jitter, jitter);
         Node* node = pools->spawn(w.projectile_scene, def.origin);
-        auto* shot = dynamic_cast<Launchable*>(node);
+        auto* shot = cached_cast<Launchable>(node);
         if (shot == nullptr) {
             Log::error("WeaponHandler: %s has no launch()", w.projectile_scene->path().c_str());
             if (node != nullptr) pools->release(node);
@@ -246,14 +250,14 @@ void WeaponHandler::_feedback(Vector2 origin, Vector2 direction) {
     if (Pools* pools = Services::of(this).pools()) {
         if (w->muzzle_flash_scene != nullptr) {
             Node* flash = pools->spawn_visual(w->muzzle_flash_scene, origin);
-            if (auto* body = dynamic_cast<Transformable*>(flash))
+            if (auto* body = cached_cast<Transformable>(flash))
                 body->set_rotation(direction.angle());
         }
         if (w->casing_scene != nullptr) {
             Node* casing = pools->spawn_visual(w->casing_scene, origin);
-            if (auto* piece = dynamic_cast<Ejectable*>(casing)) {
+            if (auto* piece = cached_cast<Ejectable>(casing)) {
                 piece->eject(direction);
-            } else if (auto* debris = dynamic_cast<Debris*>(casing)) {
+            } else if (auto* debris = cached_cast<Debris>(casing)) {
                 debris->eject(direction);
             }
         }

@@ -62,6 +62,9 @@ public:
     void reset_to_default();
     /// One shot attempt; true when a shot was taken, muted or not.
     bool try_fire(Vector2 origin, Vector2 direction, bool just_pressed = false);
+    /// Whether try_fire(…, just_pressed) now would spawn a shot and so read pass_world_until_x:
+    /// an owner whose pass costs world probes works it out only then.
+    bool would_spawn_shot(bool just_pressed) const { return !muted && _can_fire(just_pressed); }
     void suppress_fire(double duration);
     bool is_ready() const;
     /// The timers' step: from the handler's own hook, or from an owner that steps it.
@@ -96,6 +99,8 @@ protected:
 private:
     /// Global events go out only from an unmuted player's handler on the authority.
     bool _emits_global() const;
+    /// A shot may be taken now (weapon, no suppression, the cooldown or a tap allows it).
+    bool _can_fire(bool just_pressed) const;
     void _spend_ammo();
     void _emit_ammo_changed();
     void _feedback(Vector2 origin, Vector2 direction);

@@ -97,6 +97,31 @@ TEST(CameraFrameScroll, TheFirstPlacementIsStraightAndLaterOnesSmoothY) {
     EXPECT_FLOAT_EQ(rig.frame->center().y, 272.0f - 135.0f);
 }
 
+TEST(CameraFrameScroll, AChangedFollowSpeedOrStepSmoothsYFromTheNextStepOn) {
+    struct Case {
+        const char* name;
+        double speed;
+        int ticks;  ///< the step's length in 1/60 s
+    };
+    const Case cases[] = {
+        {"the same speed again", 5.0, 1},
+        {"a faster follow", 12.0, 1},
+        {"a longer step", 5.0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameRig rig;
+        FakeSoldier* soldier = rig.add({300.0f, 150.0f});
+        rig.graph.step_physics(3);  // smoothing at 5 per second, settled at y 110
+        rig.frame->vertical_follow_speed = c.speed;
+        soldier->set_position({300.0f, 50.0f});
+        const double delta = c.ticks / 60.0;
+        rig.frame->step(delta);
+        const double factor = 1.0 - std::exp(-c.speed * delta);
+        EXPECT_NEAR(rig.frame->center().y, 110.0 - 100.0 * factor, 1e-3);
+    }
+}
+
 TEST(CameraFrameScroll, ALockLeftOfTheRightEdgePullsTheFrameBackUntilCleared) {
     FrameRig rig;
     FakeSoldier* soldier = rig.add({400.0f, 224.0f});

@@ -192,6 +192,35 @@ TEST(SoldierBehaviour, APatrolTurnsAtLedgesWithTheRayItHasNow) {
     EXPECT_EQ(turns, 20) << "the new ray turns it about at every step";
 }
 
+// The ledge ray is cast when the patrol asks, so ground taken away just ahead of a walking
+// soldier turns it at the new edge, on whatever step that happens.
+TEST(SoldierBehaviour, APatrolTurnsAtALedgeLeftByGroundTakenAwayAhead) {
+    struct Case {
+        const char* name;
+        int steps_before;  ///< walked before the ground ahead goes
+    };
+    const Case cases[] = {{"at once", 1}, {"after a few steps", 20}, {"close to the seam", 45}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoldierRig rig;
+        auto d = record();
+        d->patrol_range = 1000.0;  // only the ledges turn it
+        rig.floor->queue_free();
+        rig.graph.step_physics(1);
+        rig.add_wall({-40, 20}, {200, 40});                      // ground from x -140 to 60
+        StaticBody* ahead = rig.add_wall({160, 20}, {200, 40});  // and on to 260
+        Enemy* s = rig.soldier(d, {0, 0}, 1);
+        ASSERT_NE(s, nullptr);
+        rig.graph.step_physics(c.steps_before);
+        ASSERT_EQ(s->facing, 1);
+        ASSERT_LT(s->position().x, 50.0f);
+        ahead->queue_free();
+        const auto [lo, hi] = rig.walked_span(*s, 240);
+        EXPECT_LT(hi, 62.0f) << "it turned at the new ledge";
+        EXPECT_LT(lo, -20.0f) << "and walked back";
+    }
+}
+
 TEST(SoldierBehaviour, PanicsOncePerSighting) {
     SoldierRig rig;
     auto d = record();

@@ -264,6 +264,28 @@ TEST(PlayerAim, AHeldTriggerFiresAlongTheAimWithTheCoverPass) {
     EXPECT_NEAR(AimTestShot::passes()[0], 41.0, 1e-3);
 }
 
+TEST(PlayerAim, EveryShotCarriesTheCoverPassHeldOrTappedWithinTheCooldown) {
+    // Ten steps between held shots; a tap three steps after a shot fires at once.
+    SoldierRig rig;
+    rig.add_block({10.0f, SoldierRig::FLOOR_Y - 12.0f}, {30.0f, 12.0f});
+    Player* p = rig.add_player();
+    ASSERT_NE(p, nullptr);
+    const std::shared_ptr<WeaponData> gun = test_gun();
+    gun->fire_rate = 6.0;
+    gun->tap_interval = 0.05;
+    p->weapon_handler->equip(gun);
+    rig.step(p, FIRE);  // the first shot
+    rig.step(p, 0, 0.0f, 4);
+    rig.step(p, FIRE);  // a tap, inside the held rate's cooldown
+    ASSERT_EQ(AimTestShot::passes().size(), 2u);
+    ASSERT_TRUE(p->weapon_handler->cooldown() > 0.0);
+    rig.step(p, FIRE, 0.0f, 9);  // held: no shot until the cooldown is out
+    EXPECT_EQ(AimTestShot::passes().size(), 2u);
+    rig.step(p, FIRE, 0.0f, 2);
+    ASSERT_EQ(AimTestShot::passes().size(), 3u);
+    for (double pass : AimTestShot::passes()) EXPECT_NEAR(pass, 41.0, 1e-3);
+}
+
 TEST(PlayerAim, EachShotKicksTheGunBackAndHoldsTheFirePose) {
     struct Case {
         const char* name;

@@ -58,6 +58,43 @@ TEST(ScoreBonus, APlacedBonusBobsAndWaitsADroppedOneHopsBlinksAndExpires) {
     EXPECT_TRUE(placed_ref);
 }
 
+TEST(ScoreBonus, TheBobIsTheRoundedSineOnEveryFrameWhateverItsSettings) {
+    struct Case {
+        const char* name;
+        double amplitude, speed;
+        double later_amplitude, later_speed;  ///< set half way
+    };
+    const Case cases[] = {
+        {"the fruit's own", 1.5, 3.0, 1.5, 3.0},    {"wide and fast", 4.0, 20.0, 4.0, 20.0},
+        {"a backward phase", 2.5, -7.0, 2.5, -7.0}, {"still, then bobbing", 3.0, 0.0, 3.0, 5.0},
+        {"wider half way", 0.6, 2.0, 6.0, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TankRig rig(1);
+        ScoreBonus* bonus = add_bonus(rig, {-300.0f, TankRig::FLOOR_Y}, false);
+        ASSERT_NE(bonus, nullptr);
+        auto* visual = bonus->get_node_as<Transformable>("Visual");
+        bonus->bob_amplitude = c.amplitude;
+        bonus->bob_speed = c.speed;
+        int changes = 0;
+        float last = visual->position().y;
+        for (int i = 0; i < 600; ++i) {
+            if (i == 300) {
+                bonus->bob_amplitude = c.later_amplitude;
+                bonus->bob_speed = c.later_speed;
+            }
+            rig.step();
+            const double expected =
+                std::round(std::sin(bonus->bob_clock() * bonus->bob_speed) * bonus->bob_amplitude);
+            ASSERT_EQ(visual->position().y, static_cast<float>(expected)) << "frame " << i;
+            changes += visual->position().y != last ? 1 : 0;
+            last = visual->position().y;
+        }
+        EXPECT_GT(changes, 4) << "it bobbed";
+    }
+}
+
 TEST(ScoreBonus, TheFirstPlayerBodyCollectsItOnceDeadOrAlive) {
     TankRig rig(2);
     Player* fallen = rig.add_player(1, {-500.0f, TankRig::FLOOR_Y}, true);
