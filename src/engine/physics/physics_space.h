@@ -31,6 +31,20 @@ struct SpaceShape {
     bool in_use = false;
 };
 
+/// What queries and the areas' bookkeeping test before anything else, apart from the shapes:
+/// most candidates a query meets are turned down by layer or bounds, and one small record
+/// per shape stays in cache where the shapes and their members are cold when a tick starts.
+struct ShapeFilter {
+    Rect2 aabb;  ///< the shape's world bounds, as placed in its grid
+    uint32_t member = 0;
+    uint32_t layer = 0;
+    /// Areas: the mask they look with while monitoring, else 0 (they can find nothing).
+    uint32_t watch = 0;
+    /// Whether area queries and other areas can find it (every body; detectable areas).
+    bool findable = false;
+    bool area = false;
+};
+
 struct SpaceMember {
     MemberKind kind = MemberKind::STATIC_BODY;
     PhysicsObject* object = nullptr;
@@ -52,9 +66,11 @@ struct SpaceMember {
     uint32_t mask = 0;
     uint32_t layer = 0;
     bool detectable = false;
-    /// Areas only: something that may change what it overlaps happened since its last scan
-    /// (it or a member near it joined, left, moved, changed shape or filter).
-    bool overlaps_stale = false;
+    bool monitoring = false;
+    /// The bounds of its shapes while they are in a grid (placed), kept so that a move need
+    /// not read its shapes again to know where it was.
+    Rect2 bounds;
+    bool placed = false;
     bool queued = false;
     bool in_use = false;
 };
@@ -87,6 +103,12 @@ public:
     bool is_area(const SpaceShape& s) const { return _members[s.member].kind == MemberKind::AREA; }
     /// For areas: whether other areas can detect it.
     bool area_detectable(uint32_t member) const { return _members[member].detectable; }
+    const ShapeFilter& filter(uint32_t shape_id) const { return _filters[shape_id]; }
+    /// For areas: the mask they look with, 0 while they are not monitoring.
+    uint32_t area_watch(uint32_t member) const {
+        const SpaceMember& m = _members[member];
+        return m.monitoring ? m.mask : 0;
+    }
 
     BroadphaseGrid& body_grid() { return _body_grid; }
     BroadphaseGrid& area_grid() { return _area_grid; }
@@ -122,7 +144,7 @@ private:
     /// The layers member `id`'s shapes are on: what areas must see to find it.
     uint32_t _member_layers(uint32_t id) const;
     bool _excluded(const std::vector<uint64_t>& exclude, uint32_t member) const;
-    bool _query_accepts(const SpaceShape& s, uint32_t mask,
+    bool _query_accepts(uint32_t shape_id, uint32_t mask,
                         const std::vector<uint64_t>& exclude) const;
     template <class F>
     void _visit_query(const Rect2& region, bool bodies, bool areas, F&& visit);
@@ -131,6 +153,10 @@ private:
     std::vector<SpaceMember> _members;
     std::vector<uint32_t> _free_members;
     std::vector<SpaceShape> _shapes;
+    std::vector<ShapeFilter> _filters;  ///< by shape id
+    /// By member, areas only: something that may change what it overlaps happened since its
+    /// last scan (it or a member near it joined, left, moved, changed shape or filter).
+    std::vector<uint8_t> _overlaps_stale;
     std::vector<uint32_t> _free_shapes;
     std::vector<uint32_t> _dirty;
     BroadphaseGrid _body_grid;
