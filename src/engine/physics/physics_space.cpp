@@ -177,7 +177,18 @@ bool PhysicsSpace::_placed_bounds(uint32_t id, Rect2& out) const {
     return m.placed;
 }
 
+void PhysicsSpace::_set_watch(ShapeFilter& f, uint32_t watch) {
+    if (f.watch == watch) return;
+    for (uint32_t bit = 0; bit < 32; ++bit) {
+        const uint32_t b = 1u << bit;
+        if ((f.watch & b) != 0 && --_watchers[bit] == 0) _watched_layers &= ~b;
+        if ((watch & b) != 0 && _watchers[bit]++ == 0) _watched_layers |= b;
+    }
+    f.watch = watch;
+}
+
 void PhysicsSpace::_mark_areas_stale(const Rect2& region, uint32_t seen) {
+    if ((seen & _watched_layers) == 0) return;  // the walk below would mark none
     // An area that is not monitoring finds nothing, and one whose shapes are clear of the
     // region cannot have found or lose what changed there: their scans would repeat the last.
     // An area not yet refreshed this flush is marked when its own turn comes.
@@ -193,6 +204,7 @@ void PhysicsSpace::_free_member_shapes(SpaceMember& m) {
     for (uint32_t sid : m.shapes) {
         grid.remove(sid);
         _shapes[sid] = SpaceShape{};
+        _set_watch(_filters[sid], 0);
         _filters[sid] = ShapeFilter{};
         _free_shapes.push_back(sid);
     }
@@ -255,7 +267,7 @@ void PhysicsSpace::_refresh_geometry(uint32_t id) {
         ShapeFilter& f = _filters[m.shapes[i]];
         f.aabb = s.world.aabb;
         f.layer = shape_layer(s);
-        f.watch = area && m.monitoring ? m.mask : 0;
+        _set_watch(f, area && m.monitoring ? m.mask : 0);
         f.findable = !area || m.detectable;
         f.area = area;
         m.bounds = i == 0 ? s.world.aabb : m.bounds.merged(s.world.aabb);

@@ -3,6 +3,7 @@
 // edits mark a member dirty, and every query first brings the dirty members up to date.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -141,6 +142,8 @@ private:
     /// Marks every area with a shape in the cells that meet `region` whose mask meets `seen`
     /// (the layers of what changed there; ALL_LAYERS for a change every area must hear of).
     void _mark_areas_stale(const Rect2& region, uint32_t seen);
+    /// Sets a shape's watch mask, keeping the count of watchers per layer.
+    void _set_watch(ShapeFilter& f, uint32_t watch);
     /// The layers member `id`'s shapes are on: what areas must see to find it.
     uint32_t _member_layers(uint32_t id) const;
     bool _excluded(const std::vector<uint64_t>& exclude, uint32_t member) const;
@@ -157,6 +160,10 @@ private:
     /// By member, areas only: something that may change what it overlaps happened since its
     /// last scan (it or a member near it joined, left, moved, changed shape or filter).
     std::vector<uint8_t> _overlaps_stale;
+    /// How many area shapes watch each layer bit (ShapeFilter::watch), and the bits some do:
+    /// a change on layers no area watches needs no walk over the areas around it.
+    std::array<uint32_t, 32> _watchers{};
+    uint32_t _watched_layers = 0;
     std::vector<uint32_t> _free_shapes;
     std::vector<uint32_t> _dirty;
     BroadphaseGrid _body_grid;

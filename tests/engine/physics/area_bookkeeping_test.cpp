@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -186,6 +187,78 @@ TEST(AreaBookkeeping, EveryAreaAgreesWithAFreshQueryAfterEveryStep) {
                 ASSERT_EQ(c.heard_areas[ai], areas) << where << ": signals";
             }
         }
+    }
+}
+
+// Moves on layers no area watches walk over no areas, so an area that starts watching a layer
+// in any way must be heard of at once: after quiet steps, a body on that layer walking in and
+// out of the still area is reported both ways.
+TEST(AreaBookkeeping, AStillAreaHearsALayerItStartedWatchingLater) {
+    constexpr uint32_t WORLD = 1, BODY = 4;
+    struct Case {
+        const char* name;
+        std::function<void(OverlapArea* area, OverlapArea* other, SceneGraph& graph)> start;
+    };
+    const Case cases[] = {
+        {"re-masked from another layer",
+         [](OverlapArea* a, OverlapArea*, SceneGraph&) { a->set_collision_mask(BODY); }},
+        {"re-masked from another layer and back",
+         [](OverlapArea* a, OverlapArea*, SceneGraph& g) {
+             a->set_collision_mask(BODY);
+             g.step_physics(1);
+             a->set_collision_mask(WORLD);
+             g.step_physics(1);
+             a->set_collision_mask(BODY | WORLD);
+         }},
+        {"monitoring switched on",
+         [](OverlapArea* a, OverlapArea*, SceneGraph& g) {
+             a->set_collision_mask(BODY);
+             a->set_monitoring(false);
+             g.step_physics(1);
+             a->set_monitoring(true);
+         }},
+        {"its shape enabled",
+         [](OverlapArea* a, OverlapArea*, SceneGraph& g) {
+             a->set_collision_mask(BODY);
+             a->colliders()[0]->set_disabled(true);
+             g.step_physics(1);
+             a->colliders()[0]->set_disabled(false);
+         }},
+        {"the other watcher left",
+         [](OverlapArea* a, OverlapArea* other, SceneGraph& g) {
+             other->set_collision_mask(BODY);
+             g.step_physics(1);
+             a->set_collision_mask(BODY);
+             g.step_physics(1);
+             other->parent()->remove_child(other);
+         }},
+    };
+    for (const Case& c : cases) {
+        SceneGraph graph;
+        const auto add = [&](auto* object, Vector2 at, Vector2 size) {
+            object->template add_new_child<Collider>(ShapeDef::rectangle(size));
+            object->set_position(at);
+            return object;
+        };
+        auto* area = add(graph.root()->add_new_child<OverlapArea>(), {32, 32}, {16, 16});
+        auto* other = add(graph.root()->add_new_child<OverlapArea>(), {300, 32}, {16, 16});
+        area->set_collision_mask(WORLD);
+        other->set_collision_mask(WORLD);
+        auto* body = add(graph.root()->add_new_child<StaticBody>(), {10, 32}, {4, 4});
+        body->set_collision_layer(BODY);
+        std::vector<std::string> heard;
+        area->body_entered.connect([&](Node*) { heard.push_back("enter"); });
+        area->body_exited.connect([&](Node*) { heard.push_back("exit"); });
+        graph.step_physics(1);
+        c.start(area, other, graph);
+        for (int i = 0; i < 3; ++i) graph.step_physics(1);
+        EXPECT_TRUE(heard.empty()) << c.name << ": the body is still outside";
+        body->set_position({30, 32});
+        graph.step_physics(1);
+        EXPECT_EQ(heard, std::vector<std::string>{"enter"}) << c.name;
+        body->set_position({10, 32});
+        graph.step_physics(1);
+        EXPECT_EQ(heard, (std::vector<std::string>{"enter", "exit"})) << c.name;
     }
 }
 
