@@ -13,12 +13,16 @@ namespace tarvik {
 
 namespace {
 
+float magnitude(const Rect2& r) {
+    return std::abs(r.position.x) + std::abs(r.position.y) + std::abs(r.size.x) +
+           std::abs(r.size.y);
+}
+
 // Whether shapes within bounds `a` and `b` may overlap: a little wider than Rect2::intersects,
-// so that the rounding of merged bounds never hides an overlap. Bounds that are not finite
-// may always meet.
+// so that the rounding of merged bounds (far from the origin too) never hides an overlap.
+// Bounds that are not finite may always meet.
 bool may_meet(const Rect2& a, const Rect2& b) {
-    const float slack = 0.5f + 1e-5f * (std::abs(a.position.x) + std::abs(a.position.y) +
-                                        std::abs(a.size.x) + std::abs(a.size.y));
+    const float slack = 0.5f + 1e-5f * (magnitude(a) + magnitude(b));
     const bool apart = a.position.x + a.size.x + slack < b.position.x ||
                        b.position.x + b.size.x + slack < a.position.x ||
                        a.position.y + a.size.y + slack < b.position.y ||
