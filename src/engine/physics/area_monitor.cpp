@@ -19,7 +19,7 @@ void sort_unique(std::vector<T>& v) {
 }  // namespace
 
 void AreaMonitor::add(OverlapArea& area, uint32_t member) {
-    _watched.push_back({member, &area});
+    _watched.push_back({member, &area, !area._bodies.empty() || !area._areas.empty()});
 }
 
 void AreaMonitor::remove(uint32_t member) {
@@ -43,13 +43,17 @@ void AreaMonitor::step(PhysicsSpace& space) {
         for (const Overlap& o : d.areas) _events.push_back({d.area, o.id, EventKind::AREA_EXITED});
     }
     _departed.clear();
-    for (const Watched& w : _watched) {
+    for (Watched& w : _watched) {
         // Nothing near it changed since its last scan: it would find what it found then.
         if (!space.take_overlaps_stale(w.member)) continue;
         _scan(space, w);
+        // Most scans of a moving area find nothing, as before: then there is nothing to tell
+        // it, and its cold lists need not be read.
+        if (!w.holds && _found_bodies.empty() && _found_areas.empty()) continue;
         const Ref<OverlapArea> ref(w.area);
         _diff(ref, w.area->_bodies, _found_bodies, EventKind::BODY_EXITED, EventKind::BODY_ENTERED);
         _diff(ref, w.area->_areas, _found_areas, EventKind::AREA_EXITED, EventKind::AREA_ENTERED);
+        w.holds = !w.area->_bodies.empty() || !w.area->_areas.empty();
     }
     _emit();
 }
@@ -57,21 +61,25 @@ void AreaMonitor::step(PhysicsSpace& space) {
 void AreaMonitor::_scan(PhysicsSpace& space, const Watched& w) {
     _found_bodies.clear();
     _found_areas.clear();
-    if (!w.area->monitoring()) return;
-    const uint32_t mask = w.area->collision_mask();
+    const uint32_t mask = space.area_watch(w.member);
+    if (mask == 0) return;
+    // Candidates are turned down on their filter record first (bounds that do not meet fail
+    // the narrow phase's first test anyway), so the shapes read are only those that may overlap.
     for (uint32_t sid : space.member(w.member).shapes) {
         const ConvexShape& mine = space.shape(sid).world;
         space.body_grid().query(mine.aabb, [&](uint32_t other) {
-            const SpaceShape& s = space.shape(other);
-            if ((space.shape_layer(s) & mask) == 0 || !narrowphase::overlaps(mine, s.world)) return;
-            const SpaceMember& m = space.member(s.member);
+            const ShapeFilter& f = space.filter(other);
+            if ((f.layer & mask) == 0 || !f.aabb.intersects(mine.aabb)) return;
+            if (!narrowphase::overlaps(mine, space.shape(other).world)) return;
+            const SpaceMember& m = space.member(f.member);
             _found_bodies.push_back({m.sequence, m.node_id});
         });
         space.area_grid().query(mine.aabb, [&](uint32_t other) {
-            const SpaceShape& s = space.shape(other);
-            if (s.member == w.member || !space.area_detectable(s.member)) return;
-            if ((space.shape_layer(s) & mask) == 0 || !narrowphase::overlaps(mine, s.world)) return;
-            const SpaceMember& m = space.member(s.member);
+            const ShapeFilter& f = space.filter(other);
+            if (f.member == w.member || !f.findable || (f.layer & mask) == 0) return;
+            if (!f.aabb.intersects(mine.aabb)) return;
+            if (!narrowphase::overlaps(mine, space.shape(other).world)) return;
+            const SpaceMember& m = space.member(f.member);
             _found_areas.push_back({m.sequence, m.node_id});
         });
     }

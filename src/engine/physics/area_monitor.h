@@ -36,6 +36,8 @@ private:
     struct Watched {
         uint32_t member = 0;
         OverlapArea* area = nullptr;
+        /// Its overlap lists may be non-empty (false only when they are known to be empty).
+        bool holds = false;
     };
     using Overlap = OverlapArea::Overlap;
     struct Departed {

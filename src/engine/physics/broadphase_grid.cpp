@@ -10,8 +10,12 @@ namespace {
 // Cell coordinates are kept well inside int range whatever the float input.
 constexpr float MAX_CELL_COORD = 1.0e8f;
 
+// Truncation corrected for negative fractions: the floor of a clamped finite value, without
+// the library call that std::floor is on the baseline instruction set.
 int cell_floor(float v) {
-    return static_cast<int>(std::floor(std::clamp(v, -MAX_CELL_COORD, MAX_CELL_COORD)));
+    const float c = std::clamp(v, -MAX_CELL_COORD, MAX_CELL_COORD);
+    const int t = static_cast<int>(c);
+    return static_cast<float>(t) > c ? t - 1 : t;
 }
 
 }  // namespace
@@ -112,12 +116,38 @@ void BroadphaseGrid::_unlink(uint32_t id) {
             Cell* cell = _find_cell(x, y);
             if (cell == nullptr) continue;
             cell->changed = _clock;
-            std::vector<uint32_t>& ids = cell->ids;
             // Order within a cell is part of the visit order, so removal keeps it. Emptied
             // cells stay allocated: moving bodies pass through the same cells again and again.
-            auto pos = std::find(ids.begin(), ids.end(), id);
-            if (pos != ids.end()) ids.erase(pos);
+            cell->ids.erase(id);
         }
+    }
+}
+
+void BroadphaseGrid::CellIds::push_back(uint32_t id) {
+    if (_count < INLINE) {
+        _inline[_count++] = id;
+        return;
+    }
+    if (_count == INLINE) _heap.assign(_inline, _inline + INLINE);
+    _heap.push_back(id);
+    ++_count;
+}
+
+void BroadphaseGrid::CellIds::erase(uint32_t id) {
+    if (_count <= INLINE) {
+        uint32_t* last = _inline + _count;
+        uint32_t* pos = std::find(_inline, last, id);
+        if (pos == last) return;
+        std::copy(pos + 1, last, pos);
+        --_count;
+        return;
+    }
+    auto pos = std::find(_heap.begin(), _heap.end(), id);
+    if (pos == _heap.end()) return;
+    _heap.erase(pos);
+    if (--_count == INLINE) {
+        std::copy(_heap.begin(), _heap.end(), _inline);
+        _heap.clear();  // the capacity stays for the next crowd
     }
 }
 

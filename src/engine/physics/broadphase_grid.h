@@ -83,8 +83,24 @@ private:
         }
         bool operator==(const CellRange&) const = default;
     };
+    /// A cell's shapes in insertion order. The first few are kept in the cell itself, so that
+    /// a query of a quiet cell reads one cache line, not a second one on the heap.
+    class CellIds {
+    public:
+        static constexpr uint32_t INLINE = 6;
+        const uint32_t* begin() const { return _count <= INLINE ? _inline : _heap.data(); }
+        const uint32_t* end() const { return begin() + _count; }
+        void push_back(uint32_t id);
+        /// Removes the first `id`, keeping the order of the rest.
+        void erase(uint32_t id);
+
+    private:
+        uint32_t _count = 0;
+        uint32_t _inline[INLINE] = {};
+        std::vector<uint32_t> _heap;  ///< all of them once there are more than INLINE
+    };
     struct Cell {
-        std::vector<uint32_t> ids;
+        CellIds ids;
         uint64_t changed = 0;  ///< the clock at the last change of a shape in it
     };
     struct Entry {

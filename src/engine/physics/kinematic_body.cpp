@@ -75,7 +75,11 @@ bool KinematicBody::_prepare(const Transform2D& from, float reach, uint32_t mask
     PhysicsWorld* world = out.world;
     if (!world) return false;
     out.from = from;
-    shapes_at(from, out.shapes);
+    // Where it is now, the space has just placed the same shapes (its colliders' shapes under
+    // their global transforms, the disabled ones left out), and reading them there touches
+    // none of the collider nodes.
+    if (!(from == global_transform()) || !world->shapes_of(*this, out.shapes))
+        shapes_at(from, out.shapes);
     if (out.shapes.empty()) return true;
     Rect2 bounds = out.shapes[0].aabb;
     for (const ConvexShape& s : out.shapes) bounds = bounds.merged(s.aabb);

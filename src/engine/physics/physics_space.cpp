@@ -1,6 +1,7 @@
 #include "engine/physics/physics_space.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/narrowphase.h"
@@ -10,6 +11,27 @@
 
 namespace tarvik {
 
+namespace {
+
+float magnitude(const Rect2& r) {
+    return std::abs(r.position.x) + std::abs(r.position.y) + std::abs(r.size.x) +
+           std::abs(r.size.y);
+}
+
+// Whether shapes within bounds `a` and `b` may overlap: a little wider than Rect2::intersects,
+// so that the rounding of merged bounds (far from the origin too) never hides an overlap.
+// Bounds that are not finite may always meet.
+bool may_meet(const Rect2& a, const Rect2& b) {
+    const float slack = 0.5f + 1e-5f * (magnitude(a) + magnitude(b));
+    const bool apart = a.position.x + a.size.x + slack < b.position.x ||
+                       b.position.x + b.size.x + slack < a.position.x ||
+                       a.position.y + a.size.y + slack < b.position.y ||
+                       b.position.y + b.size.y + slack < a.position.y;
+    return !apart;
+}
+
+}  // namespace
+
 uint32_t PhysicsSpace::_new_member() {
     if (!_free_members.empty()) {
         const uint32_t id = _free_members.back();
@@ -17,6 +39,7 @@ uint32_t PhysicsSpace::_new_member() {
         return id;
     }
     _members.emplace_back();
+    _overlaps_stale.push_back(0);
     return static_cast<uint32_t>(_members.size() - 1);
 }
 
@@ -27,6 +50,7 @@ uint32_t PhysicsSpace::_new_shape() {
         return id;
     }
     _shapes.emplace_back();
+    _filters.emplace_back();
     return static_cast<uint32_t>(_shapes.size() - 1);
 }
 
@@ -64,6 +88,7 @@ void PhysicsSpace::remove(uint32_t id) {
     _mark_overlaps_stale(id);  // where it was, areas lose it
     _free_member_shapes(m);
     m = SpaceMember{};
+    _overlaps_stale[id] = 0;
     std::erase(_dirty, id);
     _free_members.push_back(id);
 }
@@ -96,8 +121,9 @@ void PhysicsSpace::_read_filter(SpaceMember& m) {
     if (!m.object) return;
     m.mask = m.object->collision_mask();
     m.layer = m.object->collision_layer();
-    m.detectable =
-        m.kind == MemberKind::AREA && static_cast<const OverlapArea*>(m.object)->monitorable();
+    const bool area = m.kind == MemberKind::AREA;
+    m.detectable = area && static_cast<const OverlapArea*>(m.object)->monitorable();
+    m.monitoring = area && static_cast<const OverlapArea*>(m.object)->monitoring();
 }
 
 void PhysicsSpace::flush() {
@@ -115,7 +141,7 @@ void PhysicsSpace::flush() {
         if (m.structure_dirty) _rebuild_shapes(id);
         if (m.geometry_dirty) _refresh_geometry(id);
         m.structure_dirty = m.geometry_dirty = m.filter_dirty = false;
-        if (m.kind == MemberKind::AREA) m.overlaps_stale = true;
+        if (m.kind == MemberKind::AREA) _overlaps_stale[id] = 1;
         const uint32_t seen = any_area ? ALL_LAYERS : _member_layers(id);
         Rect2 is;
         const bool placed_now = _placed_bounds(id, is);
@@ -132,15 +158,13 @@ void PhysicsSpace::flush() {
 }
 
 bool PhysicsSpace::take_overlaps_stale(uint32_t member) {
-    SpaceMember& m = _members[member];
-    const bool stale = m.overlaps_stale;
-    m.overlaps_stale = false;
+    const bool stale = _overlaps_stale[member] != 0;
+    _overlaps_stale[member] = 0;
     return stale;
 }
 
 void PhysicsSpace::_mark_overlaps_stale(uint32_t id) {
-    SpaceMember& m = _members[id];
-    if (m.kind == MemberKind::AREA) m.overlaps_stale = true;
+    if (_members[id].kind == MemberKind::AREA) _overlaps_stale[id] = 1;
     Rect2 bounds;
     if (_placed_bounds(id, bounds)) _mark_areas_stale(bounds, ALL_LAYERS);
 }
@@ -153,24 +177,29 @@ uint32_t PhysicsSpace::_member_layers(uint32_t id) const {
 
 bool PhysicsSpace::_placed_bounds(uint32_t id, Rect2& out) const {
     const SpaceMember& m = _members[id];
-    const BroadphaseGrid& grid = m.kind == MemberKind::AREA ? _area_grid : _body_grid;
-    // Shapes not placed yet (just rebuilt) are in no cell and reach no area.
-    bool placed = false;
-    for (uint32_t sid : m.shapes) {
-        if (!grid.contains(sid)) continue;
-        const Rect2& box = _shapes[sid].world.aabb;
-        out = placed ? out.merged(box) : box;
-        placed = true;
+    if (m.placed) out = m.bounds;
+    return m.placed;
+}
+
+void PhysicsSpace::_set_watch(ShapeFilter& f, uint32_t watch) {
+    if (f.watch == watch) return;
+    for (uint32_t bit = 0; bit < 32; ++bit) {
+        const uint32_t b = 1u << bit;
+        if ((f.watch & b) != 0 && --_watchers[bit] == 0) _watched_layers &= ~b;
+        if ((watch & b) != 0 && _watchers[bit]++ == 0) _watched_layers |= b;
     }
-    return placed;
+    f.watch = watch;
 }
 
 void PhysicsSpace::_mark_areas_stale(const Rect2& region, uint32_t seen) {
+    if ((seen & _watched_layers) == 0) return;  // the walk below would mark none
+    // An area that is not monitoring finds nothing, and one whose shapes are clear of the
+    // region cannot have found or lose what changed there: their scans would repeat the last.
+    // An area not yet refreshed this flush is marked when its own turn comes.
     _area_grid.query(region, [&](uint32_t other) {
-        SpaceMember& area = _members[_shapes[other].member];
-        if (seen == ALL_LAYERS || (area.mask & seen) != 0) {
-            area.overlaps_stale = true;
-        }
+        const ShapeFilter& f = _filters[other];
+        if ((f.watch & seen) == 0) return;
+        if (may_meet(f.aabb, region)) _overlaps_stale[f.member] = 1;
     });
 }
 
@@ -179,9 +208,12 @@ void PhysicsSpace::_free_member_shapes(SpaceMember& m) {
     for (uint32_t sid : m.shapes) {
         grid.remove(sid);
         _shapes[sid] = SpaceShape{};
+        _set_watch(_filters[sid], 0);
+        _filters[sid] = ShapeFilter{};
         _free_shapes.push_back(sid);
     }
     m.shapes.clear();
+    m.placed = false;
 }
 
 void PhysicsSpace::_rebuild_shapes(uint32_t id) {
@@ -204,6 +236,8 @@ void PhysicsSpace::_rebuild_shapes(uint32_t id) {
         s.index = index++;
         s.collider = c;
         s.in_use = true;
+        _filters[sid] = ShapeFilter{};
+        _filters[sid].member = id;
         if (c) {
             s.one_way = c->one_way();
         } else {
@@ -222,6 +256,7 @@ void PhysicsSpace::_refresh_geometry(uint32_t id) {
     Vector2 layer_up{0.0f, -1.0f};
     if (layer_xform && layer_xform->y.length_squared() > 0.0f)
         layer_up = (-layer_xform->y).normalized();
+    const bool area = m.kind == MemberKind::AREA;
     for (size_t i = 0; i < m.shapes.size(); ++i) {
         SpaceShape& s = _shapes[m.shapes[i]];
         if (s.collider) {
@@ -232,16 +267,25 @@ void PhysicsSpace::_refresh_geometry(uint32_t id) {
             s.up = layer_up;
         }
         grid.set(m.shapes[i], s.world.aabb);
+        // A new filter always comes with a refresh, so the record is current after a flush.
+        ShapeFilter& f = _filters[m.shapes[i]];
+        f.aabb = s.world.aabb;
+        f.layer = shape_layer(s);
+        _set_watch(f, area && m.monitoring ? m.mask : 0);
+        f.findable = !area || m.detectable;
+        f.area = area;
+        m.bounds = i == 0 ? s.world.aabb : m.bounds.merged(s.world.aabb);
     }
+    m.placed = !m.shapes.empty();
 }
 
 void PhysicsSpace::gather_obstacles(uint32_t self, const Rect2& region, uint32_t mask,
                                     std::vector<MotionObstacle>& out) {
     flush();
     _body_grid.query(region, [&](uint32_t sid) {
+        const ShapeFilter& f = _filters[sid];
+        if (f.member == self || (f.layer & mask) == 0 || !f.aabb.intersects(region)) return;
         const SpaceShape& s = _shapes[sid];
-        if (s.member == self || (shape_layer(s) & mask) == 0) return;
-        if (!s.world.aabb.intersects(region)) return;
         out.push_back({s.world, s.one_way, s.up, sid});
     });
 }
@@ -259,10 +303,10 @@ bool PhysicsSpace::_excluded(const std::vector<uint64_t>& exclude, uint32_t memb
            std::find(exclude.begin(), exclude.end(), _members[member].node_id) != exclude.end();
 }
 
-bool PhysicsSpace::_query_accepts(const SpaceShape& s, uint32_t mask,
+bool PhysicsSpace::_query_accepts(uint32_t shape_id, uint32_t mask,
                                   const std::vector<uint64_t>& exclude) const {
-    if ((shape_layer(s) & mask) == 0 || _excluded(exclude, s.member)) return false;
-    return !is_area(s) || area_detectable(s.member);
+    const ShapeFilter& f = _filters[shape_id];
+    return (f.layer & mask) != 0 && f.findable && !_excluded(exclude, f.member);
 }
 
 template <class F>
@@ -278,9 +322,10 @@ RayResult PhysicsSpace::intersect_ray(const RayQuery& q) {
     const Rect2 region = Rect2(q.from, {}).expanded_to(q.to).grown(0.01f);
     const Vector2 d = q.to - q.from;
     _visit_query(region, q.collide_with_bodies, q.collide_with_areas, [&](uint32_t sid) {
-        const SpaceShape& s = _shapes[sid];
-        if (!s.world.aabb.intersects(region) || !_query_accepts(s, q.collision_mask, q.exclude))
+        if (!_filters[sid].aabb.intersects(region) ||
+            !_query_accepts(sid, q.collision_mask, q.exclude))
             return;
+        const SpaceShape& s = _shapes[sid];
         // One-way surfaces stop only rays coming down onto their top.
         if (s.one_way && d.dot(s.up) >= 0.0f) return;
         float t;
@@ -325,9 +370,9 @@ std::vector<ShapeResult> PhysicsSpace::intersect_point(const PointQuery& q) {
     const Rect2 region(q.position, {});
     _visit_query(region.grown(0.01f), q.collide_with_bodies, q.collide_with_areas,
                  [&](uint32_t sid) {
-                     const SpaceShape& s = _shapes[sid];
-                     if (!_query_accepts(s, q.collision_mask, q.exclude)) return;
-                     if (narrowphase::contains(s.world, q.position)) found.push_back(sid);
+                     if (!_query_accepts(sid, q.collision_mask, q.exclude)) return;
+                     if (narrowphase::contains(_shapes[sid].world, q.position))
+                         found.push_back(sid);
                  });
     return _finish_results(found, q.max_results);
 }
@@ -336,9 +381,8 @@ std::vector<ShapeResult> PhysicsSpace::intersect_shape(const ShapeQuery& q) {
     std::vector<uint32_t> found;
     const ConvexShape probe = q.shape.place(q.transform);
     _visit_query(probe.aabb, q.collide_with_bodies, q.collide_with_areas, [&](uint32_t sid) {
-        const SpaceShape& s = _shapes[sid];
-        if (!_query_accepts(s, q.collision_mask, q.exclude)) return;
-        if (narrowphase::overlaps(probe, s.world)) found.push_back(sid);
+        if (!_query_accepts(sid, q.collision_mask, q.exclude)) return;
+        if (narrowphase::overlaps(probe, _shapes[sid].world)) found.push_back(sid);
     });
     return _finish_results(found, q.max_results);
 }

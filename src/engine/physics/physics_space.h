@@ -3,6 +3,7 @@
 // edits mark a member dirty, and every query first brings the dirty members up to date.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,20 @@ struct SpaceShape {
     bool in_use = false;
 };
 
+/// What queries and the areas' bookkeeping test before anything else, apart from the shapes:
+/// most candidates a query meets are turned down by layer or bounds, and one small record
+/// per shape stays in cache where the shapes and their members are cold when a tick starts.
+struct ShapeFilter {
+    Rect2 aabb;  ///< the shape's world bounds, as placed in its grid
+    uint32_t member = 0;
+    uint32_t layer = 0;
+    /// Areas: the mask they look with while monitoring, else 0 (they can find nothing).
+    uint32_t watch = 0;
+    /// Whether area queries and other areas can find it (every body; detectable areas).
+    bool findable = false;
+    bool area = false;
+};
+
 struct SpaceMember {
     MemberKind kind = MemberKind::STATIC_BODY;
     PhysicsObject* object = nullptr;
@@ -52,9 +67,11 @@ struct SpaceMember {
     uint32_t mask = 0;
     uint32_t layer = 0;
     bool detectable = false;
-    /// Areas only: something that may change what it overlaps happened since its last scan
-    /// (it or a member near it joined, left, moved, changed shape or filter).
-    bool overlaps_stale = false;
+    bool monitoring = false;
+    /// The bounds of its shapes while they are in a grid (placed), kept so that a move need
+    /// not read its shapes again to know where it was.
+    Rect2 bounds;
+    bool placed = false;
     bool queued = false;
     bool in_use = false;
 };
@@ -87,6 +104,12 @@ public:
     bool is_area(const SpaceShape& s) const { return _members[s.member].kind == MemberKind::AREA; }
     /// For areas: whether other areas can detect it.
     bool area_detectable(uint32_t member) const { return _members[member].detectable; }
+    const ShapeFilter& filter(uint32_t shape_id) const { return _filters[shape_id]; }
+    /// For areas: the mask they look with, 0 while they are not monitoring.
+    uint32_t area_watch(uint32_t member) const {
+        const SpaceMember& m = _members[member];
+        return m.monitoring ? m.mask : 0;
+    }
 
     BroadphaseGrid& body_grid() { return _body_grid; }
     BroadphaseGrid& area_grid() { return _area_grid; }
@@ -119,10 +142,12 @@ private:
     /// Marks every area with a shape in the cells that meet `region` whose mask meets `seen`
     /// (the layers of what changed there; ALL_LAYERS for a change every area must hear of).
     void _mark_areas_stale(const Rect2& region, uint32_t seen);
+    /// Sets a shape's watch mask, keeping the count of watchers per layer.
+    void _set_watch(ShapeFilter& f, uint32_t watch);
     /// The layers member `id`'s shapes are on: what areas must see to find it.
     uint32_t _member_layers(uint32_t id) const;
     bool _excluded(const std::vector<uint64_t>& exclude, uint32_t member) const;
-    bool _query_accepts(const SpaceShape& s, uint32_t mask,
+    bool _query_accepts(uint32_t shape_id, uint32_t mask,
                         const std::vector<uint64_t>& exclude) const;
     template <class F>
     void _visit_query(const Rect2& region, bool bodies, bool areas, F&& visit);
@@ -131,6 +156,14 @@ private:
     std::vector<SpaceMember> _members;
     std::vector<uint32_t> _free_members;
     std::vector<SpaceShape> _shapes;
+    std::vector<ShapeFilter> _filters;  ///< by shape id
+    /// By member, areas only: something that may change what it overlaps happened since its
+    /// last scan (it or a member near it joined, left, moved, changed shape or filter).
+    std::vector<uint8_t> _overlaps_stale;
+    /// How many area shapes watch each layer bit (ShapeFilter::watch), and the bits some do:
+    /// a change on layers no area watches needs no walk over the areas around it.
+    std::array<uint32_t, 32> _watchers{};
+    uint32_t _watched_layers = 0;
     std::vector<uint32_t> _free_shapes;
     std::vector<uint32_t> _dirty;
     BroadphaseGrid _body_grid;

@@ -77,6 +77,15 @@ void PhysicsWorld::gather_obstacles(const PhysicsObject* self, const Rect2& regi
     _space.gather_obstacles(member, region, mask, out);
 }
 
+bool PhysicsWorld::shapes_of(const PhysicsObject& object, std::vector<ConvexShape>& out) {
+    if (object._world != this) return false;
+    _prune_tiles();
+    _space.flush();
+    for (uint32_t sid : _space.member(object._member).shapes)
+        out.push_back(_space.shape(sid).world);
+    return true;
+}
+
 uint64_t PhysicsWorld::obstacles_version(const Rect2& region) {
     _prune_tiles();
     _space.flush();

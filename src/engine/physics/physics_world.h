@@ -37,6 +37,9 @@ public:
     /// Solid shapes on `mask` whose bounds meet `region`, except those of `self`.
     void gather_obstacles(const PhysicsObject* self, const Rect2& region, uint32_t mask,
                           std::vector<MotionObstacle>& out);
+    /// The world shapes of `object` where it is now, as the space holds them, appended to
+    /// `out`; false (nothing appended) when it is not in this world's space.
+    bool shapes_of(const PhysicsObject& object, std::vector<ConvexShape>& out);
     /// Calls of gather_obstacles so far: what the moves of this world cost.
     uint64_t obstacle_gathers() const { return _obstacle_gathers; }
     /// Grows whenever a solid shape whose bounds meet `region` changes; the same number later

@@ -123,6 +123,12 @@ TEST(BroadphaseGrid, VisitsTheSameShapesInTheSameOrderAsThePlainModel) {
                     return {{real(-100.0f, 100.0f), 0.0f}, {300000.0f, 2000.0f}};
                 case 2:
                     return {{INFINITY, 0.0f}, {1.0f, 1.0f}};
+                case 3:  // on cell edges and just off them, negative ones too
+                    return {
+                        {CELL * static_cast<float>(roll(40) - 20) -
+                             0.5f * static_cast<float>(roll(2)),
+                         CELL * static_cast<float>(roll(10) - 5)},
+                        {CELL * static_cast<float>(roll(3)), 0.5f * static_cast<float>(roll(3))}};
                 default:  // inside a 9600 x 560 level, growing it now and then
                     return {{real(-200.0f, 9600.0f + 200.0f * static_cast<float>(roll(8))),
                              real(-100.0f, 560.0f)},

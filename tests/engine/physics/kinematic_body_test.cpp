@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -402,6 +404,59 @@ TEST(KinematicBody, DisabledColliderAndResizedShapeApplyAtOnce) {
     EXPECT_FALSE(b->test_move(b->global_transform(), {0, -40}));
     EXPECT_FALSE(b->test_move(b->global_transform(), {0, 20}))
         << "no enabled shape: nothing collides";
+}
+
+// A move from where the body is reads its shapes from the space, so every way its shapes can
+// change since the space last placed them must be seen by the very next move: it must stop
+// where a body built fresh in the final state stops.
+TEST(KinematicBody, MovesFromHereSeeEveryChangeOfTheBodysShapes) {
+    struct Case {
+        const char* name;
+        std::function<void(KinematicBody*)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](KinematicBody*) {}},
+        {"moved by its parent",
+         [](KinematicBody* b) {
+             static_cast<Transformable*>(b->parent())->set_position({40, 0});
+         }},
+        {"moved itself",
+         [](KinematicBody* b) {
+             b->set_position({90, 95.95f});
+         }},
+        {"collider moved",
+         [](KinematicBody* b) {
+             b->colliders().front()->set_position({0, -30});
+         }},
+        {"collider resized",
+         [](KinematicBody* b) {
+             b->colliders().front()->set_size({10, 50});
+         }},
+        {"collider disabled", [](KinematicBody* b) { b->colliders().front()->set_disabled(true); }},
+        {"collider added",
+         [](KinematicBody* b) {
+             b->add_new_child<Collider>(ShapeDef::rectangle({6, 6}))->set_position({0, -40});
+         }},
+        {"turned", [](KinematicBody* b) { b->set_rotation(0.5f); }},
+    };
+    const auto stop = [](const Case& c, bool settle_first) {
+        MapWorld w(ROOM);
+        auto* cart = w.graph.root()->add_new_child<Transformable>();
+        KinematicBody* b = w.body({60, 95.95f});
+        b->reparent(cart);
+        Collider* second = b->add_new_child<Collider>(ShapeDef::circle(4));
+        second->set_position({8, -12});
+        // Asked once, so the space has placed the shapes before they change.
+        if (settle_first) b->move_and_collide({0, -1}, true);
+        c.change(b);
+        const std::optional<KinematicCollision> hit = b->move_and_collide({-70, -70}, true);
+        return hit ? hit->travel : Vector2{-1000, -1000};
+    };
+    for (const Case& c : cases) {
+        const Vector2 fresh = stop(c, false);
+        EXPECT_NE(fresh, Vector2(-1000, -1000)) << c.name << ": it must meet the room";
+        EXPECT_EQ(stop(c, true), fresh) << c.name;
+    }
 }
 
 TEST(KinematicBody, SameInputsGiveTheSameMotion) {
