@@ -1,5 +1,6 @@
 #include "engine/audio/audio_server.h"
 
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -92,6 +93,7 @@ AudioServer::VoiceId AudioServer::start_voice(const AudioStream& stream,
                                               const Object* owner) {
     Slot& slot = _free_slot();
     slot.id = _next_id++;
+    _set_busy(slot, true);
     slot.started = ++_start_counter;
     slot.volume_db = request.volume_db;
     slot.bus = (request.bus >= 0 && request.bus < bus_count()) ? request.bus : 0;
@@ -106,6 +108,7 @@ void AudioServer::stop_voice(VoiceId id) {
     if (Slot* slot = _find(id)) {
         slot->voice.stop();
         slot->id = 0;
+        _set_busy(*slot, false);
         slot->on_finished = nullptr;
     }
 }
@@ -136,31 +139,44 @@ void AudioServer::set_voice_paused(VoiceId id, bool paused) {
 }
 
 int AudioServer::active_voice_count() const {
-    int count = 0;
-    for (const Slot& slot : _slots) count += slot.id != 0 ? 1 : 0;
-    return count;
+    return std::popcount(_busy);
 }
 
 void AudioServer::update(double real_delta) {
     // Callbacks run after the pass: a listener may start or stop sounds.
     std::vector<std::pair<uint64_t, std::function<void()>>> finished;
-    for (Slot& slot : _slots) {
-        if (slot.id == 0 || !slot.voice.update(real_delta)) continue;
+    _for_each_busy([&](Slot& slot) {
+        if (!slot.voice.update(real_delta)) return;
         slot.id = 0;
+        _set_busy(slot, false);
         if (slot.on_finished) finished.emplace_back(slot.owner_id, std::move(slot.on_finished));
         slot.on_finished = nullptr;
-    }
+    });
     for (auto& [owner_id, callback] : finished) {
         if (owner_id == 0 || ObjectDB::get(owner_id) != nullptr) callback();
     }
 }
 
+void AudioServer::_set_busy(const Slot& slot, bool busy) {
+    const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(&slot - _slots.data());
+    _busy = busy ? (_busy | bit) : (_busy & ~bit);
+}
+
+template <class F>
+void AudioServer::_for_each_busy(F&& visit) {
+    // A visit may free its own slot; the walk goes on from the mask it started with.
+    for (uint32_t left = _busy; left != 0; left &= left - 1) {
+        visit(_slots[static_cast<size_t>(std::countr_zero(left))]);
+    }
+}
+
 AudioServer::Slot* AudioServer::_find(VoiceId id) {
     if (id == 0) return nullptr;
-    for (Slot& slot : _slots) {
-        if (slot.id == id) return &slot;
-    }
-    return nullptr;
+    Slot* found = nullptr;
+    _for_each_busy([&](Slot& slot) {
+        if (slot.id == id) found = &slot;
+    });
+    return found;
 }
 
 const AudioServer::Slot* AudioServer::_find(VoiceId id) const {
@@ -175,6 +191,7 @@ AudioServer::Slot& AudioServer::_free_slot() {
     }
     oldest->voice.stop();
     oldest->id = 0;
+    _set_busy(*oldest, false);
     oldest->on_finished = nullptr;
     return *oldest;
 }
@@ -184,9 +201,7 @@ double AudioServer::_voice_gain(const Slot& slot) const {
 }
 
 void AudioServer::_apply_bus_gains() {
-    for (Slot& slot : _slots) {
-        if (slot.id != 0) slot.voice.set_gain(_voice_gain(slot));
-    }
+    _for_each_busy([this](Slot& slot) { slot.voice.set_gain(_voice_gain(slot)); });
 }
 
 void AudioServer::_release_device() {
@@ -195,6 +210,7 @@ void AudioServer::_release_device() {
         slot.id = 0;
         slot.on_finished = nullptr;
     }
+    _busy = 0;
 }
 
 }  // namespace tarvik

@@ -102,6 +102,12 @@ private:
         uint64_t owner_id = 0;
     };
 
+    /// Marks the slot busy (its id set) or free, for the walks that visit busy slots only.
+    void _set_busy(const Slot& slot, bool busy);
+    /// Calls `visit(slot)` for each busy slot in slot order.
+    template <class F>
+    void _for_each_busy(F&& visit);
+
     Slot* _find(VoiceId id);
     const Slot* _find(VoiceId id) const;
     Slot& _free_slot();
@@ -112,6 +118,10 @@ private:
 
     std::vector<AudioBus> _buses;
     std::array<Slot, MAX_VOICES> _slots;
+    /// Bit i: _slots[i] holds a sound. Most frames have few or none, and a walk over every
+    /// slot would read 32 cold slots each frame (also on the room server, which plays nothing).
+    uint32_t _busy = 0;
+    static_assert(MAX_VOICES <= 32, "the busy mask has a bit per slot");
     VoiceId _next_id = 1;
     uint64_t _start_counter = 0;
 };

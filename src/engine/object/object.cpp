@@ -9,15 +9,9 @@ namespace tarvik {
 
 namespace {
 
-// The low 32 bits of an id hold the slot index plus one (so no id is 0), the high 32 bits the
-// slot's generation at the time the object took it.
-constexpr uint64_t SLOT_MASK = 0xffffffffull;
-constexpr uint32_t GENERATION_SHIFT = 32;
-
-struct ObjectSlot {
-    Object* object = nullptr;
-    uint32_t generation = 0;
-};
+constexpr uint64_t SLOT_MASK = ObjectDB::SLOT_MASK;
+constexpr uint32_t GENERATION_SHIFT = ObjectDB::GENERATION_SHIFT;
+using ObjectSlot = ObjectDB::Slot;
 
 struct ObjectTable {
     std::vector<ObjectSlot> slots;
@@ -67,6 +61,8 @@ uint64_t ObjectDB::add(Object* object) {
         }
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        _slots = t.slots.data();
+        _slot_count = t.slots.size();
     }
     ObjectSlot& slot = t.slots[index];
     slot.object = object;
@@ -87,15 +83,6 @@ void ObjectDB::remove(uint64_t id) {
     if (slot.generation == std::numeric_limits<uint32_t>::max()) return;
     ++slot.generation;
     t.free_slots.push_back(index);
-}
-
-Object* ObjectDB::get(uint64_t id) {
-    const ObjectTable& t = table();
-    const uint64_t index_plus_one = id & SLOT_MASK;
-    if (index_plus_one == 0 || index_plus_one > t.slots.size()) return nullptr;
-    const ObjectSlot& slot = t.slots[index_plus_one - 1];
-    if (slot.generation != static_cast<uint32_t>(id >> GENERATION_SHIFT)) return nullptr;
-    return slot.object;
 }
 
 size_t ObjectDB::live_count() {

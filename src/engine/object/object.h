@@ -55,9 +55,29 @@ class ObjectDB {
 public:
     static uint64_t add(Object* object);
     static void remove(uint64_t id);
-    /// The live object with this id, or nullptr.
-    static Object* get(uint64_t id);
+    /// The live object with this id, or nullptr. Inline: every Ref asks it, many times a step.
+    static Object* get(uint64_t id) {
+        const uint64_t index_plus_one = id & SLOT_MASK;
+        if (index_plus_one == 0 || index_plus_one > _slot_count) return nullptr;
+        const Slot& slot = _slots[index_plus_one - 1];
+        if (slot.generation != static_cast<uint32_t>(id >> GENERATION_SHIFT)) return nullptr;
+        return slot.object;
+    }
     static size_t live_count();
+
+    // The low 32 bits of an id hold the slot index plus one (so no id is 0), the high 32 bits
+    // the slot's generation at the time the object took it.
+    static constexpr uint64_t SLOT_MASK = 0xffffffffull;
+    static constexpr uint32_t GENERATION_SHIFT = 32;
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 0;
+    };
+
+private:
+    /// The table's slots as get() reads them; add() renews them whenever the table grows.
+    static inline const Slot* _slots = nullptr;
+    static inline size_t _slot_count = 0;
 };
 
 /// Weak handle to an object of class T: null once the object is freed.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/scene/scene_fwd.h"
+#include "engine/scene/node.h"
 
 namespace tarvik {
 
@@ -17,8 +17,12 @@ enum Bits : uint8_t {
     SCREEN_LAYER = 4,
 };
 
-/// The bits of the node's class; the same as the dynamic_casts would give.
-uint8_t of(const Node* node);
+/// The bits of the node's class; the same as the dynamic_casts would give. Inline: walks ask
+/// it of every node they pass.
+inline uint8_t of(const Node* node) {
+    // Drawable, Transformable and ScreenLayer declare their bit as they are constructed.
+    return node->base_bits();
+}
 
 }  // namespace render_role
 }  // namespace tarvik

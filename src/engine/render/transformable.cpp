@@ -111,6 +111,9 @@ void Transformable::_invalidate_global() {
     if (_global_dirty) return;
     _global_dirty = true;
     if (_notify_transform) _transform_changed();
+    // Plain nodes below (a state machine's states, timers) never move with it: a subtree that
+    // never held a transformable is not walked, so a move reads only the nodes it affects.
+    if (!(bits_below() & render_role::TRANSFORMABLE)) return;
     for (const auto& c : children()) _invalidate_subtree(c.get());
 }
 
@@ -122,6 +125,7 @@ void Transformable::_invalidate_subtree(Node* node) {
         if (!t->_top_level) t->_invalidate_global();
         return;
     }
+    if (!(node->bits_below() & render_role::TRANSFORMABLE)) return;
     for (const auto& c : node->children()) _invalidate_subtree(c.get());
 }
 

@@ -111,6 +111,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     c->_index = static_cast<uint32_t>(_children.size());
     c->_name = _unique_child_name(c->_name, c);
     _children.push_back(std::move(child));
+    _note_bits_below(this, c->_base_bits | c->_bits_below);
     c->_refresh_effective_mode(nullptr);
     c->_notification(NOTIFICATION_PARENTED);
 

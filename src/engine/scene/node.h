@@ -188,6 +188,9 @@ public:
     /// Bits that the bases of the node's class declare as they are constructed, so that walks
     /// over the tree learn which bases a node has without a cast (the render module's roles).
     uint8_t base_bits() const { return _base_bits; }
+    /// The base bits of every node that was ever below this one (never cleared on removal):
+    /// a walk looking for a base may skip a subtree whose bits lack it.
+    uint8_t bits_below() const { return _bits_below; }
 
     // --- signals ---------------------------------------------------------------------------------
     Signal<> tree_entered;
@@ -213,7 +216,10 @@ protected:
     /// the graph already disabled gets neither: it asks is_disabled() when it enters.
     virtual void _notification(int /*what*/) {}
     /// For base classes' constructors: adds to base_bits().
-    void _declare_base_bits(uint8_t bits) { _base_bits |= bits; }
+    void _declare_base_bits(uint8_t bits) {
+        _base_bits |= bits;
+        _note_bits_below(_parent, bits);
+    }
 
 private:
     friend class SceneGraph;
@@ -244,6 +250,13 @@ private:
         return !paused;
     }
 
+    /// Adds `bits` to bits_below() of `from` and its ancestors.
+    static void _note_bits_below(Node* from, uint8_t bits) {
+        for (Node* n = from; n != nullptr && (n->_bits_below & bits) != bits; n = n->_parent) {
+            n->_bits_below |= bits;
+        }
+    }
+
     // Names (node.cpp).
     bool _has_child_named(std::string_view name, const Node* except) const;
     std::string _unique_child_name(std::string_view wanted, const Node* for_child);
@@ -272,6 +285,7 @@ private:
     bool _exiting = false;
     bool _queued_free = false;
     uint8_t _base_bits = 0;
+    uint8_t _bits_below = 0;
     uint32_t _index = 0;         ///< position among the parent's children
     int32_t _process_slot = -1;  ///< index in the graph's process list, -1 when absent
     int32_t _physics_slot = -1;

@@ -26,6 +26,9 @@ struct Tween::Step {
     Variant from;
     Variant to;
     Variant initial;
+    /// The property as the object's class registers it, looked up once when the step starts
+    /// (an object's class never changes); null: Object::set finds it (or reports it) each time.
+    const PropertyInfo* setter = nullptr;
     bool has_from = false;
     std::function<void(const Variant&)> method;
     std::function<void()> callback;
@@ -47,6 +50,8 @@ struct Tween::Step {
                     return;
                 }
                 initial = has_from ? from : o->get(property);
+                setter = o->class_info().find_property(property);
+                if (setter != nullptr && !setter->set) setter = nullptr;
             }
         }
         const bool ends = elapsed + TIME_EPSILON >= duration;
@@ -55,7 +60,11 @@ struct Tween::Step {
         switch (kind) {
             case Kind::PROPERTY:
                 if (Object* o = object.get()) {
-                    o->set(property, tween_interpolate(initial, to, eased));
+                    if (setter != nullptr) {
+                        setter->set(*o, tween_interpolate(initial, to, eased));
+                    } else {
+                        o->set(property, tween_interpolate(initial, to, eased));
+                    }
                 } else {
                     done = true;  // freed meanwhile: nothing left to animate
                     return;

@@ -4,6 +4,7 @@
 
 #include "engine/render/animated_sprite.h"
 #include "engine/render/sprite_frames.h"
+#include "game/core/state.h"
 #include "game/core/state_machine.h"
 #include "game/enemies/enemy.h"
 #include "game/weapons/weapon_handler.h"
@@ -15,7 +16,8 @@ EnemySpriteAnimator::EnemySpriteAnimator() {
 }
 
 void EnemySpriteAnimator::bind(ClassBuilder<EnemySpriteAnimator>& b) {
-    b.property("state_animations", &EnemySpriteAnimator::state_animations)
+    b.property("state_animations", &EnemySpriteAnimator::state_animations,
+               &EnemySpriteAnimator::set_state_animations)
         .property("idle_animation", &EnemySpriteAnimator::idle_animation)
         .property("move_animation", &EnemySpriteAnimator::move_animation)
         .property("move_threshold", &EnemySpriteAnimator::move_threshold)
@@ -45,14 +47,30 @@ void EnemySpriteAnimator::_ready() {
         this);
 }
 
+void EnemySpriteAnimator::set_state_animations(Dictionary animations) {
+    _state_animations = std::move(animations);
+    _has_picked = false;
+}
+
 const std::string& EnemySpriteAnimator::_pick(const Enemy& e) const {
     if (e.machine != nullptr) {
-        const Variant* mapped = state_animations.find(e.machine->current_name());
-        if (mapped != nullptr && mapped->is(VariantType::STRING) && !mapped->as_string().empty()) {
-            return mapped->as_string();
+        const State* state = e.machine->current();
+        const std::string& name = state != nullptr ? state->name() : _no_state();
+        if (!_has_picked || name != _picked_for) {
+            const Variant* mapped = _state_animations.find(name);
+            const bool usable = mapped != nullptr && mapped->is(VariantType::STRING);
+            _picked = usable ? mapped->as_string() : std::string();
+            _picked_for = name;
+            _has_picked = true;
         }
+        if (!_picked.empty()) return _picked;
     }
     return std::abs(e.velocity().x) > move_threshold ? move_animation : idle_animation;
+}
+
+const std::string& EnemySpriteAnimator::_no_state() {
+    static const std::string none;
+    return none;
 }
 
 void EnemySpriteAnimator::_physics_process(double /*delta*/) {

@@ -21,7 +21,8 @@ public:
     static void bind(ClassBuilder<EnemySpriteAnimator>& b);
 
     /// State name -> animation name.
-    Dictionary state_animations;
+    const Dictionary& state_animations() const { return _state_animations; }
+    void set_state_animations(Dictionary animations);
     std::string idle_animation = "idle";
     std::string move_animation = "walk";
     double move_threshold = 4.0;  ///< px/s
@@ -35,6 +36,14 @@ protected:
 
 private:
     const std::string& _pick(const Enemy& e) const;
+    static const std::string& _no_state();
+
+    Dictionary _state_animations;
+    /// The table's answer for the state last asked about, so that a step compares one name
+    /// instead of searching the table; a new table forgets it.
+    mutable std::string _picked_for;
+    mutable std::string _picked;  ///< empty: the state is not mapped
+    mutable bool _has_picked = false;
 
     Ref<Enemy> _enemy;
     Ref<AnimatedSprite> _sprite;

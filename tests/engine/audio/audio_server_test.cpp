@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "engine/audio/audio_db.h"
+#include "engine/audio/audio_stream_wav.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_graph.h"
 
@@ -96,6 +100,75 @@ TEST(AudioServer, RefusesUnknownBusesAndUnusableVolumes) {
 TEST(AudioServer, IsSilentWithoutAnOpenDevice) {
     SceneGraph graph;
     EXPECT_TRUE(AudioServer::of(graph).is_silent());
+}
+
+std::shared_ptr<AudioStreamWav> silence_of(double seconds) {
+    constexpr int RATE = 22050;
+    PcmSound pcm;
+    pcm.sample_rate = RATE;
+    pcm.channels = 1;
+    pcm.samples.assign(static_cast<size_t>(seconds * RATE), 0);
+    auto stream = std::make_shared<AudioStreamWav>();
+    stream->set_sound(std::move(pcm));
+    return stream;
+}
+
+// The frame pass visits only the slots that hold a sound; a slot freed in any way and taken
+// again must be visited again, and one that is free must no longer count.
+TEST(AudioServer, AVoiceInAReusedSlotKeepsTimeAndFinishesOnce) {
+    constexpr double FRAME = 1.0 / 60.0;
+    struct Case {
+        const char* how;
+        /// Frees a slot (after `keep` has started in another one).
+        std::function<void(AudioServer&, const AudioStream&)> free_one;
+        int busy_after;   ///< voices still sounding once the slot is free
+        bool keep_plays;  ///< the voice started first still sounds (it is not the stolen one)
+    };
+    const Case cases[] = {
+        {"its sound ended",
+         [&](AudioServer& s, const AudioStream&) {
+             s.start_voice(*silence_of(0.05), {}, nullptr, nullptr);
+             for (int i = 0; i < 4; ++i) s.update(FRAME);
+         },
+         1, true},
+        {"it was stopped",
+         [](AudioServer& s, const AudioStream& long_sound) {
+             s.stop_voice(s.start_voice(long_sound, {}, nullptr, nullptr));
+         },
+         1, true},
+        {"it was stolen",
+         [](AudioServer& s, const AudioStream& long_sound) {
+             while (s.active_voice_count() < AudioServer::MAX_VOICES) {
+                 s.start_voice(long_sound, {}, nullptr, nullptr);
+             }
+             s.stop_voice(s.start_voice(long_sound, {}, nullptr, nullptr));
+         },
+         AudioServer::MAX_VOICES - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SceneGraph graph;
+        AudioServer& server = AudioServer::of(graph);
+        const auto long_sound = silence_of(10.0);
+        const AudioServer::VoiceId keep = server.start_voice(*long_sound, {}, nullptr, nullptr);
+        c.free_one(server, *long_sound);
+        EXPECT_EQ(server.active_voice_count(), c.busy_after);
+        int finished = 0;
+        const AudioServer::VoiceId id = server.start_voice(
+            *silence_of(0.5), {}, [&finished] { ++finished; }, nullptr);
+        EXPECT_EQ(server.active_voice_count(), c.busy_after + 1);
+        for (int i = 0; i < 29; ++i) server.update(FRAME);
+        EXPECT_TRUE(server.is_voice_active(id));
+        EXPECT_NEAR(server.voice_position(id), 29 * FRAME, 1e-3);
+        EXPECT_EQ(finished, 0);
+        for (int i = 0; i < 2; ++i) server.update(FRAME);
+        EXPECT_FALSE(server.is_voice_active(id));
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(server.active_voice_count(), c.busy_after);
+        for (int i = 0; i < 30; ++i) server.update(FRAME);
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(server.is_voice_active(keep), c.keep_plays);
+    }
 }
 
 }  // namespace

@@ -52,6 +52,21 @@ TEST(ObjectDB, IdsOfFreedObjectsNeverNameANewObject) {
     for (const Ref<Probe>& ref : old_refs) EXPECT_NE(ref.get(), fresh.get());
 }
 
+TEST(ObjectDB, EveryObjectResolvesWhileTheTableGrows) {
+    // Many objects alive at once move the table to larger storage several times over.
+    std::vector<std::unique_ptr<Probe>> probes;
+    for (int i = 0; i < 20000; ++i) {
+        probes.push_back(std::make_unique<Probe>());
+        ASSERT_EQ(ObjectDB::get(probes.back()->instance_id()), probes.back().get()) << i;
+    }
+    for (const auto& probe : probes) {
+        ASSERT_EQ(ObjectDB::get(probe->instance_id()), probe.get());
+    }
+    const uint64_t last = probes.back()->instance_id();
+    probes.clear();
+    EXPECT_EQ(ObjectDB::get(last), nullptr);
+}
+
 TEST(ObjectDB, ZeroAndForgedIdsResolveToNothing) {
     auto probe = std::make_unique<Probe>();
     const uint64_t id = probe->instance_id();

@@ -34,6 +34,31 @@ public:
     std::string label;
 };
 
+// A node whose "turn" exists only through the dynamic hooks, and whose "serial" is read-only.
+class Knob : public Node {
+    TARVIK_CLASS(Knob, Node)
+
+public:
+    using Node::Node;
+    static void bind(ClassBuilder<Knob>& b) { b.read_only("serial", &Knob::serial); }
+    int serial() const { return 7; }
+    double turn = 0.0;
+    int writes = 0;
+
+protected:
+    bool _get_dynamic(std::string_view name, Variant& out) const override {
+        if (name != "turn") return false;
+        out = turn;
+        return true;
+    }
+    bool _set_dynamic(std::string_view name, const Variant& value) override {
+        if (name != "turn") return false;
+        turn = value.to_float();
+        ++writes;
+        return true;
+    }
+};
+
 using Trace = std::vector<std::string>;
 using TT = TransitionType;
 using ET = EaseType;
@@ -106,6 +131,30 @@ TEST(Tween, PropertiesOfEveryKindReachTheirTargets) {
     EXPECT_DOUBLE_EQ(dial->value, 2.0);
     EXPECT_EQ(dial->count, 10);
     EXPECT_EQ(dial->label, "done");
+}
+
+// A step finds its property once; one that the class does not register, or cannot write,
+// still goes through the object by name every frame.
+TEST(Tween, PropertiesOutsideTheClassTableAreSetByName) {
+    SceneGraph graph;
+    Knob* knob = graph.root()->add_new_child<Knob>("Knob");
+    Tween* tween = graph.create_tween(knob);
+    tween->tween_property(knob, "turn", 4.0, 1.0);
+    graph.step_physics(30);
+    EXPECT_NEAR(knob->turn, 2.0, 1e-6);
+    EXPECT_EQ(knob->writes, 30);
+    graph.step_physics(30);
+    EXPECT_DOUBLE_EQ(knob->turn, 4.0);
+
+    LogCapture log;
+    Tween* read_only = graph.create_tween(knob);
+    read_only->tween_property(knob, "serial", 9, 0.1);
+    graph.step_physics(3);
+    EXPECT_EQ(knob->serial(), 7);
+    int refused = 0;
+    for (const std::string& line : log.lines())
+        refused += line.find("read-only") != std::string::npos;
+    EXPECT_EQ(refused, 3);
 }
 
 TEST(Tween, StartsFromTheValueWhenItsStepStartsOrFromAGivenOne) {

@@ -3,12 +3,15 @@
 // and the shots, and is left to the death state once the enemy dies.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "enemy_rig.h"
 #include "engine/render/animated_sprite.h"
 #include "game/components/health_component.h"
+#include "game/core/state.h"
+#include "game/core/state_machine.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_sprite_animator.h"
 #include "game/fx/hit_flash.h"
@@ -80,6 +83,55 @@ TEST(EnemyReactions, TheSpriteFollowsStateSpeedAndShots) {
     rig.graph.step_physics(1);
     EXPECT_EQ(sprite->animation(), "death_bullet");
     EXPECT_FALSE(enemy->get_node_as<EnemySpriteAnimator>("SpriteAnimator")->is_following());
+}
+
+// The animator remembers the last state's pick; a new table or another name for the current
+// state must still be seen on the next step.
+TEST(EnemyReactions, TheSpritePicksFromTheTableAndStateAsTheyStandNow) {
+    struct Case {
+        const char* name;
+        Dictionary table;  ///< the animator's table from the start
+        /// Changes what the animator should pick while the soldier patrols, after a pick.
+        std::function<void(Enemy&, EnemySpriteAnimator&)> change;
+        const char* expected;
+    };
+    const Dictionary soldier{{"Alert", "aim"}, {"Flee", "run"}};
+    const Case cases[] = {
+        {"the table maps the current state", soldier,
+         [](Enemy&, EnemySpriteAnimator& a) {
+             a.set_state_animations({{"Patrol", "run"}});
+         },
+         "run"},
+        {"the table no longer maps the current state", Dictionary{{"Patrol", "run"}},
+         [](Enemy&, EnemySpriteAnimator& a) {
+             a.set_state_animations({{"Alert", "aim"}});
+         },
+         "walk"},
+        {"the current state takes a mapped name", Dictionary{{"Wander", "run"}},
+         [](Enemy& e, EnemySpriteAnimator&) { e.machine->current()->set_name("Wander"); }, "run"},
+        {"a mapped name that is not a string is ignored", Dictionary{{"Patrol", "run"}},
+         [](Enemy&, EnemySpriteAnimator& a) {
+             a.set_state_animations({{"Patrol", 3}});
+         },
+         "walk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyRig rig;
+        Enemy* enemy = rig.spawn(SOLDIER, {0, 0}, 1, [&](Enemy& e) {
+            e.get_node_as<EnemySpriteAnimator>("SpriteAnimator")->set_state_animations(c.table);
+        });
+        ASSERT_NE(enemy, nullptr);
+        auto* sprite = enemy->get_node_as<AnimatedSprite>("Visual/Sprite");
+        auto* animator = enemy->get_node_as<EnemySpriteAnimator>("SpriteAnimator");
+        ASSERT_NE(animator, nullptr);
+        rig.graph.step_physics(2);
+        ASSERT_TRUE(enemy->machine->is_in("Patrol"));
+        ASSERT_EQ(sprite->animation(), c.table.has("Patrol") ? "run" : "walk");
+        c.change(*enemy, *animator);
+        rig.graph.step_physics(1);
+        EXPECT_EQ(sprite->animation(), c.expected);
+    }
 }
 
 }  // namespace
