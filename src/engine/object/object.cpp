@@ -9,8 +9,6 @@ namespace tarvik {
 
 namespace {
 
-constexpr uint64_t SLOT_MASK = ObjectDB::SLOT_MASK;
-constexpr uint32_t GENERATION_SHIFT = ObjectDB::GENERATION_SHIFT;
 using ObjectSlot = ObjectDB::Slot;
 
 struct ObjectTable {
@@ -36,7 +34,8 @@ ObjectTable& table() {
 }
 
 uint64_t make_id(uint32_t index, uint32_t generation) {
-    return (static_cast<uint64_t>(generation) << GENERATION_SHIFT) | (uint64_t{index} + 1);
+    return (static_cast<uint64_t>(generation) << ObjectDB::GENERATION_SHIFT) |
+           (uint64_t{index} + 1);
 }
 
 ClassInfo make_root_info() {
@@ -55,7 +54,7 @@ uint64_t ObjectDB::add(Object* object) {
         index = t.free_slots.back();
         t.free_slots.pop_back();
     } else {
-        if (t.slots.size() >= SLOT_MASK) {
+        if (t.slots.size() >= ObjectDB::SLOT_MASK) {
             Log::error("ObjectDB: out of object slots");
             return 0;
         }
@@ -72,11 +71,12 @@ uint64_t ObjectDB::add(Object* object) {
 
 void ObjectDB::remove(uint64_t id) {
     ObjectTable& t = table();
-    const uint64_t index_plus_one = id & SLOT_MASK;
+    const uint64_t index_plus_one = id & ObjectDB::SLOT_MASK;
     if (index_plus_one == 0 || index_plus_one > t.slots.size()) return;
     const auto index = static_cast<uint32_t>(index_plus_one - 1);
     ObjectSlot& slot = t.slots[index];
-    if (!slot.object || slot.generation != static_cast<uint32_t>(id >> GENERATION_SHIFT)) return;
+    if (!slot.object || slot.generation != static_cast<uint32_t>(id >> ObjectDB::GENERATION_SHIFT))
+        return;
     slot.object = nullptr;
     --t.live;
     // A slot whose generation would wrap is retired, so an old id can never name a new object.
