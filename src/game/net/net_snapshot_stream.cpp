@@ -15,16 +15,18 @@
 namespace tarvik {
 
 void NetSnapshotStream::queue(const Variant& message, const ResyncList& resync) {
-    Bytes encoded;
-    ValueCodec::encode_into(message, encoded);
-    queue_encoded(encoded, NetEventList::kind(message), resync);
+    _append(message);
+    _check_overflow(resync);
 }
 
 void NetSnapshotStream::queue_encoded(std::span<const uint8_t> encoded, std::string_view kind,
                                       const ResyncList& resync) {
     _outbox.insert(_outbox.end(), encoded.begin(), encoded.end());
-    _queued.push_back({static_cast<uint32_t>(_outbox.size()),
-                       kind == NetEventList::SPAWN || kind == NetEventList::DESPAWN});
+    _note_queued(kind);
+    _check_overflow(resync);
+}
+
+void NetSnapshotStream::_check_overflow(const ResyncList& resync) {
     if (_queued.size() <= OUTBOX_MAX) return;
     // Brought up to date from the world as it stands rather than by what it missed.
     ++_outbox_overflows;
@@ -36,7 +38,10 @@ void NetSnapshotStream::queue_encoded(std::span<const uint8_t> encoded, std::str
 
 void NetSnapshotStream::_append(const Variant& message) {
     ValueCodec::encode_into(message, _outbox);
-    const std::string_view kind = NetEventList::kind(message);
+    _note_queued(NetEventList::kind(message));
+}
+
+void NetSnapshotStream::_note_queued(std::string_view kind) {
     _queued.push_back({static_cast<uint32_t>(_outbox.size()),
                        kind == NetEventList::SPAWN || kind == NetEventList::DESPAWN});
 }
@@ -66,8 +71,7 @@ void NetSnapshotStream::start(Array resync) {
 
 Array NetSnapshotStream::outbox() const {
     Bytes list;
-    ValueWriter(list).array(_queued.size());
-    list.insert(list.end(), _outbox.begin(), _outbox.end());
+    _write_list(list);
     Variant value;
     std::string error;
     if (!ValueCodec::decode(list, value, &error) || !value.is(VariantType::ARRAY)) {
@@ -77,22 +81,22 @@ Array NetSnapshotStream::outbox() const {
     return std::move(value.as_array());
 }
 
-void NetSnapshotStream::_serialize_outbox() {
+void NetSnapshotStream::_write_list(Bytes& out) const {
     // The bytes ValueCodec gives the list as an array of its messages.
-    _scratch.clear();
-    ValueWriter(_scratch).array(_queued.size());
-    _scratch.insert(_scratch.end(), _outbox.begin(), _outbox.end());
+    out.clear();
+    ValueWriter(out).array(_queued.size());
+    out.insert(out.end(), _outbox.begin(), _outbox.end());
 }
 
 Bytes NetSnapshotStream::take_events(NetProtocol::Packing packing) {
     if (!_started || _queued.empty()) return {};
-    _serialize_outbox();
+    _write_list(_scratch);
     return _took(NetProtocol::pack(_scratch, packing));
 }
 
 Bytes NetSnapshotStream::take_events(NetProtocol::Packing packing, SharedEvents& shared) {
     if (!_started || _queued.empty()) return {};
-    _serialize_outbox();
+    _write_list(_scratch);
     // Compared as bytes, not as values: equal values may still serialise apart (0 and -0).
     if (shared.packed.empty() || shared.packing != packing || shared.plain != _scratch) {
         shared.plain = _scratch;

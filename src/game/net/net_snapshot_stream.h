@@ -111,8 +111,12 @@ private:
     void _clear_outbox();
     /// Appends one message, encoded here.
     void _append(const Variant& message);
-    /// The outbox as one serialised list, in _scratch.
-    void _serialize_outbox();
+    /// Records the message of `kind` just appended to _outbox.
+    void _note_queued(std::string_view kind);
+    /// An outbox grown past OUTBOX_MAX is replaced by `resync()`.
+    void _check_overflow(const ResyncList& resync);
+    /// The outbox as one serialised list, in `out`.
+    void _write_list(Bytes& out) const;
 
     /// The outbox: each message's encoding, one after another, so the list leaves without
     /// being serialised again; and where each message ends, and whether it is a spawn or a
@@ -140,9 +144,9 @@ private:
         uint32_t capacity = 0;
         uint32_t track_count = 0;
     };
-    /// What was sent of `id`, a new empty record when nothing was.
     /// Where the entry of `id` is or would go in `_cache` (kept in order of id).
     std::vector<Sent>::iterator _place_of(int id);
+    /// What was sent of `id`, a new empty record when nothing was.
     Sent& _sent(int id);
     /// Keeps `tracks` as what was sent of `sent`, in place when they fit.
     void _remember(Sent& sent, std::span<const uint8_t> tracks, size_t track_count);
