@@ -273,7 +273,6 @@ void PhysicsSpace::_refresh_geometry(uint32_t id) {
         f.layer = shape_layer(s);
         _set_watch(f, area && m.monitoring ? m.mask : 0);
         f.findable = !area || m.detectable;
-        f.area = area;
         m.bounds = i == 0 ? s.world.aabb : m.bounds.merged(s.world.aabb);
     }
     m.placed = !m.shapes.empty();

@@ -43,7 +43,6 @@ struct ShapeFilter {
     uint32_t watch = 0;
     /// Whether area queries and other areas can find it (every body; detectable areas).
     bool findable = false;
-    bool area = false;
 };
 
 struct SpaceMember {
@@ -101,9 +100,6 @@ public:
         const SpaceMember& m = _members[s.member];
         return m.object ? m.layer : s.layer;
     }
-    bool is_area(const SpaceShape& s) const { return _members[s.member].kind == MemberKind::AREA; }
-    /// For areas: whether other areas can detect it.
-    bool area_detectable(uint32_t member) const { return _members[member].detectable; }
     const ShapeFilter& filter(uint32_t shape_id) const { return _filters[shape_id]; }
     /// For areas: the mask they look with, 0 while they are not monitoring.
     uint32_t area_watch(uint32_t member) const {
