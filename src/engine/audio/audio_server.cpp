@@ -92,8 +92,7 @@ AudioServer::VoiceId AudioServer::start_voice(const AudioStream& stream,
                                               std::function<void()> on_finished,
                                               const Object* owner) {
     Slot& slot = _free_slot();
-    slot.id = _next_id++;
-    _set_busy(slot, true);
+    _set_id(slot, _next_id++);
     slot.started = ++_start_counter;
     slot.volume_db = request.volume_db;
     slot.bus = (request.bus >= 0 && request.bus < bus_count()) ? request.bus : 0;
@@ -107,8 +106,7 @@ AudioServer::VoiceId AudioServer::start_voice(const AudioStream& stream,
 void AudioServer::stop_voice(VoiceId id) {
     if (Slot* slot = _find(id)) {
         slot->voice.stop();
-        slot->id = 0;
-        _set_busy(*slot, false);
+        _set_id(*slot, 0);
         slot->on_finished = nullptr;
     }
 }
@@ -147,8 +145,7 @@ void AudioServer::update(double real_delta) {
     std::vector<std::pair<uint64_t, std::function<void()>>> finished;
     _for_each_busy([&](Slot& slot) {
         if (!slot.voice.update(real_delta)) return;
-        slot.id = 0;
-        _set_busy(slot, false);
+        _set_id(slot, 0);
         if (slot.on_finished) finished.emplace_back(slot.owner_id, std::move(slot.on_finished));
         slot.on_finished = nullptr;
     });
@@ -157,9 +154,10 @@ void AudioServer::update(double real_delta) {
     }
 }
 
-void AudioServer::_set_busy(const Slot& slot, bool busy) {
+void AudioServer::_set_id(Slot& slot, VoiceId id) {
+    slot.id = id;
     const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(&slot - _slots.data());
-    _busy = busy ? (_busy | bit) : (_busy & ~bit);
+    _busy = id != 0 ? (_busy | bit) : (_busy & ~bit);
 }
 
 template <class F>
@@ -190,8 +188,7 @@ AudioServer::Slot& AudioServer::_free_slot() {
         if (slot.started < oldest->started) oldest = &slot;
     }
     oldest->voice.stop();
-    oldest->id = 0;
-    _set_busy(*oldest, false);
+    _set_id(*oldest, 0);
     oldest->on_finished = nullptr;
     return *oldest;
 }
@@ -207,10 +204,9 @@ void AudioServer::_apply_bus_gains() {
 void AudioServer::_release_device() {
     for (Slot& slot : _slots) {
         slot.voice.release_device();
-        slot.id = 0;
+        _set_id(slot, 0);
         slot.on_finished = nullptr;
     }
-    _busy = 0;
 }
 
 }  // namespace tarvik

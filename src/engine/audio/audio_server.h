@@ -102,8 +102,9 @@ private:
         uint64_t owner_id = 0;
     };
 
-    /// Marks the slot busy (its id set) or free, for the walks that visit busy slots only.
-    void _set_busy(const Slot& slot, bool busy);
+    /// Gives the slot its voice id (0: free) and keeps the busy mask in step with it, for the
+    /// walks that visit busy slots only.
+    void _set_id(Slot& slot, VoiceId id);
     /// Calls `visit(slot)` for each busy slot in slot order.
     template <class F>
     void _for_each_busy(F&& visit);
