@@ -16,7 +16,7 @@
 namespace tarvik {
 namespace {
 
-constexpr double NO_PASS = std::numeric_limits<double>::quiet_NaN();
+constexpr double NO_PASS = WeaponHandler::NO_PASS_X;
 constexpr double DEGREES = std::numbers::pi / 180.0;
 
 /// Low-cover probes sit this far above the feet (knee height) and step this far per column.
