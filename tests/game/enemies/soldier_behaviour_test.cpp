@@ -54,6 +54,12 @@ struct SoldierRig : EnemyRig {
         }
         return e;
     }
+    /// Puts the ground from x `left` to `left` + 200 in place of the floor, with pits beside it.
+    void ground_only(float left) {
+        floor->queue_free();
+        graph.step_physics(1);
+        add_wall({left + 100.0f, 20}, {200, 40});
+    }
     /// Steps `steps` times; the lowest and highest x that `e` reached on the way.
     std::pair<float, float> walked_span(const Enemy& e, int steps) {
         float lo = 0, hi = 0;
@@ -145,9 +151,7 @@ TEST(SoldierBehaviour, AnApproachStopsAtTheLedge) {
     auto d = record();
     d->attack_range = 100.0;
     // A short ledge ends at x 60 over a pit; the player stands on the far side.
-    rig.floor->queue_free();
-    rig.graph.step_physics(1);
-    rig.add_wall({-40, 20}, {200, 40});
+    rig.ground_only(-140);
     rig.add_player({190, 0});
     Enemy* s = rig.soldier(d, {0, 0}, 1);
     ASSERT_NE(s, nullptr);
@@ -164,9 +168,7 @@ TEST(SoldierBehaviour, APatrolTurnsAtLedgesWithTheRayItHasNow) {
     SoldierRig rig;
     auto d = record();
     d->patrol_range = 1000.0;  // only the ledges turn it
-    rig.floor->queue_free();
-    rig.graph.step_physics(1);
-    rig.add_wall({-40, 20}, {200, 40});  // ground from x -140 to 60
+    rig.ground_only(-140);     // ground from x -140 to 60
     Enemy* s = rig.soldier(d, {0, 0}, 1);
     ASSERT_NE(s, nullptr);
     const auto [lo, hi] = rig.walked_span(*s, 600);
@@ -204,10 +206,8 @@ TEST(SoldierBehaviour, APatrolTurnsAtALedgeLeftByGroundTakenAwayAhead) {
         SCOPED_TRACE(c.name);
         SoldierRig rig;
         auto d = record();
-        d->patrol_range = 1000.0;  // only the ledges turn it
-        rig.floor->queue_free();
-        rig.graph.step_physics(1);
-        rig.add_wall({-40, 20}, {200, 40});                      // ground from x -140 to 60
+        d->patrol_range = 1000.0;                                // only the ledges turn it
+        rig.ground_only(-140);                                   // ground from x -140 to 60
         StaticBody* ahead = rig.add_wall({160, 20}, {200, 40});  // and on to 260
         Enemy* s = rig.soldier(d, {0, 0}, 1);
         ASSERT_NE(s, nullptr);
@@ -366,9 +366,7 @@ TEST(SoldierBehaviour, AFleeingSoldierTurnsAboutAtTheLedge) {
     d->attack_range = 10.0;
     d->patrol_range = 0.0;
     // Ground from x -60 to 140 only; the player walks up from the right.
-    rig.floor->queue_free();
-    rig.graph.step_physics(1);
-    rig.add_wall({40, 20}, {200, 40});
+    rig.ground_only(-60);
     rig.add_player({40, 0});
     Enemy* s = rig.soldier(d, {0, 0}, 1);
     ASSERT_NE(s, nullptr);
