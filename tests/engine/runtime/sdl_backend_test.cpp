@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -53,18 +54,33 @@ TEST(SdlBackend, SystemLocaleComesAsLanguageAndRegion) {
     }
 }
 
+// SDL's video, once a display has opened, stays started for the whole process, so a driver
+// asked for later is never tried: the missing one is asked for in a process of its own, which
+// runs this test alone.
 TEST(SdlBackend, NoVideoDriverFailsCleanly) {
-    ScopedEnv driver("SDL_VIDEODRIVER", "no_such_driver");
-    SdlBackend backend;
-    Input input;
-    LogCapture log;
-    EXPECT_FALSE(backend.open({}, input));
-    EXPECT_FALSE(backend.is_open());
-    EXPECT_TRUE(log.contains("SdlBackend: cannot start SDL video"));
-    Image picture;
-    EXPECT_FALSE(backend.read_back(picture));
-    backend.present(DrawList{});  // harmless on a closed backend
-    backend.close();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ScopedEnv driver("SDL_VIDEODRIVER", "no_such_driver");
+            SdlBackend backend;
+            Input input;
+            LogCapture log;
+            bool clean = true;
+            const auto check = [&clean](bool holds, const char* what) {
+                if (!holds) std::fprintf(stderr, "not so: %s\n", what);
+                clean = clean && holds;
+            };
+            check(!backend.open({}, input), "open fails");
+            check(!backend.is_open(), "the backend stays closed");
+            check(log.contains("SdlBackend: cannot start SDL video"), "the failure is logged");
+            Image picture;
+            check(!backend.read_back(picture), "no picture is read back");
+            backend.present(DrawList{});  // harmless on a closed backend
+            backend.close();
+            std::fflush(stderr);
+            std::_Exit(clean ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
