@@ -179,6 +179,8 @@ bool MenuUi::can_quit_app() {
 
 void MenuUi::set_clock(std::function<int64_t()> clock_msec) {
     clock_override() = std::move(clock_msec);
+    // The window was measured on the clock just replaced, which tells nothing of this one.
+    _quiet_until_msec = 0;
 }
 
 int64_t MenuUi::now_msec() {

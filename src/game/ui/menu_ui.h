@@ -112,7 +112,8 @@ public:
     /// Quitting is offered only where the system lets a program end itself.
     static bool can_quit_app();
 
-    /// Milliseconds of a monotonic clock; tests give a fake one (null: the real clock).
+    /// Milliseconds of a monotonic clock; tests give a fake one (null: the real clock). A
+    /// quiet window still open on the clock replaced closes.
     static void set_clock(std::function<int64_t()> clock_msec);
     static int64_t now_msec();
 

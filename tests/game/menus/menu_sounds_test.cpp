@@ -85,6 +85,18 @@ TEST(MenuSounds, MovesByThePlayerAreHeardAndMovesByCodeAreNot) {
     EXPECT_EQ(rig.played("ui_move"), 4);
 }
 
+// A quiet window is a span of one clock: read on another (a test's own, or the real one
+// before it), it would silence the player's moves for however far apart the two clocks are.
+TEST(MenuSounds, AQuietWindowOpenedOnAnotherClockSilencesNothing) {
+    TempUserDir user;
+    SoundRig rig;
+    MenuUi::set_clock([] { return int64_t{1'000'000}; });
+    MenuUi::focus_quietly(rig.focused());
+    MenuUi::set_clock([&rig] { return rig.now_msec; });
+    rig.later(100, Key::DOWN);
+    EXPECT_EQ(rig.played("ui_move"), 1);
+}
+
 TEST(MenuSounds, TheEffectsSliderPreviewsAtMostOncePerInterval) {
     TempUserDir user;
     SoundRig rig;
