@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../level/level_rig.h"
 #include "boss_rig.h"
@@ -16,10 +17,15 @@
 #include "game/bosses/arena_boss.h"
 #include "game/bosses/arena_boss_part.h"
 #include "game/bosses/arena_boss_state.h"
+#include "game/components/hitbox_component.h"
 #include "game/components/hurtbox_component.h"
 #include "game/core/damage.h"
 #include "game/core/state_machine.h"
+#include "game/projectiles/launchable.h"
+#include "game/projectiles/projectile.h"
 #include "game/services/game_feel.h"
+#include "game/services/poolable.h"
+#include "game/services/pools.h"
 
 namespace tarvik {
 namespace {
@@ -50,9 +56,33 @@ struct FightRig : LevelRig {
         if (Player* p = player(); p && p->is_alive()) place(p, {SOLDIER_X, FLOOR_Y});
     }
 
-    /// Once the boss stands in Idle and the soldier can be hurt again, starts `attack` in
-    /// `phase`; the damage types of the soldier's deaths until the boss is back in Idle and
-    /// its last shots have landed.
+    /// Ends every hostile shot, shell, blast and ground wave still out. A shell or a wave of
+    /// an earlier attack may land just before the attack under test would, which then finds
+    /// the soldier rising again, out of its reach; which of them do depends on the boss's
+    /// random draws.
+    void clear_hazards() {
+        std::vector<Node*> out;
+        const auto visit = [&](const auto& self, Node* node) -> void {
+            const auto* hit = dynamic_cast<HitboxComponent*>(node);
+            const bool thrown = dynamic_cast<Launchable*>(node) || dynamic_cast<Poolable*>(node);
+            if (hit && thrown && hit->active && hit->team == Damage::Team::ENEMY) {
+                out.push_back(node);
+            }
+            for (size_t i = 0; i < node->child_count(); ++i) self(self, node->child(i));
+        };
+        visit(visit, graph.root());
+        for (Node* node : out) {
+            if (auto* shot = dynamic_cast<Projectile*>(node)) {
+                shot->vanish();
+            } else {
+                Pools::give_back(node);
+            }
+        }
+    }
+
+    /// Once the boss stands in Idle and the soldier can be hurt again, clears what is still
+    /// out and starts `attack` in `phase`; the damage types of the soldier's deaths until the
+    /// boss is back in Idle and its last shots have landed.
     std::set<int> deaths_by(const std::string& attack, int phase) {
         StateMachine* m = boss->machine();
         for (int i = 0; i < 60 * 20; ++i) {
@@ -60,6 +90,7 @@ struct FightRig : LevelRig {
             if (m->is_in("Idle") && p && p->is_alive() && !p->is_invincible) break;
             step_standing();
         }
+        clear_hazards();
         boss->set_phase(phase);
         deaths.clear();
         m->transition_to(attack);

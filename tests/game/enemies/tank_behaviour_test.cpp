@@ -96,9 +96,11 @@ TEST(TankBehaviour, AdvancesToItsDistanceAndLobsASalvo) {
     for (const auto& shot : rig.shots) {
         const double up = TankState::elevation_of(shot.direction);
         EXPECT_GT(up, 45.0);  // the high arc
-        // Onto the player's feet, give or take the 10 px spread.
-        const double a = elevation_onto(shot.origin, -10.0f, shell);
-        const double b = elevation_onto(shot.origin, 10.0f, shell);
+        // Onto the player's feet, give or take the 10 px spread. The shell leaves the muzzle
+        // of the barrel already turned to the solution, up to a pixel away from where it was
+        // solved from, hence the pixel more each way.
+        const double a = elevation_onto(shot.origin, -11.0f, shell);
+        const double b = elevation_onto(shot.origin, 11.0f, shell);
         EXPECT_GE(up, std::min(a, b) - 0.01);
         EXPECT_LE(up, std::max(a, b) + 0.01);
     }
