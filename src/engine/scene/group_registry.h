@@ -3,11 +3,12 @@
 // was reordered.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/string_hash.h"
 #include "engine/scene/scene_fwd.h"
 
 namespace tarvik {
@@ -29,7 +30,7 @@ private:
         std::vector<Node*> nodes;
         bool sorted = true;
     };
-    std::map<std::string, Group, std::less<>> _groups;
+    std::unordered_map<std::string, Group, StringHash, std::equal_to<>> _groups;
     std::vector<Node*> _empty;
 };
 
